@@ -1,0 +1,36 @@
+// The music settings and the settings file beside the program.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace brisalo {
+
+struct Settings {
+  std::int16_t BgmMode = 0;    // 0 no music, 1 audio CD, 2 MP3 or WAV file
+  std::int16_t BgmRepeat = 0;  // CD track to repeat; 0 plays the whole disc
+  std::string BgmFile;         // full path of the music file; empty when none
+  std::string BgmDir;          // folder in which the file chooser opens; never stored
+};
+
+// The process-wide settings, filled once by LoadSettings.
+extern Settings g_settings;
+
+inline constexpr const char* kSection = "Section";
+inline constexpr const char* kKeyMode = "BGM区分";
+inline constexpr const char* kKeyRepeat = "BGMﾘﾋﾟｰﾄ";
+inline constexpr const char* kKeyFile = "BGMﾌｧｲﾙ";
+
+// Fills g_settings from the settings file; never fails.
+void LoadSettings();
+
+// The program folder plus the settings file's name.
+std::string IniFileName();
+
+std::string ReadIniValue(const std::string& section, const std::string& key, const std::string& file);
+// Returns whether the write landed (the file's content is the same either way).
+bool WriteIniValue(const std::string& section, const std::string& key, const std::string& value,
+                   const std::string& file);
+bool FileExists(const std::string& path);
+std::string DirectoryOf(const std::string& path);
+
+}  // namespace brisalo

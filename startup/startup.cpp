@@ -1,0 +1,78 @@
+#include "startup/startup.h"
+
+#include "platform/convert.h"
+#include "platform/system.h"
+#include "saver/saver_form.h"
+#include "settings_ui/settings_dialog.h"
+#include "startup/preview.h"
+#include "startup/settings.h"
+
+namespace brisalo {
+
+std::int32_t CursorCounter = 0;
+
+std::string ModeLetter(const std::string& argument_text) {
+  if (argument_text.size() < 2) return "";
+  return plat::UpperAscii(argument_text.substr(1, 1));
+}
+
+std::string HandleText(const std::string& argument_text) {
+  if (argument_text.size() < 4) return "";
+  return argument_text.substr(3);
+}
+
+bool SaverCommandInForce() { return ModeLetter(plat::CommandLine()) == "S"; }
+
+bool IsWindowsNT() {
+  plat::OsVersionInfo info{};
+  info.dwOSVersionInfoSize = sizeof(plat::OsVersionInfo);
+  if (plat::GetVersionEx(info) != 1) return false;
+  return info.dwPlatformId == 2;
+}
+
+void Main() {
+  // Both searches are always made, in this order.
+  const bool saver_running = plat::FindWindowByTitle(kSaverTitle);
+  const bool dialog_open = plat::FindWindowByTitle(kDialogTitle);
+  if (saver_running || dialog_open) plat::EndProcess();
+
+  const std::string args = plat::CommandLine();
+  if (ModeLetter(args) == "P") {
+    // A handle beyond 32 bits names no window; it reads as 0.
+    const auto host = plat::RoundToInt32(plat::LenientNumber(HandleText(args)));
+    ShowPreview(host.value_or(0));
+    return;
+  }
+
+  LoadSettings();
+
+  if (ModeLetter(args) == "A") {
+    if (!IsWindowsNT()) {
+      // A handle text that is no number, or too large, gives no owner.
+      const auto owner_number = plat::WholeNumber(HandleText(args));
+      const auto owner = owner_number ? plat::RoundToInt32(*owner_number) : std::nullopt;
+      plat::PwdChangePassword("SCRSAVE", owner.value_or(0), 0, 0);
+    }
+    plat::EndProcess();
+  }
+
+  if (ModeLetter(args) == "C") {
+    ShowSettingsDialogModal();
+    plat::EndProcess();
+  }
+
+  if (!args.empty() && ModeLetter(args) != "S") plat::EndProcess();
+
+  if (ModeLetter(args) == "S") CursorCounter = plat::ShowCursor(false);
+
+  LoadSaverForm();
+}
+
+}  // namespace brisalo
+
+namespace brisalo {
+void SetSaverRunning(std::int16_t flag) {
+  constexpr std::uint32_t kSpiSetScreenSaverRunning = 97;
+  plat::SystemParametersInfo(kSpiSetScreenSaverRunning, static_cast<std::uint32_t>(~static_cast<std::int32_t>(flag)), 0);
+}
+}  // namespace brisalo

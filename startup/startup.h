@@ -1,0 +1,35 @@
+// Start-up: the instance guard, the mode dispatch and the process-wide values it owns.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace brisalo {
+
+// The display count returned by the saver's last cursor call; 0 at process start.
+extern std::int32_t CursorCounter;
+
+// Titles that mark a running instance.
+inline constexpr const char* kSaverTitle = "Talvane_Main";
+inline constexpr const char* kDialogTitle = "Brisalo";
+
+// The second character of the upper-cased argument text; empty when the text is shorter.
+std::string ModeLetter(const std::string& argument_text);
+// The argument text from its fourth character on; empty when the text is shorter.
+std::string HandleText(const std::string& argument_text);
+// True when the saver command (letter S) is in force.
+bool SaverCommandInForce();
+
+// True on the NT family; a failed version query counts as the 9x family.
+bool IsWindowsNT();
+
+// The program's own entry. Returns only in preview and saver modes, leaving the process to the
+// event loop of the window it loaded; every other case ends the process.
+void Main();
+
+}  // namespace brisalo
+
+namespace brisalo {
+// Tells the system whether a screen saver runs: SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING)
+// with the complement of the flag, so true (-1) sends 0, "no saver running".
+void SetSaverRunning(std::int16_t flag);
+}  // namespace brisalo

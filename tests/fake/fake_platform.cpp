@@ -1,0 +1,162 @@
+#include "tests/fake/fake_platform.h"
+
+#include <cstdio>
+
+#include "platform/events.h"
+#include "platform/saver_window.h"
+#include "platform/system.h"
+
+namespace fake {
+
+State& S() {
+  static State state;
+  return state;
+}
+
+void Reset() { S() = State(); }
+
+std::vector<std::string> Calls(const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& e : S().log)
+    if (e.compare(0, prefix.size(), prefix) == 0) out.push_back(e);
+  return out;
+}
+
+void Tick(plat::TimerId timer) {
+  auto fn = S().timers.at(timer).on_tick;  // a copy: the handler may create timers
+  fn();
+}
+
+namespace {
+void Log(const std::string& s) { S().log.push_back(s); }
+std::string F(float v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", v);
+  return b;
+}
+}  // namespace
+
+void RecordingSurface::Clear() {
+  if (S().log_drawing) Log("clear");
+}
+void RecordingSurface::SetPenWidth(std::int16_t width) {
+  if (S().log_drawing) Log("pen " + std::to_string(width));
+}
+void RecordingSurface::DrawLine(float x1, float y1, float x2, float y2, plat::Colour colour) {
+  ++S().lines;
+  if (S().log_drawing)
+    Log("line " + F(x1) + "," + F(y1) + " " + F(x2) + "," + F(y2) + " #" + std::to_string(colour));
+}
+void RecordingSurface::DrawLineFore(float x1, float y1, float x2, float y2) {
+  ++S().lines;
+  if (S().log_drawing) Log("line " + F(x1) + "," + F(y1) + " " + F(x2) + "," + F(y2) + " fore");
+}
+float RecordingSurface::Width() const { return static_cast<float>(S().saver_width); }
+float RecordingSurface::Height() const { return static_cast<float>(S().saver_height); }
+
+}  // namespace fake
+
+using fake::S;
+
+namespace plat {
+
+bool FindWindowByTitle(const std::string& title) {
+  S().log.push_back("FindWindow " + title);
+  return S().window_titles.count(title) != 0;
+}
+
+std::int32_t ShowCursor(bool show) {
+  S().cursor_count += show ? 1 : -1;
+  S().log.push_back("ShowCursor " + std::to_string(show ? 1 : 0) + " -> " + std::to_string(S().cursor_count));
+  return S().cursor_count;
+}
+
+std::int32_t GetVersionEx(OsVersionInfo& info) {
+  S().log.push_back("GetVersionEx size " + std::to_string(info.dwOSVersionInfoSize));
+  if (S().version_result == 1) info.dwPlatformId = S().platform_id;
+  return S().version_result;
+}
+
+void SystemParametersInfo(std::uint32_t action, std::uint32_t ui_param, std::uint32_t win_ini) {
+  S().log.push_back("SystemParametersInfo " + std::to_string(action) + " " + std::to_string(ui_param) + " " +
+                    std::to_string(win_ini));
+}
+
+std::int32_t VerifyScreenSavePwd(WindowHandle owner) {
+  S().log.push_back("VerifyScreenSavePwd " + std::to_string(owner));
+  if (S().password_results.empty()) return 1;
+  const std::int32_t r = S().password_results.front();
+  S().password_results.pop_front();
+  return r;
+}
+
+void PwdChangePassword(const std::string& provider, WindowHandle owner, std::uint32_t r1, std::uint32_t r2) {
+  S().log.push_back("PwdChangePassword " + provider + " " + std::to_string(owner) + " " + std::to_string(r1) +
+                    " " + std::to_string(r2));
+}
+
+std::string CommandLine() { return S().command_line; }
+std::string ProgramFolder() { return S().program_folder; }
+float ClockSeconds() { return S().clock(); }
+int ScreenWidthPixels() { return S().screen_width; }
+int ScreenHeightPixels() { return S().screen_height; }
+float TwipsPerPixelX() { return S().twips_per_pixel; }
+float TwipsPerPixelY() { return S().twips_per_pixel; }
+
+void EndProcess() {
+  S().log.push_back("EndProcess");
+  throw fake::ProcessEnded{};
+}
+
+void YieldToEvents() {
+  ++S().yields;
+  if (S().log_drawing) S().log.push_back("yield");
+  if (S().on_yield) {
+    auto hook = S().on_yield;
+    hook();
+  }
+}
+
+void RunEventLoop() { S().log.push_back("RunEventLoop"); }
+
+TimerId CreateTimer(int interval_ms, bool enabled, std::function<void()> on_tick) {
+  S().timers.push_back({interval_ms, enabled, std::move(on_tick)});
+  return static_cast<TimerId>(S().timers.size() - 1);
+}
+
+void SetTimerEnabled(TimerId timer, bool enabled) {
+  S().timers.at(timer).enabled = enabled;
+  S().log.push_back("SetTimerEnabled " + std::to_string(timer) + " " + std::to_string(enabled ? 1 : 0));
+}
+
+bool TimerEnabled(TimerId timer) { return S().timers.at(timer).enabled; }
+
+void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers) {
+  S().saver_window_loaded = true;
+  S().log.push_back("LoadSaverWindow " + look.caption + " back " + std::to_string(look.display_back));
+}
+void SaverWindowMove(int left, int top) {
+  S().log.push_back("SaverWindowMove " + std::to_string(left) + "," + std::to_string(top));
+}
+void SaverWindowResize(int width, int height) {
+  S().saver_width = width;
+  S().saver_height = height;
+  S().log.push_back("SaverWindowResize " + std::to_string(width) + "x" + std::to_string(height));
+}
+int SaverWindowInnerWidth() { return S().saver_width; }
+int SaverWindowInnerHeight() { return S().saver_height; }
+void SaverDisplayPlace(int left, int top, int width, int height) {
+  S().log.push_back("SaverDisplayPlace " + std::to_string(left) + "," + std::to_string(top) + " " +
+                    std::to_string(width) + "x" + std::to_string(height));
+}
+void SaverWindowSetNormalState() { S().log.push_back("SaverWindowSetNormalState"); }
+void SaverWindowShow() { S().log.push_back("SaverWindowShow"); }
+void SaverWindowMakeTopmost() { S().log.push_back("SaverWindowMakeTopmost"); }
+WindowHandle SaverWindowHandle() { return 4242; }
+DrawingSurface& SaverDisplay() { return S().surface; }
+void UnloadSaverWindow() {
+  S().saver_window_loaded = false;
+  S().log.push_back("UnloadSaverWindow");
+}
+
+}  // namespace plat

@@ -1,0 +1,66 @@
+// A recording stand-in for every platform service: each call is appended to a log, and
+// replies are scripted through the state below.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/surface.h"
+#include "platform/system.h"
+
+namespace fake {
+
+// Thrown by EndProcess so that a test regains control where the process would end.
+struct ProcessEnded {};
+
+struct Timer {
+  int interval_ms;
+  bool enabled;
+  std::function<void()> on_tick;
+};
+
+class RecordingSurface final : public plat::DrawingSurface {
+ public:
+  void Clear() override;
+  void SetPenWidth(std::int16_t width) override;
+  void DrawLine(float x1, float y1, float x2, float y2, plat::Colour colour) override;
+  void DrawLineFore(float x1, float y1, float x2, float y2) override;
+  float Width() const override;
+  float Height() const override;
+};
+
+struct State {
+  std::vector<std::string> log;
+  bool log_drawing = true;   // lines, pens, clears and yields
+  std::set<std::string> window_titles;  // what the window search finds
+  std::int32_t cursor_count = 0;
+  std::int32_t version_result = 1;
+  std::uint32_t platform_id = 2;  // 2: NT family
+  std::deque<std::int32_t> password_results;  // VerifyScreenSavePwd replies; 1 when empty
+  std::string command_line;
+  std::string program_folder = "C:\\Brisalo";
+  std::function<float()> clock = [] { return 100.0f; };
+  int screen_width = 1024, screen_height = 768;
+  float twips_per_pixel = 15;
+  std::function<void()> on_yield;  // runs inside every yield
+  long yields = 0;
+  long lines = 0;
+  std::vector<Timer> timers;
+  bool saver_window_loaded = false;
+  int saver_width = 0, saver_height = 0;
+  RecordingSurface surface;
+};
+
+State& S();
+// Forgets every call and reply; a test starts with this.
+void Reset();
+// The log entries that start with the prefix, in order.
+std::vector<std::string> Calls(const std::string& prefix);
+// Runs the tick of a timer as the event loop would.
+void Tick(plat::TimerId timer);
+
+}  // namespace fake

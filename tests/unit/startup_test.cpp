@@ -1,0 +1,176 @@
+// Start-up: the mode table, the readings and the version test.
+#include <gtest/gtest.h>
+
+#include "platform/convert.h"
+#include "startup/settings.h"
+#include "startup/startup.h"
+#include "tests/fake/fake_platform.h"
+
+using fake::S;
+
+namespace {
+
+struct Outcome {
+  bool ended_in_main;      // Main ended the process itself
+  bool saver_loaded;
+  bool cursor_hidden;
+  bool settings_read;      // reached LoadSettings
+};
+
+Outcome RunMain(const std::string& args, std::uint32_t platform_id = 2) {
+  fake::Reset();
+  S().command_line = args;
+  S().platform_id = platform_id;
+  S().program_folder = "C:\\Sentinel";
+  brisalo::g_settings = brisalo::Settings();
+  brisalo::CursorCounter = 0;
+  Outcome o{};
+  try {
+    brisalo::Main();
+  } catch (const fake::ProcessEnded&) {
+    o.ended_in_main = true;
+  }
+  o.saver_loaded = S().saver_window_loaded;
+  o.cursor_hidden = !fake::Calls("ShowCursor 0").empty();
+  o.settings_read = brisalo::g_settings.BgmDir == "C:\\Sentinel";
+  return o;
+}
+
+struct ModeRow {
+  const char* args;
+  bool ends;
+  bool saver;
+  bool hidden;
+  bool settings;
+};
+
+TEST(Main, ModeTable) {
+  const ModeRow rows[] = {
+      {"", false, true, false, true},      {"/s", false, true, true, true},   {"/S", false, true, true, true},
+      {"-s", false, true, true, true},     {"xs", false, true, true, true},   {"s", true, false, false, true},
+      {"/c", true, false, false, true},    {"/c:1234", true, false, false, true},
+      {"/p 1234", false, false, false, false}, {"/p:1234", false, false, false, false},
+      {"/p", false, false, false, false},  {"/p 12ab", false, false, false, false},
+      {"/x", true, false, false, true},    {"/a 1234", true, false, false, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.args);
+    const Outcome o = RunMain(r.args);
+    EXPECT_EQ(o.ended_in_main, r.ends);
+    EXPECT_EQ(o.saver_loaded, r.saver);
+    EXPECT_EQ(o.cursor_hidden, r.hidden);
+    EXPECT_EQ(o.settings_read, r.settings);
+    // Both searches, always in this order, before anything else.
+    ASSERT_GE(S().log.size(), 2u);
+    EXPECT_EQ(S().log[0], "FindWindow Talvane_Main");
+    EXPECT_EQ(S().log[1], "FindWindow Brisalo");
+  }
+}
+
+TEST(Main, CursorCounterKeepsTheHideCount) {
+  RunMain("/s");
+  EXPECT_EQ(brisalo::CursorCounter, -1);
+  RunMain("");
+  EXPECT_EQ(brisalo::CursorCounter, 0);
+}
+
+TEST(Main, RunningInstanceEndsEveryModeAtOnce) {
+  for (const char* title : {"Talvane_Main", "Brisalo"}) {
+    for (const char* args : {"/s", "", "/p 5", "/c", "/a 1"}) {
+      SCOPED_TRACE(std::string(title) + " " + args);
+      fake::Reset();
+      S().window_titles = {title};
+      S().command_line = args;
+      EXPECT_THROW(brisalo::Main(), fake::ProcessEnded);
+      EXPECT_EQ(S().log, (std::vector<std::string>{"FindWindow Talvane_Main", "FindWindow Brisalo", "EndProcess"}));
+    }
+  }
+}
+
+TEST(Main, PreviewWindowBlocksNothing) {
+  fake::Reset();
+  S().window_titles = {"Preview Window"};
+  S().command_line = "/s";
+  brisalo::Main();
+  EXPECT_TRUE(S().saver_window_loaded);
+}
+
+TEST(Main, PasswordChangeOnlyOnThe9xFamily) {
+  RunMain("/a 1234", 2);
+  EXPECT_TRUE(fake::Calls("PwdChangePassword").empty());
+  RunMain("/a 1234", 1);
+  EXPECT_EQ(fake::Calls("PwdChangePassword"), std::vector<std::string>{"PwdChangePassword SCRSAVE 1234 0 0"});
+  RunMain("/a:77", 1);
+  EXPECT_EQ(fake::Calls("PwdChangePassword"), std::vector<std::string>{"PwdChangePassword SCRSAVE 77 0 0"});
+  // Not a number: no owner, and no crash.
+  RunMain("/a 12ab", 1);
+  EXPECT_EQ(fake::Calls("PwdChangePassword"), std::vector<std::string>{"PwdChangePassword SCRSAVE 0 0 0"});
+}
+
+TEST(IsWindowsNT, VersionQuery) {
+  fake::Reset();
+  S().platform_id = 2;
+  EXPECT_TRUE(brisalo::IsWindowsNT());
+  EXPECT_EQ(fake::Calls("GetVersionEx"), std::vector<std::string>{"GetVersionEx size 148"});
+  S().platform_id = 1;
+  EXPECT_FALSE(brisalo::IsWindowsNT());
+  S().platform_id = 2;
+  S().version_result = 0;  // a failed query counts as the 9x family
+  EXPECT_FALSE(brisalo::IsWindowsNT());
+}
+
+TEST(Readings, ModeLetterAndHandleText) {
+  EXPECT_EQ(brisalo::ModeLetter(""), "");
+  EXPECT_EQ(brisalo::ModeLetter("s"), "");
+  EXPECT_EQ(brisalo::ModeLetter("/p"), "P");
+  EXPECT_EQ(brisalo::ModeLetter("xs"), "S");
+  EXPECT_EQ(brisalo::HandleText("/p"), "");
+  EXPECT_EQ(brisalo::HandleText("/p 1234"), "1234");
+  EXPECT_EQ(brisalo::HandleText("/p:1234"), "1234");
+}
+
+TEST(Readings, Lenient) {
+  const std::pair<const char*, double> cases[] = {
+      {"1234", 1234}, {" 12ab", 12},  {"", 0},       {"ab", 0},         {"1 2 3", 123}, {"\t-4\n5", -45},
+      {"&H10", 16},   {"&o17", 15},   {"2.5e1x", 25}, {"1e", 1},         {".5", 0.5},    {"+7", 7},
+      {"&HFFFF", -1}, {"3.", 3},      {"-", 0},      {"99999999999", 99999999999.0},
+  };
+  for (const auto& [text, value] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_DOUBLE_EQ(plat::LenientNumber(text), value);
+  }
+}
+
+TEST(Readings, WholeText) {
+  EXPECT_EQ(plat::WholeNumber(" 2 "), 2.0);
+  EXPECT_EQ(plat::WholeNumber("-0.5"), -0.5);
+  EXPECT_EQ(plat::WholeNumber("1e3"), 1000.0);
+  EXPECT_EQ(plat::WholeNumber("2.9"), 2.9);
+  for (const char* bad : {"", " ", "abc", "12ab", "1 2", "1e", "."}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(plat::WholeNumber(bad).has_value());
+  }
+}
+
+TEST(Readings, RoundingHalvesToEven) {
+  EXPECT_EQ(plat::RoundToInt32(2.5), 2);
+  EXPECT_EQ(plat::RoundToInt32(3.5), 4);
+  EXPECT_EQ(plat::RoundToInt32(-2.5), -2);
+  EXPECT_EQ(plat::RoundToInt16(32767.4), 32767);
+  EXPECT_FALSE(plat::RoundToInt16(32767.5).has_value());
+  EXPECT_FALSE(plat::RoundToInt32(4294967296.0).has_value());
+  EXPECT_EQ(plat::FloorToInt16(-0.5), -1);
+  EXPECT_EQ(plat::FloorToInt16(2.9), 2);
+  EXPECT_FALSE(plat::FloorToInt16(40000).has_value());
+}
+
+TEST(Readings, NumberTexts) {
+  EXPECT_EQ(plat::NumberText(2), " 2");
+  EXPECT_EQ(plat::NumberText(0), " 0");
+  EXPECT_EQ(plat::NumberText(-3), "-3");
+  EXPECT_EQ(plat::DigitPicture(0), "");
+  EXPECT_EQ(plat::DigitPicture(5), "5");
+  EXPECT_EQ(plat::DigitPicture(-5), "-5");
+}
+
+}  // namespace
