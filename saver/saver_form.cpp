@@ -63,7 +63,10 @@ void SaverForm::Timer2Tick() {
   plat::SetTimerEnabled(Timer2, CdKeepPolling != 0);
 }
 
-void SaverForm::Timer3Tick() { drawer_.DrawTrees(Timer3); }
+void SaverForm::Timer3Tick() {
+  plat::SetTimerEnabled(Timer3, false);  // this tick is the only one: the drawing never returns
+  drawer_.DrawTrees();
+}
 
 void SaverForm::Timer4Tick() { drawer_.PickColourScheme(); }
 

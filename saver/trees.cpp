@@ -73,8 +73,7 @@ void TreeDrawer::DrawOneTree() {
   with_.yield_to_events();
 }
 
-void TreeDrawer::DrawTrees(plat::TimerId own_timer) {
-  plat::SetTimerEnabled(own_timer, false);
+void TreeDrawer::DrawTrees() {
   for (;;) DrawOneTree();
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/events.h"
 #include "platform/random.h"
 #include "platform/surface.h"
 #include "platform/types.h"
@@ -35,8 +34,8 @@ class TreeDrawer {
 
   // One fan at depth from (x, y) and, through recursion, everything above it.
   void Branches(std::int16_t fork_count, std::int16_t depth, double length_scale, double x, double y);
-  // Disables the timer whose tick runs it, then draws trees without end.
-  [[noreturn]] void DrawTrees(plat::TimerId own_timer);
+  // Draws trees without end. The timer tick that runs it disables its timer first.
+  [[noreturn]] void DrawTrees();
   // One tree: clear, trunk, fans, yield.
   void DrawOneTree();
   void PickColourScheme();

@@ -1,0 +1,144 @@
+#include "assets/picture.h"
+
+namespace assets {
+namespace {
+
+void Put16(Bytes& b, unsigned v) {
+  b.push_back(v & 0xFF);
+  b.push_back((v >> 8) & 0xFF);
+}
+void Put32(Bytes& b, std::uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+std::uint32_t Get32(const Bytes& b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
+}
+
+void InfoHeader(Bytes& b, int width, int height, int bits, std::uint32_t image_size, int colours) {
+  Put32(b, 40);
+  Put32(b, width);
+  Put32(b, height);
+  Put16(b, 1);
+  Put16(b, bits);
+  Put32(b, 0);  // no compression
+  Put32(b, image_size);
+  Put32(b, 2835);  // 72 dpi
+  Put32(b, 2835);
+  Put32(b, colours);
+  Put32(b, 0);
+}
+
+int MaskStride(int width) { return ((width + 31) / 32) * 4; }
+
+// The AND mask: 1 where the pixel is transparent. Bottom row first.
+void AndMask(Bytes& b, const Picture& p) {
+  const int stride = MaskStride(p.width);
+  for (int y = p.height - 1; y >= 0; --y) {
+    Bytes row(stride, 0);
+    for (int x = 0; x < p.width; ++x)
+      if ((p.At(x, y) >> 24) < 128) row[x / 8] |= 0x80 >> (x % 8);
+    b.insert(b.end(), row.begin(), row.end());
+  }
+}
+
+void DirectoryEntry(Bytes& b, const Picture& p, unsigned field4, unsigned field6, std::uint32_t size) {
+  b.push_back(p.width >= 256 ? 0 : p.width);
+  b.push_back(p.height >= 256 ? 0 : p.height);
+  b.push_back(0);  // colour count
+  b.push_back(0);
+  Put16(b, field4);  // planes (icon) or hot spot x (cursor)
+  Put16(b, field6);  // bits per pixel (icon) or hot spot y (cursor)
+  Put32(b, size);
+  Put32(b, 22);  // the image follows the 6-byte header and the one 16-byte entry
+}
+
+}  // namespace
+
+void Picture::FillRect(int x, int y, int w, int h, std::uint32_t argb) {
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) Set(i, j, argb);
+}
+
+Bytes EncodeBmp24(const Picture& p) {
+  const int stride = (p.width * 3 + 3) & ~3;
+  const std::uint32_t image = std::uint32_t(stride) * p.height;
+  Bytes b;
+  b.push_back('B');
+  b.push_back('M');
+  Put32(b, 54 + image);
+  Put32(b, 0);
+  Put32(b, 54);
+  InfoHeader(b, p.width, p.height, 24, image, 0);
+  for (int y = p.height - 1; y >= 0; --y) {
+    for (int x = 0; x < p.width; ++x) {
+      const std::uint32_t c = p.At(x, y);
+      b.push_back(c & 0xFF);
+      b.push_back((c >> 8) & 0xFF);
+      b.push_back((c >> 16) & 0xFF);
+    }
+    for (int k = p.width * 3; k < stride; ++k) b.push_back(0);
+  }
+  return b;
+}
+
+bool DecodeBmp24(const Bytes& b, Picture* out) {
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
+  const int width = static_cast<int>(Get32(b, 18));
+  const int height = static_cast<int>(Get32(b, 22));
+  const std::uint32_t offset = Get32(b, 10);
+  if (width <= 0 || height <= 0 || (b[28] | (b[29] << 8)) != 24) return false;
+  const std::size_t stride = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
+  if (b.size() < offset + stride * height) return false;
+  Picture p(width, height);
+  for (int y = 0; y < height; ++y) {
+    const std::size_t row = offset + stride * (height - 1 - y);
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = row + std::size_t(x) * 3;
+      p.At(x, y) = Argb(b[at + 2], b[at + 1], b[at]);
+    }
+  }
+  *out = p;
+  return true;
+}
+
+Bytes EncodeIco(const Picture& p) {
+  Bytes image;
+  InfoHeader(image, p.width, p.height * 2, 32, 0, 0);
+  for (int y = p.height - 1; y >= 0; --y)
+    for (int x = 0; x < p.width; ++x) Put32(image, p.At(x, y));  // BGRA in memory order
+  AndMask(image, p);
+  Bytes b;
+  Put16(b, 0);
+  Put16(b, 1);  // icon
+  Put16(b, 1);
+  DirectoryEntry(b, p, 1, 32, static_cast<std::uint32_t>(image.size()));
+  b.insert(b.end(), image.begin(), image.end());
+  return b;
+}
+
+Bytes EncodeCur(const Picture& p, int hot_x, int hot_y) {
+  Bytes image;
+  const int stride = MaskStride(p.width);
+  InfoHeader(image, p.width, p.height * 2, 1, 0, 2);
+  Put32(image, 0x00000000);  // palette: black, white
+  Put32(image, 0x00FFFFFF);
+  for (int y = p.height - 1; y >= 0; --y) {  // XOR mask: 1 for white
+    Bytes row(stride, 0);
+    for (int x = 0; x < p.width; ++x) {
+      const std::uint32_t c = p.At(x, y);
+      if ((c >> 24) >= 128 && (c & 0xFF) >= 128) row[x / 8] |= 0x80 >> (x % 8);
+    }
+    image.insert(image.end(), row.begin(), row.end());
+  }
+  AndMask(image, p);
+  Bytes b;
+  Put16(b, 0);
+  Put16(b, 2);  // cursor
+  Put16(b, 1);
+  DirectoryEntry(b, p, hot_x, hot_y, static_cast<std::uint32_t>(image.size()));
+  b.insert(b.end(), image.begin(), image.end());
+  return b;
+}
+
+}  // namespace assets
