@@ -1,0 +1,266 @@
+// The tree generator: order of re-seeds, draws, pens, lines and yields; colours; branch counts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+
+#include "platform/random.h"
+#include "saver/trees.h"
+#include "tests/fake/fake_platform.h"
+
+using fake::S;
+
+namespace {
+
+// Replays scripted numbers (then a default) and logs every call into the fake's log.
+class ScriptedRandom final : public plat::RandomSource {
+ public:
+  std::deque<float> script;
+  float fallback = 0.5f;
+  void Reseed(float seed) override {
+    char b[32];
+    std::snprintf(b, sizeof b, "reseed %g", seed);
+    S().log.push_back(b);
+  }
+  float Next() override {
+    float v = fallback;
+    if (!script.empty()) {
+      v = script.front();
+      script.pop_front();
+    }
+    char b[32];
+    std::snprintf(b, sizeof b, "next %g", v);
+    S().log.push_back(b);
+    return v;
+  }
+};
+
+struct Rig {
+  ScriptedRandom random;
+  brisalo::TreeState state;
+  brisalo::TreeDrawer drawer{{&S().surface, &random, &plat::ClockSeconds, &plat::YieldToEvents}, state};
+  Rig() {
+    fake::Reset();
+    S().saver_width = 1024;
+    S().saver_height = 768;
+    S().clock = [] { return 7.0f; };
+  }
+};
+
+std::string Colour(int r, int g) { return "#" + std::to_string(plat::Rgb(r, g, 0)); }
+
+TEST(Trees, SmallTreeInExactOrder) {
+  Rig rig;
+  rig.state.ColourScheme = 1;
+  // ForkCount 4, Depth 6, LengthScale 10 from the first three draws; then the script for the
+  // first branch: r1 = 0.5 (length floor(0.5 * 120) = 60), r2 = r3 = 0.
+  rig.random.script = {0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f};
+  rig.random.fallback = 0.0f;  // every later branch has length 0
+  S().on_yield = [] {
+    if (S().yields == 1) throw fake::ProcessEnded{};  // stop after the first branch's sub-tree
+  };
+  EXPECT_THROW(rig.drawer.DrawOneTree(), fake::ProcessEnded);
+  EXPECT_EQ(rig.state.TreeDepth, 6);
+  const std::vector<std::string> head(S().log.begin(), S().log.begin() + 17);
+  EXPECT_EQ(head, (std::vector<std::string>{
+                      "clear", "next 0", "next 0", "next 0", "pen 10", "line 512,768 512,668 fore",
+                      "reseed 7",                                              // Branches, depth 6
+                      "reseed 7", "next 0.5", "next 0", "next 0", "pen 6",     // branch 0
+                      "line 512,668 572,668 " + Colour(60, 0),                 // along the x axis
+                      "reseed 7",                                              // Branches, depth 5
+                      "reseed 7", "next 0", "next 0",                          // its branch 0
+                  }));
+  // Every branch drawn before the first yield lies on the chain of first branches, depth 6 to 1:
+  // 6 lines after the trunk, the last ones of length 0 (a dot at the end of the first branch).
+  const auto lines = fake::Calls("line ");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[6], "line 572,668 572,668 " + Colour(10, 213));
+  // The depth-0 call re-seeds and draws nothing: the log ends reseed (depth 0), yield.
+  ASSERT_GE(S().log.size(), 2u);
+  EXPECT_EQ(S().log[S().log.size() - 2], "reseed 7");
+  EXPECT_EQ(S().log.back(), "yield");
+}
+
+TEST(Trees, DepthZeroReseedsAndDrawsNothing) {
+  Rig rig;
+  rig.drawer.Branches(5, 0, 12, 10, 10);
+  EXPECT_EQ(S().log, std::vector<std::string>{"reseed 7"});
+}
+
+TEST(Trees, BranchEndPointsWithZeroAngles) {
+  Rig rig;
+  rig.state.ColourScheme = 5;
+  rig.state.TreeDepth = 1;
+  rig.random.fallback = 0.0f;
+  rig.random.script = {0.5f, 0, 0, 0.5f, 0, 0, 0.5f, 0, 0, 0.5f, 0, 0};
+  rig.drawer.Branches(4, 1, 10, 100, 200);
+  // Length floor(0.5 * 20) = 10; branch i runs along i * 3.14 / 4.
+  const auto lines = fake::Calls("line ");
+  ASSERT_EQ(lines.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    const double a = i * (3.14 / 4);
+    char b[96];
+    std::snprintf(b, sizeof b, "line 100,200 %g,%g #%u", static_cast<float>(100 + std::cos(a) * 10),
+                  static_cast<float>(200 - std::sin(a) * 10), plat::Rgb(128, 128, 0));
+    EXPECT_EQ(lines[i], b);
+  }
+  EXPECT_EQ(fake::Calls("yield").size(), 4u);
+  EXPECT_EQ(fake::Calls("pen 1").size(), 4u);
+}
+
+TEST(Trees, SchemeOutsideOneToSixDrawsNoLineButRecurses) {
+  Rig rig;
+  rig.state.ColourScheme = 7;
+  rig.state.TreeDepth = 2;
+  rig.drawer.Branches(4, 2, 10, 100, 200);
+  EXPECT_TRUE(fake::Calls("line ").empty());
+  EXPECT_EQ(fake::Calls("yield").size(), 4u + 16u);
+}
+
+TEST(Trees, ColourTables) {
+  auto f256 = [](int depth, int tree) {
+    plat::Colour c = 0;
+    brisalo::BranchColour(2, static_cast<std::int16_t>(depth), static_cast<std::int16_t>(tree), &c);
+    return static_cast<int>(c & 0xFF);
+  };
+  auto f128 = [](int depth, int tree) {
+    plat::Colour c = 0;
+    brisalo::BranchColour(5, static_cast<std::int16_t>(depth), static_cast<std::int16_t>(tree), &c);
+    return static_cast<int>(c & 0xFF);
+  };
+  const std::vector<int> f256_6 = {0, 43, 85, 128, 171, 213}, f256_7 = {0, 37, 73, 110, 146, 183, 219};
+  const std::vector<int> f128_6 = {128, 149, 171, 192, 213, 235}, f128_7 = {128, 146, 165, 183, 201, 219, 238};
+  for (int d = 6; d >= 1; --d) {
+    EXPECT_EQ(f256(d, 6), f256_6[6 - d]) << d;
+    EXPECT_EQ(f128(d, 6), f128_6[6 - d]) << d;
+  }
+  for (int d = 7; d >= 1; --d) {
+    EXPECT_EQ(f256(d, 7), f256_7[7 - d]) << d;
+    EXPECT_EQ(f128(d, 7), f128_7[7 - d]) << d;
+  }
+  plat::Colour c = 0;
+  ASSERT_TRUE(brisalo::BranchColour(1, 8, 8, &c));
+  EXPECT_EQ(c, plat::Rgb(80, 0, 0));
+  ASSERT_TRUE(brisalo::BranchColour(1, 1, 8, &c));
+  EXPECT_EQ(c, plat::Rgb(10, 224, 0));
+  ASSERT_TRUE(brisalo::BranchColour(5, 8, 8, &c));
+  EXPECT_EQ(c, plat::Rgb(128, 128, 0));
+  ASSERT_TRUE(brisalo::BranchColour(5, 1, 8, &c));
+  EXPECT_EQ(c, plat::Rgb(240, 240, 0));
+  // Every scheme, depth 3 of 8: T = 30, F256 = 160, F128 = 208.
+  const plat::Colour expected[] = {plat::Rgb(30, 160, 0), plat::Rgb(160, 160, 0), plat::Rgb(160, 30, 0),
+                                   plat::Rgb(30, 208, 0), plat::Rgb(208, 208, 0), plat::Rgb(208, 30, 0)};
+  for (int scheme = 1; scheme <= 6; ++scheme) {
+    ASSERT_TRUE(brisalo::BranchColour(scheme, 3, 8, &c));
+    EXPECT_EQ(c, expected[scheme - 1]) << scheme;
+  }
+  EXPECT_FALSE(brisalo::BranchColour(0, 3, 8, &c));
+  EXPECT_FALSE(brisalo::BranchColour(6.5, 3, 8, &c));
+}
+
+TEST(Trees, BranchCountsOfEveryTreeShape) {
+  const std::int64_t table[3][3] = {{5460, 21844, 87380}, {19530, 97655, 488280}, {55986, 335922, 2015538}};
+  for (int fork = 4; fork <= 6; ++fork) {
+    for (int depth = 6; depth <= 8; ++depth) {
+      SCOPED_TRACE(std::to_string(fork) + "x" + std::to_string(depth));
+      EXPECT_EQ(brisalo::BranchCount(fork, depth), table[fork - 4][depth - 6]);
+      if (brisalo::BranchCount(fork, depth) > 500000) continue;  // the largest ones take a while
+      // The generator itself: a forced shape, counting lines and yields.
+      Rig rig;
+      S().log_drawing = false;
+      plat::MixingRandom random;
+      rig.state.ColourScheme = 3;
+      rig.state.TreeDepth = static_cast<std::int16_t>(depth);
+      brisalo::TreeDrawer drawer({&S().surface, &random, &plat::ClockSeconds, &plat::YieldToEvents}, rig.state);
+      drawer.Branches(static_cast<std::int16_t>(fork), static_cast<std::int16_t>(depth), 10, 512, 668);
+      EXPECT_EQ(S().lines, table[fork - 4][depth - 6]);
+      EXPECT_EQ(S().yields, table[fork - 4][depth - 6]);
+    }
+  }
+}
+
+TEST(Trees, TreeShapesComeFromTheFirstThreeDraws) {
+  const struct {
+    float r[3];
+    int fork, depth;
+  } rows[] = {{{0.0f, 0.0f, 0.0f}, 4, 6}, {{0.999f, 0.0f, 0.999f}, 6, 6}, {{0.34f, 0.5f, 0.5f}, 5, 7}};
+  for (const auto& row : rows) {
+    Rig rig;
+    S().log_drawing = false;
+    rig.random.script = {row.r[0], row.r[1], row.r[2]};
+    rig.random.fallback = 0.0f;
+    rig.state.ColourScheme = 1;
+    rig.drawer.DrawOneTree();
+    EXPECT_EQ(rig.state.TreeDepth, row.depth);
+    EXPECT_EQ(S().yields, brisalo::BranchCount(row.fork, row.depth) + 1);  // one yield per branch and tree
+  }
+}
+
+TEST(Trees, SchemeChangeInsideAYieldRecoloursLaterBranchesOnly) {
+  Rig rig;
+  rig.state.ColourScheme = 1;
+  rig.state.TreeDepth = 1;
+  S().on_yield = [&] {
+    if (S().yields == 2) rig.state.ColourScheme = 5;
+  };
+  rig.random.fallback = 0.5f;
+  rig.drawer.Branches(4, 1, 10, 100, 200);
+  const auto lines = fake::Calls("line ");
+  ASSERT_EQ(lines.size(), 4u);
+  const std::string s1 = Colour(10, 0), s5 = Colour(128, 128);
+  auto ends_with = [](const std::string& s, const std::string& t) {
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+  };
+  EXPECT_TRUE(ends_with(lines[0], s1));
+  EXPECT_TRUE(ends_with(lines[1], s1));
+  EXPECT_TRUE(ends_with(lines[2], s5));
+  EXPECT_TRUE(ends_with(lines[3], s5));
+}
+
+TEST(Trees, PickColourSchemeReseedsAndStaysInRange) {
+  Rig rig;
+  for (float r : {0.0f, 0.1666f, 0.5f, 0.9999f}) {
+    S().log.clear();
+    rig.random.script = {r};
+    rig.drawer.PickColourScheme();
+    EXPECT_EQ(S().log, (std::vector<std::string>{"reseed 7", "next " + [&] {
+                                                   char b[32];
+                                                   std::snprintf(b, sizeof b, "%g", r);
+                                                   return std::string(b);
+                                                 }()}));
+    EXPECT_EQ(rig.state.ColourScheme, std::floor(r * 6.0f) + 1);
+  }
+}
+
+TEST(Random, ReseedMixesInsteadOfRestarting) {
+  plat::MixingRandom a;
+  a.Reseed(5.0f);
+  const float first = a.Next();
+  a.Reseed(5.0f);
+  const float second = a.Next();
+  EXPECT_NE(first, second);
+  // Same history, same numbers: the generator is a pure function of its past.
+  plat::MixingRandom b;
+  b.Reseed(5.0f);
+  EXPECT_EQ(b.Next(), first);
+  // A different seed after the same history gives a different number.
+  plat::MixingRandom c;
+  c.Reseed(6.0f);
+  EXPECT_NE(c.Next(), first);
+}
+
+TEST(Random, UniformInUnitIntervalNeverOne) {
+  plat::MixingRandom r;
+  int buckets[10] = {};
+  for (int i = 0; i < 200000; ++i) {
+    if (i % 7 == 0) r.Reseed(static_cast<float>(i % 3));
+    const float v = r.Next();
+    ASSERT_GE(v, 0.0f);
+    ASSERT_LT(v, 1.0f);
+    ++buckets[static_cast<int>(v * 10)];
+  }
+  for (int b : buckets) EXPECT_NEAR(b, 20000, 1000);
+}
+
+}  // namespace
