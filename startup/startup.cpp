@@ -11,16 +11,6 @@ namespace brisalo {
 
 std::int32_t CursorCounter = 0;
 
-std::string ModeLetter(const std::string& argument_text) {
-  if (argument_text.size() < 2) return "";
-  return plat::UpperAscii(argument_text.substr(1, 1));
-}
-
-std::string HandleText(const std::string& argument_text) {
-  if (argument_text.size() < 4) return "";
-  return argument_text.substr(3);
-}
-
 bool SaverCommandInForce() { return ModeLetter(plat::CommandLine()) == "S"; }
 
 bool IsWindowsNT() {

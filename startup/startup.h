@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "startup/command_line.h"
+
 namespace brisalo {
 
 // The display count returned by the saver's last cursor call; 0 at process start.
@@ -12,10 +14,6 @@ extern std::int32_t CursorCounter;
 inline constexpr const char* kSaverTitle = "Talvane_Main";
 inline constexpr const char* kDialogTitle = "Brisalo";
 
-// The second character of the upper-cased argument text; empty when the text is shorter.
-std::string ModeLetter(const std::string& argument_text);
-// The argument text from its fourth character on; empty when the text is shorter.
-std::string HandleText(const std::string& argument_text);
 // True when the saver command (letter S) is in force.
 bool SaverCommandInForce();
 
