@@ -132,11 +132,10 @@ std::optional<double> WholeNumber(const std::string& text) {
 namespace {
 template <typename T>
 std::optional<T> Fit(double v) {
-  if (!std::isfinite(v) || v < static_cast<double>(INT64_MIN) || v > static_cast<double>(INT64_MAX))
+  // Compared in floating point: every bound of a 16- or 32-bit type is exact there, and NaN fails.
+  if (!(v >= static_cast<double>(std::numeric_limits<T>::min()) && v <= static_cast<double>(std::numeric_limits<T>::max())))
     return std::nullopt;
-  const auto w = static_cast<std::int64_t>(v);
-  if (w < std::numeric_limits<T>::min() || w > std::numeric_limits<T>::max()) return std::nullopt;
-  return static_cast<T>(w);
+  return static_cast<T>(v);
 }
 }  // namespace
 

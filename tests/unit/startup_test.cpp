@@ -1,6 +1,8 @@
 // Start-up: the mode table, the readings and the version test.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/convert.h"
 #include "startup/settings.h"
 #include "startup/startup.h"
@@ -159,6 +161,10 @@ TEST(Readings, RoundingHalvesToEven) {
   EXPECT_EQ(plat::RoundToInt16(32767.4), 32767);
   EXPECT_FALSE(plat::RoundToInt16(32767.5).has_value());
   EXPECT_FALSE(plat::RoundToInt32(4294967296.0).has_value());
+  // Numbers at and beyond the 64-bit range must not overflow on the way.
+  EXPECT_FALSE(plat::RoundToInt32(9223372036854775807.0).has_value());
+  EXPECT_FALSE(plat::RoundToInt16(-1e300).has_value());
+  EXPECT_FALSE(plat::RoundToInt16(std::nan("")).has_value());
   EXPECT_EQ(plat::FloorToInt16(-0.5), -1);
   EXPECT_EQ(plat::FloorToInt16(2.9), 2);
   EXPECT_FALSE(plat::FloorToInt16(40000).has_value());
