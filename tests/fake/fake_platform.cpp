@@ -5,6 +5,7 @@
 #include "platform/events.h"
 #include "platform/saver_window.h"
 #include "platform/system.h"
+#include "tests/fake/fake_media.h"
 
 namespace fake {
 
@@ -13,7 +14,10 @@ State& S() {
   return state;
 }
 
-void Reset() { S() = State(); }
+void Reset() {
+  S() = State();
+  ResetMedia();
+}
 
 std::vector<std::string> Calls(const std::string& prefix) {
   std::vector<std::string> out;

@@ -1,0 +1,31 @@
+// The media services of the multimedia library: string commands to media devices, their error
+// texts, the number of wave output devices and the sound player. Texts are UTF-8 here; the
+// backends convert at the system boundary.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace plat {
+
+// mciSendStringA(command, reply, capacity, no callback window): runs one command and returns 0
+// or an error number. With a buffer and a non-zero capacity the reply is written there as a
+// NUL-terminated text of at most capacity bytes; a failing command leaves the empty text. A
+// null buffer (capacity 0) asks for no reply.
+std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_t capacity);
+
+// mciGetErrorStringA: writes the NUL-terminated description of an error number into the buffer;
+// true when there is one.
+bool MciGetErrorString(std::int32_t code, char* buffer, std::uint32_t capacity);
+
+// waveOutGetNumDevs: the number of wave output devices, 0 when there is none.
+std::uint32_t WaveOutGetNumDevs();
+
+inline constexpr std::uint32_t kSndSync = 0x0000;
+inline constexpr std::uint32_t kSndAsync = 0x0001;
+inline constexpr std::uint32_t kSndLoop = 0x0008;
+
+// PlaySoundA(name or null, no module, flags). No name stops the sound the process plays.
+bool PlaySound(const std::optional<std::string>& name, std::uint32_t flags);
+
+}  // namespace plat

@@ -1,0 +1,252 @@
+// The CD monitor, the MP3 loop and the WAV sound against a scripted media device.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "music/mci.h"
+#include "music/players.h"
+#include "saver/saver_form.h"
+#include "startup/settings.h"
+#include "tests/fake/fake_media.h"
+#include "tests/fake/fake_platform.h"
+
+using fake::M;
+using fake::S;
+using Cmds = std::vector<std::string>;
+
+namespace {
+
+void Fresh(std::int16_t repeat = 0, const std::string& file = "") {
+  fake::Reset();
+  fake::ResetMedia();
+  std::memset(brisalo::CdModeBuffer, 0, sizeof brisalo::CdModeBuffer);
+  std::memset(brisalo::Mp3ModeBuffer, 0, sizeof brisalo::Mp3ModeBuffer);
+  brisalo::g_settings = brisalo::Settings();
+  brisalo::g_settings.BgmRepeat = repeat;
+  brisalo::g_settings.BgmFile = file;
+  brisalo::CdKeepPolling = 0;
+}
+
+// A disc in a drive as the media interface reports it: a current track, a mode word, and
+// positions only for the tracks the disc has.
+struct Disc {
+  int tracks = 10;
+  std::optional<std::string> current = std::string("1");  // none: the query fails
+  bool count_fails = false;
+  std::optional<std::string> mode = std::string("stopped");  // none: the buffer is left alone
+  std::int32_t mode_code = 0;
+
+  fake::MciReply operator()(const std::string& c) const {
+    const std::string pos = "status cdaudio position track ";
+    if (c == "status cdaudio current track") return current ? fake::MciReply{0, current} : fake::MciReply{262, ""};
+    if (c == "status cdaudio number of tracks")
+      return count_fails ? fake::MciReply{262, ""} : fake::MciReply{0, std::to_string(tracks)};
+    if (c == "status cdaudio mode") return {mode_code, mode};
+    if (c.compare(0, pos.size(), pos) == 0) {
+      const int n = std::atoi(c.c_str() + pos.size());
+      if (n < 1 || n > tracks) return {282, ""};
+      char b[16];
+      std::snprintf(b, sizeof b, "%02d:00:00:00", n);
+      return {0, std::string(b)};
+    }
+    if (c.find("Error") != std::string::npos) return {282, ""};
+    return {0, ""};
+  }
+};
+
+const char* kCur = "mci status cdaudio current track";
+const char* kNum = "mci status cdaudio number of tracks";
+const char* kMode = "mci status cdaudio mode";
+
+TEST(CdMonitor, EveryPathOfTheTick) {
+  const struct {
+    const char* name;
+    std::int16_t repeat;
+    Disc disc;
+    Cmds sent;
+    std::int16_t keep;
+  } rows[] = {
+      {"no disc", 0, {10, std::nullopt}, {kCur}, 0},
+      {"track count fails", 0, {10, "1", true}, {kCur, kNum}, 0},
+      {"whole disc stopped", 0, {10, "1"}, {kCur, kNum, kMode, "mci play cdaudio"}, -1},
+      {"whole disc playing", 0, {10, "4", false, "playing"}, {kCur, kNum, kMode}, -1},
+      {"whole disc paused", 0, {10, "4", false, "paused"}, {kCur, kNum, kMode}, -1},
+      {"whole disc, current not a number", 0, {10, "x", false, "playing"}, {kCur, kNum, kMode}, -1},
+      {"repeat 3 after the open", 3, {10, "1"},
+       {kCur, kNum, kMode, "mci status cdaudio position track 3", "mci play cdaudio from 03:00:00:00"}, -1},
+      {"repeat 3 while track 3 plays", 3, {10, "3", false, "playing"}, {kCur, kNum, kMode}, -1},
+      {"repeat 3 paused on track 3", 3, {10, "3", false, "paused"}, {kCur, kNum, kMode}, -1},
+      {"repeat 3 when track 4 begins", 3, {10, "4", false, "playing"},
+       {kCur, kNum, kMode, "mci status cdaudio position track 3", "mci play cdaudio from 03:00:00:00"}, -1},
+      {"repeat 3 paused on track 4", 3, {10, "4", false, "paused"},
+       {kCur, kNum, kMode, "mci status cdaudio position track 3", "mci play cdaudio from 03:00:00:00"}, -1},
+      {"repeat the last track, stopped after it", 10, {10, "10"},
+       {kCur, kNum, kMode, "mci status cdaudio position track 10", "mci play cdaudio from 10:00:00:00"}, -1},
+      {"repeat 15 on 10 tracks", 15, {10, "1"},
+       {kCur, kNum, kMode, "mci status cdaudio position track 15", "mci play cdaudio from Error:282"}, -1},
+      {"negative repeat", -1, {10, "1", false, "playing"},
+       {kCur, kNum, kMode, "mci status cdaudio position track -1", "mci play cdaudio from Error:282"}, -1},
+      {"repeat, current not a number", 3, {10, "x"}, {kCur, kNum, kMode}, 0},
+      {"repeat, current empty", 3, {10, ""}, {kCur, kNum, kMode}, 0},
+      {"repeat, current as a padded number", 3, {10, " 3 ", false, "playing"}, {kCur, kNum, kMode}, -1},
+      {"capital Stopped is not stopped", 0, {10, "1", false, "Stopped"}, {kCur, kNum, kMode}, -1},
+      {"stopped not at the start", 0, {10, "1", false, " stopped"}, {kCur, kNum, kMode}, -1},
+      {"seven letters decide", 0, {10, "1", false, "stoppedX"}, {kCur, kNum, kMode, "mci play cdaudio"}, -1},
+      {"failed mode query", 0, {10, "1", false, "", 262}, {kCur, kNum, kMode}, -1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Fresh(row.repeat);
+    M().mci = row.disc;
+    brisalo::CdKeepPolling = row.keep ? 0 : -1;  // the tick sets it either way
+    brisalo::CdMonitorTick();
+    EXPECT_EQ(fake::Calls("mci"), row.sent);
+    EXPECT_EQ(brisalo::CdKeepPolling, row.keep);
+  }
+}
+
+TEST(CdMonitor, ModeIsAskedWithCapacity255AndReadWithoutCuttingAtTheNul) {
+  Fresh(0);
+  Disc disc;
+  M().mci = disc;
+  brisalo::CdMonitorTick();
+  EXPECT_EQ(M().capacities, (std::vector<std::uint32_t>{512, 512, 255, 512}));
+  // A later query that writes nothing leaves "stopped" in the buffer, which still counts.
+  disc.mode = std::nullopt;
+  disc.mode_code = 263;
+  M().mci = disc;
+  S().log.clear();
+  brisalo::CdMonitorTick();
+  EXPECT_EQ(fake::Calls("mci"), (Cmds{kCur, kNum, kMode, "mci play cdaudio"}));
+  // After a shorter word the leftover letters behind the NUL do not make it "stopped".
+  disc.mode = "stop";
+  disc.mode_code = 0;
+  M().mci = disc;
+  S().log.clear();
+  brisalo::CdMonitorTick();
+  EXPECT_EQ(std::string(brisalo::CdModeBuffer, 7), std::string("stop\0ed", 7));
+  EXPECT_EQ(fake::Calls("mci"), (Cmds{kCur, kNum, kMode}));
+}
+
+TEST(CdMonitor, RepeatFifteenKeepsFailingAndKeepsPolling) {
+  Fresh(15);
+  M().mci = Disc{};
+  for (int i = 0; i < 5; ++i) {
+    S().log.clear();
+    brisalo::CdMonitorTick();
+    EXPECT_EQ(brisalo::CdKeepPolling, -1);
+    EXPECT_EQ(fake::Calls("mci play").size(), 1u);
+  }
+}
+
+TEST(CdPlayer, OpenAndCloseSendPlainCommands) {
+  Fresh();
+  brisalo::CdOpen();
+  brisalo::CdClose();
+  EXPECT_EQ(fake::Calls("mci"), (Cmds{"mci open cdaudio", "mci set cdaudio time format tmsf", "mci stop cdaudio",
+                                     "mci close cdaudio"}));
+  EXPECT_EQ(M().capacities, (std::vector<std::uint32_t>(4, 0)));
+}
+
+TEST(Mp3Player, StartOpensThePathAsItStandsAndPlaysOnlyAfterASuccessfulOpen) {
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens);
+    Fresh(0, "C:\\My Music\\Ein Lied.mP3");
+    M().mci = [opens](const std::string& c) -> fake::MciReply {
+      return {c.rfind("open", 0) == 0 && !opens ? 277 : 0, ""};
+    };
+    brisalo::Mp3Start();
+    Cmds want{"mci open \"C:\\My Music\\Ein Lied.mP3\" type MPEGVideo Alias MP3Play"};
+    if (opens) want.push_back("mci play MP3Play");
+    EXPECT_EQ(fake::Calls("mci"), want);
+  }
+}
+
+TEST(Mp3Player, OnlyLowerCasePlayingCountsAsPlaying) {
+  const struct {
+    std::optional<std::string> mode;
+    std::int32_t code;
+    bool playing;
+  } rows[] = {{"playing", 0, true},  {"Playing", 0, false}, {"PLAYING", 0, false}, {"paused", 0, false},
+              {"stopped", 0, false}, {"", 277, false},      {"playingX", 0, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.mode.value_or("(none)"));
+    Fresh();
+    M().mci = [&](const std::string&) -> fake::MciReply { return {row.code, row.mode}; };
+    EXPECT_EQ(brisalo::Mp3IsPlaying(), row.playing);
+    EXPECT_EQ(fake::Calls("mci"), Cmds{"mci status MP3Play mode"});
+    EXPECT_EQ(M().capacities, std::vector<std::uint32_t>{30});
+    // The tick restarts exactly what does not play.
+    S().log.clear();
+    brisalo::Mp3LoopTick();
+    Cmds want{"mci status MP3Play mode"};
+    if (!row.playing) want.insert(want.end(), {"mci stop MP3Play", "mci play MP3Play from 0"});
+    EXPECT_EQ(fake::Calls("mci"), want);
+  }
+}
+
+TEST(Mp3Player, CloseStopsAndCloses) {
+  Fresh();
+  brisalo::Mp3Close();
+  EXPECT_EQ(fake::Calls("mci"), (Cmds{"mci stop MP3Play", "mci close MP3Play"}));
+}
+
+TEST(WavPlayer, LoopsTheFileOnlyWithAWaveDeviceAndStopAlwaysCalls) {
+  for (const std::uint32_t devices : {0u, 2u}) {
+    SCOPED_TRACE(devices);
+    Fresh(0, "C:\\a b.WAV");
+    M().wave_devices = devices;
+    brisalo::WavStart();
+    brisalo::WavStop();
+    Cmds want{"waveOutGetNumDevs"};
+    if (devices) want.push_back("PlaySound C:\\a b.WAV 9");
+    want.push_back("PlaySound (none) 0");
+    Cmds got;
+    for (const auto& e : S().log)
+      if (e.rfind("waveOut", 0) == 0 || e.rfind("PlaySound", 0) == 0) got.push_back(e);
+    EXPECT_EQ(got, want);
+  }
+}
+
+// The saver's load, timers and exit drive the players.
+TEST(SaverMusic, LoadTicksAndExitReachThePlayers) {
+  const struct {
+    std::int16_t mode;
+    const char* file;
+    Cmds load, exit;
+  } rows[] = {
+      {1, "", {"mci open cdaudio", "mci set cdaudio time format tmsf"}, {"mci stop cdaudio", "mci close cdaudio"}},
+      {2, "/m/a.Mp3", {"mci open \"/m/a.Mp3\" type MPEGVideo Alias MP3Play", "mci play MP3Play"},
+       {"mci stop MP3Play", "mci close MP3Play"}},
+      {2, "/m/a.wav", {"waveOutGetNumDevs", "PlaySound /m/a.wav 9"}, {"PlaySound (none) 0"}},
+      {2, "/m/a.wave", {}, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    Fresh();
+    M().mci = Disc{10, "1", false, "playing"};
+    S().command_line = "/s";
+    brisalo::g_settings.BgmMode = row.mode;
+    brisalo::g_settings.BgmFile = row.file;
+    auto music = [] {
+      Cmds out;
+      for (const auto& e : S().log)
+        if (e.rfind("mci", 0) == 0 || e.rfind("waveOut", 0) == 0 || e.rfind("PlaySound", 0) == 0) out.push_back(e);
+      return out;
+    };
+    auto& form = brisalo::LoadSaverForm();
+    EXPECT_EQ(music(), row.load);
+    if (row.mode == 1) {
+      S().log.clear();
+      fake::Tick(form.Timer2);
+      EXPECT_EQ(music(), (Cmds{kCur, kNum, kMode}));
+      EXPECT_TRUE(plat::TimerEnabled(form.Timer2));
+    }
+    S().log.clear();
+    EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);
+    EXPECT_EQ(music(), row.exit);
+  }
+}
+
+}  // namespace
