@@ -1,0 +1,152 @@
+// The dialog form: one top-level window with child controls placed in twips, and the system
+// services the settings dialog calls (cursor, window rectangles, the caption animation, the file
+// chooser, the shell, message boxes, pointers). One dialog exists at a time.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace plat {
+
+// Controls are named by a number of the caller's choice; 0 is the form itself.
+using ControlId = int;
+
+struct Font {
+  std::string face;
+  float points = 9.75f;
+  int charset = 1;  // 128: Shift-JIS
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool operator==(const Font& o) const {
+    return face == o.face && points == o.points && charset == o.charset && bold == o.bold &&
+           italic == o.italic && underline == o.underline;
+  }
+  bool operator!=(const Font& o) const { return !(*this == o); }
+};
+
+enum class ControlKind {
+  PictureBox,  // a plain container with a back colour
+  Image,       // shows a picture stretched to its size
+  Label,       // text, transparent background unless opaque is asked for
+  TextBox,     // single line; locked: the user cannot edit it
+  ComboBox,    // an edit field with a drop-down list
+  SkinButton,  // a surface painted by the caller (platform/skin_button.h)
+};
+
+struct ControlLook {
+  ControlId id = 0;
+  ControlKind kind = ControlKind::Label;
+  ControlId container = 0;  // 0: the form's client area
+  int left = 0, top = 0, width = 0, height = 0;  // twips, from the container's top-left corner
+  std::string text;
+  Font font;
+  bool default_font = false;  // the system's dialog font instead of `font`
+  Colour back = Rgb(255, 255, 255);
+  Colour fore = Rgb(0, 0, 0);
+  bool opaque = false;    // labels: paint the back colour
+  bool centred = false;   // labels: centre the text
+  bool auto_size = false; // labels: sized to the text
+  bool locked = false;    // text boxes
+  std::string picture;    // images: the embedded picture shown, empty for none
+};
+
+struct FormLook {
+  std::string caption;
+  int width = 0, height = 0;  // twips, outer size
+  Colour back = Rgb(224, 224, 224);
+  std::string icon;  // embedded icon file for the title bar
+  bool in_taskbar = false;
+};
+
+// Mouse buttons as the forms runtime numbers them.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+
+struct FormHandlers {
+  // Labels and images: a mouse button pressed on the control; a completed click.
+  std::function<void(ControlId, int button)> mouse_down;
+  std::function<void(ControlId)> click;
+  // The close box of the title bar (or the system's close request). The window stays until the
+  // handler unloads the form.
+  std::function<void()> close_box;
+  // Skin buttons: their own surface's events.
+  std::function<void(ControlId)> resize;
+  std::function<void(ControlId)> focus_in;
+  std::function<void(ControlId)> focus_out;
+  std::function<void(ControlId, int button, int shift)> button_down;
+  std::function<void(ControlId, int button, int shift)> mouse_move;
+  std::function<void(ControlId, int button, int shift)> button_up;
+};
+
+// Creates the form and its controls hidden. Each skin button gets one resize event before the
+// form is shown.
+void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, FormHandlers handlers);
+// Moves the form's outer top-left corner, in twips.
+void MoveForm(int left_twips, int top_twips);
+// Shows the form and runs events until UnloadForm has been called.
+void ShowFormModal();
+// Destroys the form; a running ShowFormModal returns once the current handler has finished.
+void UnloadForm();
+WindowHandle FormWindow();
+// The window a control owns; 0 for controls without a window of their own.
+WindowHandle ControlWindow(ControlId id);
+
+void SetControlEnabled(ControlId id, bool enabled);
+// The picture of one image copied to another, stretched to the receiving image.
+void CopyPicture(ControlId to, ControlId from);
+std::string ControlText(ControlId id);
+void SetControlText(ControlId id, const std::string& text);
+void ComboAddItem(ControlId id, const std::string& text);
+// The pointer shown over a control: an embedded cursor file.
+void SetControlPointer(ControlId id, const std::string& cursor);
+
+// The screen-wide mouse pointer: 0 the default, 11 the hourglass.
+inline constexpr int kPointerDefault = 0;
+inline constexpr int kPointerHourglass = 11;
+void SetScreenPointer(int pointer);
+
+// GetCursorPos: false when the position cannot be read.
+bool GetCursorPos(Point& point);
+// WindowFromPoint: the deepest visible window under the point; 0 for none.
+WindowHandle WindowFromPoint(Point point);
+// GetWindowRect: the outer rectangle in screen pixels.
+bool GetWindowRect(WindowHandle window, Rect& rect);
+inline constexpr int kIdAniCaption = 3;
+// DrawAnimatedRects: an outline moving from one rectangle to the other; returns when done.
+void DrawAnimatedRects(WindowHandle window, int animation, const Rect& from, const Rect& to);
+
+// The program's instance handle (0 where the system has none).
+std::int64_t ProgramInstance();
+
+// The file-open description, field by field as the ANSI structure has them.
+struct OpenFileName {
+  std::uint32_t struct_size = 0;
+  WindowHandle owner = 0;
+  std::int64_t instance = 0;
+  std::string filter;  // description NUL pattern NUL ... NUL NUL
+  std::string file;    // the file buffer, `max_file` characters
+  std::uint32_t max_file = 0;
+  std::string file_title;
+  std::uint32_t max_file_title = 0;
+  std::string initial_dir;
+  std::string title;
+  std::uint32_t flags = 0;
+};
+// GetOpenFileNameA: non-zero when the user chose a file, whose path then starts the file buffer.
+std::int32_t GetOpenFileName(OpenFileName& description);
+
+// ShellExecuteA: opens a document or address with the program associated with it.
+void ShellExecute(WindowHandle owner, const std::string& operation, const std::string& file,
+                  const std::string& parameters, const std::string& folder, int show);
+
+inline constexpr std::uint32_t kMbOk = 0x0;
+inline constexpr std::uint32_t kMbIconError = 0x10;
+// MessageBoxA, modal to the owner.
+void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags);
+
+}  // namespace plat

@@ -1,0 +1,207 @@
+#include "tests/fake/fake_dialog.h"
+
+#include "platform/dialog.h"
+#include "platform/skin_button.h"
+#include "startup/settings.h"
+#include "tests/fake/fake_platform.h"
+
+namespace fake {
+
+DialogState& D() {
+  static DialogState state;
+  return state;
+}
+
+void ResetDialog() { D() = DialogState(); }
+
+FakeControl& Control(plat::ControlId id) { return D().controls.at(id); }
+
+std::string LastPicture(plat::ControlId id) {
+  const auto& p = Control(id).paints;
+  return p.empty() ? "" : p.back().picture;
+}
+
+namespace {
+void Log(const std::string& s) { S().log.push_back(s); }
+std::string I(long v) { return std::to_string(v); }
+}  // namespace
+
+}  // namespace fake
+
+using fake::D;
+
+namespace plat {
+
+void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, FormHandlers handlers) {
+  D().loaded = true;
+  D().look = look;
+  D().handlers = std::move(handlers);
+  for (const auto& c : controls) {
+    fake::FakeControl fc;
+    fc.look = c;
+    fc.text = c.text;
+    fc.caption_font = c.font;
+    D().controls[c.id] = fc;
+  }
+  fake::Log("LoadForm " + look.caption);
+  for (const auto& c : controls)
+    if (c.kind == ControlKind::SkinButton && D().handlers.resize) D().handlers.resize(c.id);
+}
+
+void MoveForm(int left_twips, int top_twips) {
+  D().left = left_twips;
+  D().top = top_twips;
+  fake::Log("MoveForm " + fake::I(left_twips) + "," + fake::I(top_twips));
+}
+
+void ShowFormModal() {
+  D().shown = true;
+  fake::Log("ShowFormModal");
+  if (D().on_modal) {
+    auto user = D().on_modal;
+    user();
+  }
+  fake::Log("ShowFormModal returns");
+}
+
+void UnloadForm() {
+  D().loaded = false;
+  D().shown = false;
+  fake::Log("UnloadForm");
+}
+
+WindowHandle FormWindow() { return D().loaded ? fake::kFormWindow : 0; }
+
+WindowHandle ControlWindow(ControlId id) {
+  const auto it = D().controls.find(id);
+  if (it == D().controls.end()) return 0;
+  return it->second.look.kind == ControlKind::SkinButton ? fake::ButtonWindow(id) : 0;
+}
+
+void SetControlEnabled(ControlId id, bool enabled) {
+  fake::Control(id).enabled = enabled;
+  fake::Log("SetControlEnabled " + fake::I(id) + " " + fake::I(enabled));
+}
+
+void CopyPicture(ControlId to, ControlId from) {
+  fake::Control(to).picture_from = from;
+  fake::Log("CopyPicture " + fake::I(to) + " <- " + fake::I(from));
+}
+
+std::string ControlText(ControlId id) { return fake::Control(id).text; }
+
+void SetControlText(ControlId id, const std::string& text) {
+  fake::Control(id).text = text;
+  fake::Log("SetControlText " + fake::I(id) + " [" + text + "]");
+}
+
+void ComboAddItem(ControlId id, const std::string& text) { fake::Control(id).items.push_back(text); }
+
+void SetControlPointer(ControlId id, const std::string& cursor) {
+  fake::Control(id).pointer = cursor;
+  fake::Log("SetControlPointer " + fake::I(id) + " " + cursor);
+}
+
+void SetScreenPointer(int pointer) { fake::Log("SetScreenPointer " + fake::I(pointer)); }
+
+bool GetCursorPos(Point& point) {
+  fake::Log("GetCursorPos");
+  if (!D().cursor_ok) return false;
+  point = D().cursor;
+  return true;
+}
+
+WindowHandle WindowFromPoint(Point point) {
+  fake::Log("WindowFromPoint " + fake::I(point.x) + "," + fake::I(point.y));
+  return D().window_under;
+}
+
+bool GetWindowRect(WindowHandle window, Rect& rect) {
+  fake::Log("GetWindowRect " + fake::I(static_cast<long>(window)));
+  rect = D().window_rect;
+  return true;
+}
+
+void DrawAnimatedRects(WindowHandle window, int animation, const Rect& from, const Rect& to) {
+  auto r = [](const Rect& x) {
+    return fake::I(x.left) + "," + fake::I(x.top) + "," + fake::I(x.right) + "," + fake::I(x.bottom);
+  };
+  fake::Log("DrawAnimatedRects " + fake::I(static_cast<long>(window)) + " " + fake::I(animation) + " " + r(from) +
+            " -> " + r(to));
+}
+
+std::int64_t ProgramInstance() { return 0x400000; }
+
+std::int32_t GetOpenFileName(OpenFileName& description) {
+  D().open_file_calls.push_back(description);
+  fake::Log("GetOpenFileName");
+  if (!D().open_file) return 0;
+  return D().open_file(description);
+}
+
+void ShellExecute(WindowHandle owner, const std::string& operation, const std::string& file,
+                  const std::string& parameters, const std::string& folder, int show) {
+  fake::Log("ShellExecute " + fake::I(static_cast<long>(owner)) + " " + operation + " " + file + " [" + parameters +
+            "] [" + folder + "] " + fake::I(show));
+}
+
+void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+  D().messages.push_back(text);
+  fake::Log("MessageBox " + fake::I(static_cast<long>(owner)) + " " + caption + " " + fake::I(flags) + " " + text);
+}
+
+void SkinPaint(ControlId id, const FacePaint& paint) {
+  fake::Control(id).paints.push_back(paint);
+  fake::Log("SkinPaint " + fake::I(id) + " " + paint.picture);
+}
+
+float SkinWidthTwips(ControlId id) { return static_cast<float>(fake::Control(id).look.width); }
+float SkinHeightTwips(ControlId id) { return static_cast<float>(fake::Control(id).look.height); }
+int SkinInnerWidthPixels(ControlId id) { return fake::Control(id).look.width / 15; }
+int SkinInnerHeightPixels(ControlId id) { return fake::Control(id).look.height / 15; }
+
+void SkinSetBackStyle(ControlId id, int style) {
+  fake::Control(id).back_style = style;
+  fake::Log("SkinSetBackStyle " + fake::I(id) + " " + fake::I(style));
+}
+void SkinSetCaption(ControlId id, const std::string& text) { fake::Control(id).caption = text; }
+void SkinSetCaptionFont(ControlId id, const Font& font) { fake::Control(id).caption_font = font; }
+void SkinSetCaptionColour(ControlId id, Colour colour) { fake::Control(id).caption_colour = colour; }
+void SkinSetCaptionEnabled(ControlId id, bool enabled) { fake::Control(id).caption_enabled = enabled; }
+void SkinPlaceCaption(ControlId id, float left, float top, float width, float height) {
+  auto& c = fake::Control(id);
+  c.caption_left = left;
+  c.caption_top = top;
+  c.caption_width = width;
+  c.caption_height = height;
+}
+void SkinPropertyChanged(ControlId id, const std::string& property) {
+  fake::Log("PropertyChanged " + fake::I(id) + " " + property);
+}
+
+}  // namespace plat
+
+// Stand-ins for the settings file module while it is not linked; its own definitions win.
+namespace brisalo {
+
+__attribute__((weak)) std::string IniFileName() { return fake::S().program_folder + "\\Brisalo.ini"; }
+
+__attribute__((weak)) bool WriteIniValue(const std::string& section, const std::string& key,
+                                         const std::string& value, const std::string& file) {
+  D().ini_writes.push_back(section + "|" + key + "|" + value + "|" + file);
+  fake::Log("WriteIniValue " + key + " [" + value + "]");
+  if (D().write_results.empty()) return true;
+  const bool r = D().write_results.front();
+  D().write_results.erase(D().write_results.begin());
+  return r;
+}
+
+__attribute__((weak)) std::string DirectoryOf(const std::string& path) {
+  const auto at = path.find_last_of(":\\");
+  if (at == std::string::npos) return "";
+  std::string r = path.substr(0, at + 1);
+  if (!r.empty() && r.back() == '\\') r.pop_back();
+  return r;
+}
+
+}  // namespace brisalo

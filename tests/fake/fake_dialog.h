@@ -1,0 +1,60 @@
+// The recording stand-in for the dialog form, the skin button surfaces and the dialog's system
+// services. Calls go to the shared log of fake_platform.h; replies are scripted here.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/skin_button.h"
+
+namespace fake {
+
+struct FakeControl {
+  plat::ControlLook look;
+  bool enabled = true;
+  std::string text;
+  plat::ControlId picture_from = -1;  // the image whose picture was copied here last
+  std::vector<std::string> items;
+  std::string pointer;
+  // Skin buttons.
+  std::vector<plat::FacePaint> paints;
+  int back_style = 1;
+  std::string caption;
+  plat::Font caption_font;
+  plat::Colour caption_colour = 0;
+  bool caption_enabled = true;
+  float caption_left = 0, caption_top = 0, caption_width = 0, caption_height = 0;
+};
+
+struct DialogState {
+  bool loaded = false;
+  bool shown = false;
+  plat::FormLook look;
+  plat::FormHandlers handlers;
+  std::map<plat::ControlId, FakeControl> controls;
+  int left = 0, top = 0;  // twips
+  std::function<void()> on_modal;  // the user's actions while the modal loop runs
+  bool cursor_ok = true;
+  plat::Point cursor{300, 400};
+  plat::WindowHandle window_under = 0;
+  plat::Rect window_rect{267, 180, 757, 407};
+  std::function<std::int32_t(plat::OpenFileName&)> open_file;  // null: the user cancels
+  std::vector<plat::OpenFileName> open_file_calls;
+  std::vector<std::string> messages;
+  // WriteIniValue replies (when the settings file module is not linked): true when empty.
+  std::vector<bool> write_results;
+  std::vector<std::string> ini_writes;
+};
+
+DialogState& D();
+void ResetDialog();
+FakeControl& Control(plat::ControlId id);
+// The form's window and the window of a skin button.
+inline constexpr plat::WindowHandle kFormWindow = 500;
+inline plat::WindowHandle ButtonWindow(plat::ControlId id) { return 1000 + id; }
+// The picture of the last paint of a skin button, by its file name; empty when never painted.
+std::string LastPicture(plat::ControlId id);
+
+}  // namespace fake
