@@ -1,9 +1,273 @@
 #include "settings_ui/settings_dialog.h"
 
+#include "platform/convert.h"
+#include "platform/dialog.h"
+#include "platform/system.h"
+#include "startup/settings.h"
+
 namespace brisalo {
 
-// The dialog is built on the dialog platform service; until it exists the configure mode
-// returns at once and start-up ends the process.
-void ShowSettingsDialogModal() {}
+std::int16_t CursorX = 0;
+std::int16_t CursorY = 0;
+
+namespace {
+
+constexpr plat::Colour kDialogBack = plat::Rgb(224, 224, 224);
+constexpr plat::Colour kPanelBack = plat::Rgb(192, 192, 192);
+
+plat::Rect CursorPoint() {
+  plat::Rect r;
+  r.left = r.right = CursorX;
+  r.top = r.bottom = CursorY;
+  return r;
+}
+
+// The three skin buttons' stored design data: only their caption and font.
+PropertyBag DesignData(const std::string& caption) {
+  PropertyBag bag;
+  bag.SetText("caption", caption);
+  bag.SetFont("font", DialogFont());
+  return bag;
+}
+
+}  // namespace
+
+void ZoomOpen(plat::WindowHandle window) {
+  const plat::Rect from = CursorPoint();
+  plat::Rect to;
+  plat::GetWindowRect(window, to);
+  plat::DrawAnimatedRects(window, plat::kIdAniCaption, from, to);
+}
+
+void ZoomClose(plat::WindowHandle window) {
+  plat::Rect from;
+  plat::GetWindowRect(window, from);
+  plat::DrawAnimatedRects(window, plat::kIdAniCaption, from, CursorPoint());
+}
+
+plat::Font DialogFont() { return plat::Font{"ＭＳ Ｐゴシック", 9.75f, 128}; }
+
+plat::FormLook DialogLook() {
+  plat::FormLook f;
+  f.caption = "Brisalo";
+  f.width = kDialogWidth;
+  f.height = kDialogHeight;
+  f.back = kDialogBack;
+  f.icon = "brisalo.ico";
+  f.in_taskbar = false;
+  return f;
+}
+
+std::vector<plat::ControlLook> DialogControls() {
+  using K = plat::ControlKind;
+  std::vector<plat::ControlLook> c;
+  auto add = [&](plat::ControlId id, K kind, plat::ControlId in, int l, int t, int w, int h,
+                 const std::string& text = "") -> plat::ControlLook& {
+    plat::ControlLook x;
+    x.id = id;
+    x.kind = kind;
+    x.container = in;
+    x.left = l;
+    x.top = t;
+    x.width = w;
+    x.height = h;
+    x.text = text;
+    x.font = DialogFont();
+    x.back = kDialogBack;
+    c.push_back(x);
+    return c.back();
+  };
+  add(kPicC, K::PictureBox, 0, 180, 180, 6915, 2415).back = kPanelBack;
+  add(kImgTT1, K::Image, kPicC, 120, 120, 1425, 330).picture = "title_plate.bmp";
+  add(kLbl1, K::Label, kPicC, 120, 180, 1425, 195, "BGM").centred = true;
+  add(kImgBgm0 + 1, K::Image, kPicC, 360, 600, 195, 195);
+  add(kLblBgm0 + 1, K::Label, kPicC, 600, 600, 645, 195, "音楽CD");
+  add(kBgmRepeat, K::ComboBox, kPicC, 1560, 540, 615, 300).default_font = true;
+  add(kLbl2, K::Label, kPicC, 2280, 600, 990, 195, "曲目をﾘﾋﾟｰﾄ");
+  add(kImgBgm0 + 0, K::Image, kPicC, 360, 900, 195, 195);
+  add(kLblBgm0 + 0, K::Label, kPicC, 600, 900, 345, 195, "無し");
+  add(kImgBgm0 + 2, K::Image, kPicC, 360, 1200, 195, 195);
+  add(kLblBgm0 + 2, K::Label, kPicC, 600, 1200, 900, 195, "MP3、WAV");
+  add(kCmdBgm, K::SkinButton, kPicC, 600, 1500, 435, 315);
+  add(kLblFname, K::TextBox, kPicC, 1080, 1500, 5595, 315).locked = true;
+  add(kLbl9, K::Label, 0, 180, 2700, 2475, 195, "Designed by Quorren Ver.1.0.0").auto_size = true;
+  add(kCmdSet, K::SkinButton, 0, 4980, 2700, 1035, 435);
+  add(kCmdCan, K::SkinButton, 0, 6060, 2700, 1035, 435);
+  auto& url = add(kLblUrl, K::Label, 0, 180, 2940, 3210, 195, kMakerAddress);
+  url.auto_size = true;
+  url.font.underline = true;
+  add(kImgOptOn, K::Image, 0, 7560, 1320, 180, 180).picture = "option_on.bmp";
+  add(kImgOptOff, K::Image, 0, 7800, 1320, 180, 180).picture = "option_off.bmp";
+  return c;
+}
+
+SettingsDialog::SettingsDialog() {
+  cmd_bgm_.Click = [this] { ChooseFile(); };
+  cmd_set_.Click = [this] { Save(); };
+  cmd_can_.Click = [this] { Cancel(); };
+}
+
+Command& SettingsDialog::Button(plat::ControlId id) {
+  if (id == kCmdSet) return cmd_set_;
+  if (id == kCmdCan) return cmd_can_;
+  return cmd_bgm_;
+}
+
+void SettingsDialog::Route(plat::FormHandlers& h) {
+  auto is_button = [](plat::ControlId id) { return id == kCmdBgm || id == kCmdSet || id == kCmdCan; };
+  h.mouse_down = [this](plat::ControlId id, int) {
+    if (id >= kImgBgm0 && id <= kImgBgm0 + 2) SelectSource(id - kImgBgm0);
+    if (id >= kLblBgm0 && id <= kLblBgm0 + 2) SelectSource(id - kLblBgm0);
+  };
+  h.click = [this](plat::ControlId id) {
+    if (id == kLblUrl) OpenLink();
+  };
+  h.close_box = [this] { CloseBox(); };
+  h.resize = [this, is_button](plat::ControlId id) {
+    if (is_button(id)) Button(id).OnResize();
+  };
+  h.focus_in = [this, is_button](plat::ControlId id) {
+    if (is_button(id)) Button(id).OnFocusIn();
+  };
+  h.focus_out = [this, is_button](plat::ControlId id) {
+    if (is_button(id)) Button(id).OnFocusOut();
+  };
+  h.button_down = [this, is_button](plat::ControlId id, int b, int s) {
+    if (is_button(id)) Button(id).OnButtonDown(b, s);
+  };
+  h.mouse_move = [this, is_button](plat::ControlId id, int b, int s) {
+    if (is_button(id)) Button(id).OnMouseMove(b, s);
+  };
+  h.button_up = [this, is_button](plat::ControlId id, int b, int s) {
+    if (is_button(id)) Button(id).OnButtonUp(b, s);
+  };
+}
+
+void SettingsDialog::Load() {
+  plat::FormHandlers h;
+  Route(h);
+  plat::LoadForm(DialogLook(), DialogControls(), std::move(h));
+  loaded_ = true;
+  cmd_bgm_.ReadProperties(DesignData("..."), DialogFont());
+  cmd_set_.ReadProperties(DesignData("設定"), DialogFont());
+  cmd_can_.ReadProperties(DesignData("ｷｬﾝｾﾙ"), DialogFont());
+  LoadSequence();
+}
+
+void SettingsDialog::LoadSequence() {
+  Settings& s = g_settings;
+  // InitSkinButtons: every skin button of the form, those inside the panel included.
+  cmd_bgm_.Initialize();
+  cmd_set_.Initialize();
+  cmd_can_.Initialize();
+
+  // Centred across, a third of the free height from the top.
+  const double free_w = plat::ScreenWidthPixels() * static_cast<double>(plat::TwipsPerPixelX()) - kDialogWidth;
+  const double free_h = plat::ScreenHeightPixels() * static_cast<double>(plat::TwipsPerPixelY()) - kDialogHeight;
+  const auto w = plat::RoundToInt32(free_w), hh = plat::RoundToInt32(free_h);
+  if (w && hh) plat::MoveForm(*w / 2, *hh / 3);
+
+  for (int i = 0; i < 3; ++i) plat::CopyPicture(kImgBgm0 + i, kImgOptOff);
+  cmd_bgm_.SetEnabled(false);
+  plat::SetControlEnabled(kBgmRepeat, false);
+  if (s.BgmMode >= 0 && s.BgmMode <= 2) plat::CopyPicture(kImgBgm0 + s.BgmMode, kImgOptOn);
+  if (s.BgmMode == 1) plat::SetControlEnabled(kBgmRepeat, true);
+  if (s.BgmMode == 2) cmd_bgm_.SetEnabled(true);
+  plat::SetControlText(kBgmRepeat, plat::DigitPicture(s.BgmRepeat));
+  plat::SetControlText(kLblFname, s.BgmFile);
+  for (int n = 0; n <= 20; ++n) plat::ComboAddItem(kBgmRepeat, plat::DigitPicture(n));
+  plat::SetControlPointer(kLblUrl, "hand.cur");
+
+  plat::Point p;
+  if (plat::GetCursorPos(p)) {
+    if (p.x >= -32768 && p.x <= 32767) CursorX = static_cast<std::int16_t>(p.x);
+    if (p.y >= -32768 && p.y <= 32767) CursorY = static_cast<std::int16_t>(p.y);
+  } else {
+    CursorX = 0;
+    CursorY = 0;
+  }
+  ZoomOpen(plat::FormWindow());
+}
+
+void SettingsDialog::SelectSource(int source) {
+  cmd_bgm_.SetEnabled(false);
+  plat::SetControlEnabled(kBgmRepeat, false);
+  for (int i = 0; i < 3; ++i) plat::CopyPicture(kImgBgm0 + i, kImgOptOff);
+  plat::CopyPicture(kImgBgm0 + source, kImgOptOn);
+  if (source == 1) plat::SetControlEnabled(kBgmRepeat, true);
+  if (source == 2) cmd_bgm_.SetEnabled(true);
+  g_settings.BgmMode = static_cast<std::int16_t>(source);
+}
+
+void SettingsDialog::ChooseFile() {
+  plat::OpenFileName d;
+  d.struct_size = 76;
+  d.owner = plat::FormWindow();
+  d.instance = plat::ProgramInstance();
+  d.filter = std::string("BGMﾌｧｲﾙ (MP3 WAV)") + '\0' + "*.MP3;*.WAV" + '\0' + '\0';
+  d.file = std::string(255, '\0');
+  d.max_file = 255;
+  d.file_title = std::string(255, '\0');
+  d.max_file_title = 255;
+  d.initial_dir = g_settings.BgmDir;
+  d.title = "ﾌｧｲﾙを開く";
+  d.flags = 0;
+  const std::int32_t r = plat::GetOpenFileName(d);
+  if (r <= 0) return;
+  g_settings.BgmFile = d.file.substr(0, d.file.find('\0'));
+  plat::SetControlText(kLblFname, g_settings.BgmFile);
+  g_settings.BgmDir = DirectoryOf(plat::ControlText(kLblFname));
+}
+
+void SettingsDialog::Save() {
+  Settings& s = g_settings;
+  const std::string file = IniFileName();
+  bool landed = WriteIniValue(kSection, kKeyMode, plat::NumberText(s.BgmMode), file);
+  if (const auto n = plat::WholeNumber(plat::ControlText(kBgmRepeat))) {
+    // Out of the 16-bit range: the number is kept as it was.
+    if (const auto r = plat::RoundToInt16(*n)) s.BgmRepeat = *r;
+  } else {
+    s.BgmRepeat = 0;
+  }
+  landed = WriteIniValue(kSection, kKeyRepeat, plat::NumberText(s.BgmRepeat), file) && landed;
+  landed = WriteIniValue(kSection, kKeyFile, s.BgmFile, file) && landed;
+  if (!landed) {
+    // Ending now would lose what the user chose without a word; say so and stay open.
+    plat::MessageBox(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo",
+                     plat::kMbOk | plat::kMbIconError);
+    return;
+  }
+  Unload();
+  plat::EndProcess();
+}
+
+void SettingsDialog::Cancel() {
+  Unload();
+  plat::EndProcess();
+}
+
+void SettingsDialog::CloseBox() { Unload(); }
+
+void SettingsDialog::OpenLink() {
+  plat::SetScreenPointer(plat::kPointerHourglass);
+  plat::ShellExecute(plat::FormWindow(), "open", plat::ControlText(kLblUrl), "", "", 1);
+  plat::SetScreenPointer(plat::kPointerDefault);
+}
+
+void SettingsDialog::Unload() {
+  if (!loaded_) return;
+  ZoomClose(plat::FormWindow());
+  loaded_ = false;
+  plat::UnloadForm();
+}
+
+void ShowSettingsDialogModal() {
+  // Lives until the process ends: its controls' timers may still tick while the form goes.
+  static SettingsDialog* dialog = nullptr;
+  delete dialog;
+  dialog = new SettingsDialog();
+  dialog->Load();
+  plat::ShowFormModal();
+}
 
 }  // namespace brisalo

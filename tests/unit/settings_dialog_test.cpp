@@ -1,0 +1,311 @@
+// The settings dialog: the load sequence, the sources, the file chooser, saving, cancelling,
+// the close box and the link.
+#include <gtest/gtest.h>
+
+#include "platform/convert.h"
+#include "settings_ui/settings_dialog.h"
+#include "startup/settings.h"
+#include "tests/fake/fake_dialog.h"
+#include "tests/fake/fake_platform.h"
+
+namespace {
+
+using namespace brisalo;
+using fake::Control;
+using fake::D;
+using fake::S;
+
+class Dialog : public ::testing::Test {
+ protected:
+  void SetUp() override { Fresh(0, 0, ""); }
+
+  void Fresh(int mode, int repeat, const std::string& file) {
+    fake::Reset();
+    fake::ResetDialog();
+    S().program_folder = "C:\\Prog";
+    g_settings = Settings();
+    g_settings.BgmMode = static_cast<std::int16_t>(mode);
+    g_settings.BgmRepeat = static_cast<std::int16_t>(repeat);
+    g_settings.BgmFile = file;
+    g_settings.BgmDir = "C:\\Prog";
+    CursorX = CursorY = 0;
+    dialog = std::make_unique<SettingsDialog>();
+  }
+
+  // Runs a handler that may end the process; true when it did.
+  template <typename F>
+  bool Ends(F f) {
+    try {
+      f();
+    } catch (const fake::ProcessEnded&) {
+      return true;
+    }
+    return false;
+  }
+
+  bool ButtonEnabled(plat::ControlId id) { return fake::Control(id).caption_enabled; }
+
+  std::unique_ptr<SettingsDialog> dialog;
+};
+
+TEST_F(Dialog, TheFormAndItsControlsAsDesigned) {
+  dialog->Load();
+  EXPECT_EQ(D().look.caption, "Brisalo");
+  EXPECT_EQ(D().look.width, 7350);
+  EXPECT_EQ(D().look.height, 3405);
+  EXPECT_EQ(D().look.back, plat::Rgb(224, 224, 224));
+  EXPECT_FALSE(D().look.in_taskbar);
+  struct Expect {
+    plat::ControlId id;
+    plat::ControlId in;
+    int l, t, w, h;
+    const char* text;
+  } rows[] = {
+      {kPicC, 0, 180, 180, 6915, 2415, ""},
+      {kImgTT1, kPicC, 120, 120, 1425, 330, ""},
+      {kLbl1, kPicC, 120, 180, 1425, 195, "BGM"},
+      {kImgBgm0 + 1, kPicC, 360, 600, 195, 195, ""},
+      {kLblBgm0 + 1, kPicC, 600, 600, 645, 195, "音楽CD"},
+      {kBgmRepeat, kPicC, 1560, 540, 615, 300, ""},
+      {kLbl2, kPicC, 2280, 600, 990, 195, "曲目をﾘﾋﾟｰﾄ"},
+      {kImgBgm0 + 0, kPicC, 360, 900, 195, 195, ""},
+      {kLblBgm0 + 0, kPicC, 600, 900, 345, 195, "無し"},
+      {kImgBgm0 + 2, kPicC, 360, 1200, 195, 195, ""},
+      {kLblBgm0 + 2, kPicC, 600, 1200, 900, 195, "MP3、WAV"},
+      {kCmdBgm, kPicC, 600, 1500, 435, 315, ""},
+      {kLblFname, kPicC, 1080, 1500, 5595, 315, ""},
+      {kLbl9, 0, 180, 2700, 2475, 195, "Designed by Quorren Ver.1.0.0"},
+      {kCmdSet, 0, 4980, 2700, 1035, 435, ""},
+      {kCmdCan, 0, 6060, 2700, 1035, 435, ""},
+      {kLblUrl, 0, 180, 2940, 3210, 195, kMakerAddress},
+      {kImgOptOn, 0, 7560, 1320, 180, 180, ""},
+      {kImgOptOff, 0, 7800, 1320, 180, 180, ""},
+  };
+  for (const auto& r : rows) {
+    const auto& look = Control(r.id).look;
+    EXPECT_EQ(look.container, r.in) << r.id;
+    EXPECT_EQ(look.left, r.l) << r.id;
+    EXPECT_EQ(look.top, r.t) << r.id;
+    EXPECT_EQ(look.width, r.w) << r.id;
+    EXPECT_EQ(look.height, r.h) << r.id;
+    EXPECT_EQ(look.text, r.text) << r.id;
+    if (r.id != kBgmRepeat) {
+      EXPECT_EQ(look.font.face, "ＭＳ Ｐゴシック") << r.id;
+      EXPECT_EQ(look.font.charset, 128) << r.id;
+      EXPECT_FLOAT_EQ(look.font.points, 9.75f) << r.id;
+    }
+  }
+  EXPECT_TRUE(Control(kBgmRepeat).look.default_font);
+  EXPECT_TRUE(Control(kLblFname).look.locked);
+  EXPECT_TRUE(Control(kLblUrl).look.font.underline);
+  EXPECT_EQ(Control(kPicC).look.back, plat::Rgb(192, 192, 192));
+  EXPECT_EQ(Control(kCmdBgm).caption, "...");
+  EXPECT_EQ(Control(kCmdSet).caption, "設定");
+  EXPECT_EQ(Control(kCmdCan).caption, "ｷｬﾝｾﾙ");
+  EXPECT_EQ(Control(kCmdSet).caption_font, DialogFont());
+}
+
+TEST_F(Dialog, LoadSequenceForEachSourceAndRepeat) {
+  struct Row {
+    int mode, repeat;
+    int marked;  // -1: none
+    bool repeat_enabled, file_button_enabled;
+    const char* repeat_text;
+  } rows[] = {
+      {0, 0, 0, false, false, ""},  {1, 0, 1, true, false, ""},  {2, 0, 2, false, true, ""},
+      {7, 0, -1, false, false, ""}, {0, 5, 0, false, false, "5"}, {1, 5, 1, true, false, "5"},
+      {2, 5, 2, false, true, "5"},  {7, 5, -1, false, false, "5"},
+  };
+  for (const auto& r : rows) {
+    Fresh(r.mode, r.repeat, "D:\\Music\\a.mp3");
+    dialog->Load();
+    const std::string row = "mode " + std::to_string(r.mode) + " repeat " + std::to_string(r.repeat);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(Control(kImgBgm0 + i).picture_from, i == r.marked ? kImgOptOn : kImgOptOff) << row << " mark " << i;
+    EXPECT_EQ(Control(kBgmRepeat).enabled, r.repeat_enabled) << row;
+    EXPECT_EQ(ButtonEnabled(kCmdBgm), r.file_button_enabled) << row;
+    EXPECT_EQ(fake::LastPicture(kCmdBgm), r.file_button_enabled ? "skin_normal.bmp" : "skin_disable.bmp") << row;
+    EXPECT_TRUE(ButtonEnabled(kCmdSet)) << row;
+    EXPECT_EQ(Control(kBgmRepeat).text, r.repeat_text) << row;
+    EXPECT_EQ(Control(kLblFname).text, "D:\\Music\\a.mp3") << row;
+    std::vector<std::string> items{""};
+    for (int n = 1; n <= 20; ++n) items.push_back(std::to_string(n));
+    EXPECT_EQ(Control(kBgmRepeat).items, items) << row;
+    EXPECT_EQ(Control(kLblUrl).pointer, "hand.cur") << row;
+    EXPECT_EQ(g_settings.BgmMode, r.mode) << row;
+  }
+}
+
+TEST_F(Dialog, LoadPlacesTheDialogAndZoomsOpenFromTheCursorLast) {
+  D().cursor = {300, 400};
+  D().window_rect = {267, 180, 757, 407};
+  dialog->Load();
+  // 1024 x 768 pixels: (15360 - 7350) \ 2 = 4005 twips = 267 px; (11520 - 3405) \ 3 = 2705 twips = 180 1/3 px.
+  EXPECT_EQ(D().left, 4005);
+  EXPECT_EQ(D().top, 2705);
+  EXPECT_FLOAT_EQ(D().left / 15.0f, 267.0f);
+  EXPECT_NEAR(D().top / 15.0, 180.0 + 1.0 / 3, 1e-9);
+  EXPECT_EQ(CursorX, 300);
+  EXPECT_EQ(CursorY, 400);
+  EXPECT_EQ(S().log.back(), "DrawAnimatedRects 500 3 300,400,300,400 -> 267,180,757,407");
+  EXPECT_FALSE(D().shown);  // not visible before the load sequence ends
+  // Every skin button is initialised: mode 1 and its poll running.
+  for (plat::ControlId id : {kCmdBgm, kCmdSet, kCmdCan}) {
+    EXPECT_EQ(dialog->Button(id).ButtonMode(), 1) << id;
+    EXPECT_TRUE(dialog->Button(id).TimerRunning()) << id;
+  }
+}
+
+TEST_F(Dialog, CursorPositionThatCannotBeReadOrDoesNotFitSixteenBits) {
+  D().cursor_ok = false;
+  CursorX = CursorY = 9;
+  dialog->Load();
+  EXPECT_EQ(CursorX, 0);
+  EXPECT_EQ(CursorY, 0);
+  EXPECT_EQ(S().log.back(), "DrawAnimatedRects 500 3 0,0,0,0 -> 267,180,757,407");
+
+  Fresh(0, 0, "");
+  CursorX = CursorY = 9;
+  D().cursor = {40000, 20};
+  dialog->Load();
+  EXPECT_EQ(CursorX, 9);
+  EXPECT_EQ(CursorY, 20);
+}
+
+TEST_F(Dialog, SelectingASourceByMarkOrLabel) {
+  for (int i = 0; i < 3; ++i) {
+    for (plat::ControlId base : {kImgBgm0, kLblBgm0}) {
+      Fresh(1, 5, "D:\\x.wav");
+      dialog->Load();
+      plat::SetControlText(kBgmRepeat, "12");
+      D().handlers.mouse_down(base + i, plat::kRightButton);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(Control(kImgBgm0 + k).picture_from, k == i ? kImgOptOn : kImgOptOff);
+      EXPECT_EQ(Control(kBgmRepeat).enabled, i == 1);
+      EXPECT_EQ(ButtonEnabled(kCmdBgm), i == 2);
+      EXPECT_EQ(g_settings.BgmMode, i);
+      EXPECT_EQ(Control(kBgmRepeat).text, "12");
+      EXPECT_EQ(Control(kLblFname).text, "D:\\x.wav");
+    }
+  }
+}
+
+TEST_F(Dialog, FileChooserDescriptionAndAChosenFile) {
+  static const char kFilter[] = "BGMﾌｧｲﾙ (MP3 WAV)\0*.MP3;*.WAV\0\0";
+  g_settings.BgmDir = "C:\\Start";
+  dialog->Load();
+  D().open_file = [](plat::OpenFileName& d) {
+    const std::string chosen = "D:\\Music\\a.mp3";
+    d.file.replace(0, chosen.size(), chosen);
+    return 1;
+  };
+  dialog->SelectSource(2);
+  D().handlers.button_up(kCmdBgm, plat::kLeftButton, 0);  // a click on "..."
+  ASSERT_EQ(D().open_file_calls.size(), 1u);
+  const auto& d = D().open_file_calls[0];
+  EXPECT_EQ(d.struct_size, 76u);
+  EXPECT_EQ(d.owner, fake::kFormWindow);
+  EXPECT_EQ(d.instance, plat::ProgramInstance());
+  EXPECT_EQ(d.filter, std::string(kFilter, sizeof kFilter - 1));
+  EXPECT_EQ(d.file, std::string(255, '\0'));
+  EXPECT_EQ(d.max_file, 255u);
+  EXPECT_EQ(d.file_title, std::string(255, '\0'));
+  EXPECT_EQ(d.max_file_title, 255u);
+  EXPECT_EQ(d.initial_dir, "C:\\Start");
+  EXPECT_EQ(d.title, "ﾌｧｲﾙを開く");
+  EXPECT_EQ(d.flags, 0u);
+  EXPECT_EQ(g_settings.BgmFile, "D:\\Music\\a.mp3");
+  EXPECT_EQ(Control(kLblFname).text, "D:\\Music\\a.mp3");
+  EXPECT_EQ(g_settings.BgmDir, "D:\\Music");
+  dialog->ChooseFile();
+  EXPECT_EQ(D().open_file_calls[1].initial_dir, "D:\\Music");
+}
+
+TEST_F(Dialog, ACancelledOrFailedChooserChangesNothing) {
+  for (std::int32_t reply : {0, -1}) {
+    Fresh(2, 0, "D:\\old.wav");
+    dialog->Load();
+    D().open_file = [reply](plat::OpenFileName& d) {
+      d.file.replace(0, 5, "X:\\no");
+      return reply;
+    };
+    dialog->ChooseFile();
+    EXPECT_EQ(g_settings.BgmFile, "D:\\old.wav");
+    EXPECT_EQ(g_settings.BgmDir, "C:\\Prog");
+    EXPECT_EQ(Control(kLblFname).text, "D:\\old.wav");
+  }
+}
+
+TEST_F(Dialog, SavingWritesTheThreeKeysInOrderThenUnloadsWithTheAnimationAndEnds) {
+  struct Row {
+    const char* repeat_text;
+    const char* written;
+  } rows[] = {{"7", " 7"}, {"abc", " 0"}, {"2.5", " 2"}, {"3.5", " 4"}, {"40000", " 3"}, {"", " 0"}, {"-2", "-2"}};
+  for (const auto& r : rows) {
+    Fresh(0, 3, "D:\\a.mp3");
+    dialog->Load();
+    dialog->SelectSource(1);
+    plat::SetControlText(kBgmRepeat, r.repeat_text);
+    S().log.clear();
+    EXPECT_TRUE(Ends([&] { D().handlers.button_up(kCmdSet, plat::kLeftButton, 0); })) << r.repeat_text;
+    EXPECT_EQ(D().ini_writes, (std::vector<std::string>{"Section|BGM区分| 1|C:\\Prog\\Brisalo.ini",
+                                                        std::string("Section|BGMﾘﾋﾟｰﾄ|") + r.written + "|C:\\Prog\\Brisalo.ini",
+                                                        "Section|BGMﾌｧｲﾙ|D:\\a.mp3|C:\\Prog\\Brisalo.ini"}))
+        << r.repeat_text;
+    const auto& log = S().log;
+    const auto tail = std::vector<std::string>(log.end() - 4, log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"GetWindowRect 500", "DrawAnimatedRects 500 3 267,180,757,407 -> 300,400,300,400",
+                                              "UnloadForm", "EndProcess"}));
+  }
+}
+
+TEST_F(Dialog, AFailedWriteTellsTheUserAndKeepsTheDialogOpen) {
+  Fresh(2, 0, "D:\\a.mp3");
+  dialog->Load();
+  D().write_results = {true, false, true};
+  EXPECT_FALSE(Ends([&] { dialog->Save(); }));
+  EXPECT_EQ(D().ini_writes.size(), 3u);  // every key is still tried
+  ASSERT_EQ(D().messages.size(), 1u);
+  EXPECT_NE(D().messages[0].find("設定を保存できませんでした"), std::string::npos);
+  EXPECT_NE(D().messages[0].find("C:\\Prog\\Brisalo.ini"), std::string::npos);
+  EXPECT_TRUE(D().loaded);
+  EXPECT_TRUE(fake::Calls("UnloadForm").empty());
+  // Nothing chosen is lost: a second try that lands ends as usual.
+  D().write_results.clear();
+  EXPECT_TRUE(Ends([&] { dialog->Save(); }));
+  EXPECT_EQ(D().ini_writes.size(), 6u);
+}
+
+TEST_F(Dialog, CancelAndTheCloseBoxWriteNothing) {
+  dialog->Load();
+  dialog->SelectSource(2);
+  EXPECT_TRUE(Ends([&] { D().handlers.button_up(kCmdCan, plat::kLeftButton, 0); }));
+  EXPECT_TRUE(D().ini_writes.empty());
+  EXPECT_EQ(fake::Calls("UnloadForm").size(), 1u);
+  EXPECT_EQ(fake::Calls("DrawAnimatedRects").size(), 2u);
+
+  Fresh(0, 0, "");
+  D().on_modal = [] { D().handlers.close_box(); };
+  EXPECT_FALSE(Ends([] {
+    // The dialog that start-up shows.
+    ShowSettingsDialogModal();
+  }));
+  EXPECT_TRUE(D().ini_writes.empty());
+  const auto zooms = fake::Calls("DrawAnimatedRects");
+  ASSERT_EQ(zooms.size(), 2u);
+  EXPECT_EQ(zooms[1], "DrawAnimatedRects 500 3 267,180,757,407 -> 300,400,300,400");
+  EXPECT_EQ(S().log.back(), "ShowFormModal returns");
+  EXPECT_FALSE(D().loaded);
+}
+
+TEST_F(Dialog, TheLinkOpensTheAddressUnderTheHourglass) {
+  dialog->Load();
+  S().log.clear();
+  D().handlers.click(kLblUrl);
+  EXPECT_EQ(S().log, (std::vector<std::string>{"SetScreenPointer 11",
+                                               std::string("ShellExecute 500 open ") + kMakerAddress + " [] [] 1",
+                                               "SetScreenPointer 0"}));
+  EXPECT_TRUE(D().loaded);
+  EXPECT_EQ(std::string(kMakerAddress).find("https://www.example.com/"), 0u);
+}
+
+}  // namespace
