@@ -1,0 +1,23 @@
+#include "platform/command_line.h"
+
+namespace plat {
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+std::string ArgumentText(const std::string& full_command_line) {
+  const std::string& s = full_command_line;
+  std::size_t i = 0;
+  if (i < s.size() && s[i] == '"') {
+    // A quoted path ends at the closing quote; it may hold blanks.
+    const std::size_t close = s.find('"', 1);
+    i = close == std::string::npos ? s.size() : close + 1;
+  } else {
+    while (i < s.size() && !IsBlank(s[i])) ++i;
+  }
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return s.substr(i);
+}
+
+}  // namespace plat

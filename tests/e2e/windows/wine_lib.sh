@@ -1,0 +1,109 @@
+# Shared by the Windows tests: a private X display, a private Wine prefix (copied from one made
+# once per build tree), Brisalo.scr installed in it, and clean-up of everything they start.
+# Source it, then call wine_setup. Skips (exit 77) only when Wine or the build is not there.
+
+wine_die() { echo "FAIL: $*" >&2; exit 1; }
+
+wine_cleanup() {
+  local pid
+  for pid in "${WINE_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    wineserver -k >/dev/null 2>&1
+    wineserver -w >/dev/null 2>&1
+  fi
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  [ -n "${WINE_TMP:-}" ] && rm -rf "$WINE_TMP"
+}
+
+# The prefix takes about 20 s to make; later tests of the same build copy it in well under one.
+wine_template() {
+  local template="$BRISALO_BUILD/wine-template"
+  local lock="$BRISALO_BUILD/wine-template.lock"
+  (
+    flock 9
+    if [ ! -f "$template/ready" ]; then
+      rm -rf "$template"
+      mkdir -p "$template/home" "$template/run"
+      chmod 700 "$template/run"
+      HOME="$template/home" XDG_RUNTIME_DIR="$template/run" WINEPREFIX="$template/prefix" \
+        wine wineboot -i >"$template/wineboot.log" 2>&1 || exit 1
+      HOME="$template/home" XDG_RUNTIME_DIR="$template/run" WINEPREFIX="$template/prefix" wineserver -w
+      touch "$template/ready"
+    fi
+  ) 9>"$lock" || wine_die "could not make a Wine prefix (see $template/wineboot.log)"
+  echo "$template/prefix"
+}
+
+wine_setup() {
+  command -v wine >/dev/null || { echo "SKIP: wine is not installed" >&2; exit 77; }
+  command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed" >&2; exit 77; }
+  [ -n "${BRISALO_SCR:-}" ] && [ -f "$BRISALO_SCR" ] || { echo "SKIP: no Brisalo.scr built" >&2; exit 77; }
+  : "${BRISALO_BUILD:?}"
+  WINE_TOOLS="$(dirname "$BRISALO_SCR")/tools"
+  WINE_PIDS=()
+  WINE_TMP="$(mktemp -d)"
+  trap wine_cleanup EXIT
+  export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+  local template
+  template="$(wine_template)" || exit 1
+  export HOME="$WINE_TMP/home" XDG_RUNTIME_DIR="$WINE_TMP/run" WINEPREFIX="$WINE_TMP/prefix"
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  cp -a "$template" "$WINEPREFIX"
+
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${WINE_SCREEN:-1024x768x24}" 3>"$WINE_TMP/display" \
+    >"$WINE_TMP/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 100); do [ -s "$WINE_TMP/display" ] && break; sleep 0.05; done
+  [ -s "$WINE_TMP/display" ] || wine_die "Xvfb did not start"
+  export DISPLAY=":$(cat "$WINE_TMP/display")"
+
+  # The program lives in a folder of its own on drive C, as a user would install it.
+  WINE_APP_DIR="$WINEPREFIX/drive_c/Brisalo"
+  mkdir -p "$WINE_APP_DIR"
+  cp "$BRISALO_SCR" "$WINE_APP_DIR/Brisalo.scr"
+  WINE_SCR='C:\Brisalo\Brisalo.scr'
+}
+
+# Starts Brisalo.scr with the given arguments in the background; its Unix pid is WINE_PID (the
+# Windows process itself: the wine launcher execs into it). Output goes to files, never a pipe.
+wine_start() {
+  wine "$WINE_SCR" "$@" >>"$WINE_TMP/scr.out" 2>>"$WINE_TMP/scr.err" &
+  WINE_PID=$!
+  WINE_PIDS+=("$WINE_PID")
+}
+
+# Runs our tool program in the foreground; its output is in $WINE_TMP/tool.out.
+wine_tool() {
+  wine "$WINE_TOOLS/wintool.exe" "$@" >"$WINE_TMP/tool.out" 2>>"$WINE_TMP/tool.err"
+}
+
+# True while the process runs.
+wine_alive() { kill -0 "$1" 2>/dev/null; }
+
+# Waits up to SECONDS for the process to end; true when it did.
+wine_wait_end() {
+  local pid=$1 seconds=$2 i
+  for i in $(seq $((seconds * 20))); do
+    wine_alive "$pid" || { wait "$pid" 2>/dev/null; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
+# Waits up to SECONDS until a window with the title is found; true when it is.
+wine_wait_window() {
+  local title=$1 seconds=$2 i
+  for i in $(seq $((seconds * 4))); do
+    wine_tool find "$title" && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# A key of the tool's output ("visible" from "visible=1").
+wine_tool_value() { sed -n "s/^$1=//p" "$WINE_TMP/tool.out" | tr -d '\r'; }
+
+# The whole screen as a PNG.
+wine_screenshot() { import -window root "$1"; }
