@@ -5,14 +5,19 @@
 wine_die() { echo "FAIL: $*" >&2; exit 1; }
 
 wine_cleanup() {
-  local pid
+  local rc=$? pid
+  set +e
   for pid in "${WINE_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
     wineserver -k >/dev/null 2>&1
     wineserver -w >/dev/null 2>&1
   fi
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-  [ -n "${WINE_TMP:-}" ] && rm -rf "$WINE_TMP"
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  fi
+  [ -n "${WINE_KEEP:-}" ] && echo "kept $WINE_TMP" >&2 || rm -rf "$WINE_TMP"
+  exit "$rc"
 }
 
 # The prefix takes about 20 s to make; later tests of the same build copy it in well under one.
@@ -107,3 +112,37 @@ wine_tool_value() { sed -n "s/^$1=//p" "$WINE_TMP/tool.out" | tr -d '\r'; }
 
 # The whole screen as a PNG.
 wine_screenshot() { import -window root "$1"; }
+
+# Pixel counts of a region of a picture: "count r g b" lines (ImageMagick's histogram).
+wine_histogram() {
+  local png=$1 geometry=$2
+  convert "$png" -crop "$geometry" +repage -depth 8 -format %c histogram:info:- |
+    sed -n 's/^ *\([0-9]*\): *( *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p'
+}
+
+# Checks a screenshot of the saver on a 1024 x 768 screen: light-blue background (most of the
+# screen), the black trunk 10 pixels wide rising 100 pixels from the middle of the bottom edge,
+# and branches (colours with no blue, not black) above it. Prints why when it does not hold.
+wine_check_tree_picture() {
+  local png=$1 most trunk branches
+  most=$(wine_histogram "$png" 1024x768+0+0 | sort -rn | head -1 | cut -d' ' -f2-)
+  [ "$most" = "128 128 255" ] || { echo "the most common colour is ($most), not the background"; return 1; }
+  # The trunk's middle 8 columns, from the bottom edge up to 95 pixels above it.
+  trunk=$(wine_histogram "$png" 8x95+508+673 | awk '$2!=0||$3!=0||$4!=0{n+=$1} END{print n+0}')
+  [ "$trunk" -eq 0 ] || { echo "$trunk trunk pixels are not black"; return 1; }
+  branches=$(wine_histogram "$png" 1024x668+0+0 | awk '$4==0&&($2!=0||$3!=0){n+=$1} END{print n+0}')
+  [ "$branches" -ge 200 ] || { echo "only $branches branch pixels above the trunk"; return 1; }
+  echo "background, trunk and $branches branch pixels"
+}
+
+# Takes screenshots until one shows a tree with branches (a tree may just have been cleared).
+wine_expect_tree() {
+  local png=$1 i why
+  for i in $(seq 10); do
+    wine_screenshot "$png"
+    why=$(wine_check_tree_picture "$png") && { echo "$why"; return 0; }
+    sleep 0.3
+  done
+  echo "no tree on the screen: $why" >&2
+  return 1
+}

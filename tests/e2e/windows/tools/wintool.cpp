@@ -1,6 +1,7 @@
 // Looks at the windows of other processes the way Windows would, for the Wine tests.
 //   wintool find TITLE     FindWindowA(NULL, TITLE); prints the window's facts, exit 0 found, 1 not
 //   wintool cursor         prints whether the foreground thread shows the cursor
+//   wintool resources FILE prints the version strings, the icon sizes and the manifest of a program
 // Output goes to a file named by the environment variable WINTOOL_OUT when set (a console-less
 // Wine process has no usable standard output), else to standard output.
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,13 +56,68 @@ int Cursor() {
   return 0;
 }
 
+void VersionString(const std::vector<char>& data, const char* translation, const char* name) {
+  char* value = nullptr;
+  UINT length = 0;
+  const std::string path = std::string("\\StringFileInfo\\") + translation + "\\" + name;
+  if (VerQueryValueA(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) && value)
+    std::fprintf(Out(), "%s=%s\n", name, value);
+}
+
+BOOL CALLBACK PrintIconGroup(HMODULE module, LPCSTR, LPSTR name, LONG_PTR) {
+  HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+  if (!found) return TRUE;
+  const auto* group = static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
+  const int count = group[4] | (group[5] << 8);
+  const unsigned long id = IS_INTRESOURCE(name) ? reinterpret_cast<ULONG_PTR>(name) : 0;
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* entry = group + 6 + i * 14;  // width, height, colours, reserved, planes, bits, ...
+    const int bits = entry[6] | (entry[7] << 8);
+    std::fprintf(Out(), "icon=%lu:%dx%dx%d\n", id, entry[0] ? entry[0] : 256, entry[1] ? entry[1] : 256, bits);
+  }
+  return TRUE;
+}
+
+int Resources(const char* file) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+  if (size == 0) {
+    std::fprintf(Out(), "version_info=0\n");
+    return 1;
+  }
+  std::vector<char> data(size);
+  if (!GetFileVersionInfoA(file, 0, size, data.data())) return 1;
+  struct Translation {
+    WORD language, code_page;
+  }* translations = nullptr;
+  UINT length = 0;
+  VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations), &length);
+  for (UINT i = 0; translations && i < length / sizeof(Translation); ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%04X%04X", translations[i].language, translations[i].code_page);
+    std::fprintf(Out(), "translation=%s\n", key);
+    for (const char* name : {"FileVersion", "ProductVersion", "ProductName", "OriginalFilename"})
+      VersionString(data, key, name);
+  }
+  HMODULE module = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return 1;
+  EnumResourceNamesA(module, MAKEINTRESOURCEA(14), PrintIconGroup, 0);
+  HRSRC manifest = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+  if (manifest) {
+    const char* text = static_cast<const char*>(LockResource(LoadResource(module, manifest)));
+    std::fprintf(Out(), "manifest<<\n%.*s\nmanifest>>\n", static_cast<int>(SizeofResource(module, manifest)), text);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int rc = 2;
   if (argc == 3 && std::string(argv[1]) == "find") rc = Find(argv[2]);
   else if (argc == 2 && std::string(argv[1]) == "cursor") rc = Cursor();
-  else std::fprintf(Out(), "usage: wintool find TITLE | wintool cursor\n");
+  else if (argc == 3 && std::string(argv[1]) == "resources") rc = Resources(argv[2]);
+  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE\n");
   std::fflush(Out());
   return rc;
 }

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Brisalo.scr as a file: a native 64-bit GUI program that imports only system libraries, whose
+# version resource, icon and manifest read back through the Windows version and resource APIs.
+set -euo pipefail
+source "$(dirname "$0")/wine_lib.sh"
+wine_setup
+
+dump="$WINE_TMP/objdump.txt"
+x86_64-w64-mingw32-objdump -p "$BRISALO_SCR" >"$dump" || objdump -p "$BRISALO_SCR" >"$dump"
+grep -q 'Magic.*020b' "$dump" || wine_die "not a PE32+ (64-bit) file"
+grep -qE 'Subsystem[[:space:]]+00000002' "$dump" || wine_die "not a GUI-subsystem program"
+
+# Every imported library must be one that ships with Windows; nothing of the toolchain.
+system_dlls='^(kernel32|user32|gdi32|msvcrt|winmm|msimg32|comdlg32|shell32|advapi32|comctl32|ole32|version)\.dll$'
+imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' "$dump" | tr 'A-Z' 'a-z' | tr -d '\r')
+[ -n "$imports" ] || wine_die "no import table found"
+for dll in $imports; do
+  [[ "$dll" =~ $system_dlls ]] || wine_die "imports a library that is not part of Windows: $dll"
+done
+
+size=$(stat -c %s "$BRISALO_SCR")
+[ "$size" -le $((2 * 1024 * 1024)) ] || wine_die "Brisalo.scr is $size bytes, more than 2 MB"
+
+wine_tool resources "$WINE_SCR" || wine_die "the resources could not be read: $(cat "$WINE_TMP/tool.out")"
+out="$WINE_TMP/tool.out"
+expect() {
+  local got
+  got=$(wine_tool_value "$1")
+  [ "$got" = "$2" ] || wine_die "$1 is '$got', expected '$2'"
+}
+expect FileVersion "1.00"
+expect ProductVersion "1.00"
+expect ProductName "Brisalo (Screen Saver)"
+expect OriginalFilename "Brisalo.scr"
+grep -q '^icon=100:32x32x32' "$out" || wine_die "no 32 x 32 icon under id 100: $(grep '^icon=' "$out")"
+
+manifest=$(sed -n '/^manifest<</,/^manifest>>/p' "$out")
+for needle in 'Microsoft.Windows.Common-Controls' 'version="6.0.0.0"' '<dpiAware' \
+  '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' '{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}' \
+  '{1f676c76-80e1-4239-95bb-83d0f6d0da78}' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+  grep -qF -- "$needle" <<<"$manifest" || wine_die "the manifest lacks $needle"
+done
+echo "PASS: imports $(echo $imports), $size bytes, version resource, icon and manifest as expected"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# /s under Wine: a full-screen, topmost, borderless window titled "Talvane_Main" that another
+# process finds with FindWindowA; it draws trees with the cursor hidden, and the 31st mouse-move
+# event ends it (Wine's move when the window appears under the pointer is the first of them).
+set -euo pipefail
+source "$(dirname "$0")/wine_lib.sh"
+wine_setup
+
+xdotool mousemove 20 20  # the pointer rests over where the window will appear
+wine_start /s
+wine_wait_window Talvane_Main 30 || wine_die "no window titled Talvane_Main appeared"
+for kv in rect=0,0,1024,768 popup=1 caption_bar=0 thick_frame=0 topmost=1 toolwindow=1 appwindow=0 \
+  visible=1 owner=0 caption_length=12; do
+  [ "$(wine_tool_value "${kv%%=*}")" = "${kv#*=}" ] || wine_die "window: expected $kv, got: $(tr '\n' ' ' <"$WINE_TMP/tool.out")"
+done
+
+wine_expect_tree "$WINE_TMP/saver.png" || wine_die "the saver draws no tree"
+wine_tool cursor
+[ "$(wine_tool_value cursor_showing)" = 0 ] || wine_die "the cursor shows under /s"
+
+# 1 move from the window's appearance + 29 of ours = 30: still running.
+for i in $(seq 29); do
+  xdotool mousemove $((100 + i * 7)) $((300 + (i % 2) * 5))
+  sleep 0.05
+done
+sleep 1
+wine_alive "$WINE_PID" || wine_die "the saver ended after 30 mouse-move events"
+xdotool mousemove 600 400
+wine_wait_end "$WINE_PID" 10 || wine_die "the 31st mouse-move event did not end the saver"
+wine_tool find Talvane_Main && wine_die "the window outlived the process"
+echo "PASS: full-screen topmost window, tree drawn, cursor hidden, 31st move ends it"
