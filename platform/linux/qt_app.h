@@ -1,0 +1,37 @@
+// The one Qt application of the process and the pieces of its event loop, shared by every Linux
+// window of the program (saver, preview, settings dialog).
+#pragma once
+#include <functional>
+
+class QApplication;
+class QWidget;
+
+namespace plat::linux_qt {
+
+// Keeps the program's arguments for the command line and for Qt; main() calls it first.
+void SetArguments(int argc, char** argv);
+int ArgumentCount();
+char** Arguments();
+
+// The application, created at the first need of it (forced onto xcb). Start-up's instance guard
+// runs before, without it, so a start that ends at once never pays for loading Qt.
+QApplication& App();
+bool AppExists();
+
+// Windows of the program: the cursor state is applied to them, and the event loop runs while one
+// of them is left. A widget is forgotten when it is destroyed.
+void RegisterWindow(QWidget* window);
+bool AnyWindowLeft();
+
+// Shows or hides the cursor on every registered window as the display count says.
+void ApplyCursor();
+
+// Called by YieldToEvents about once a displayed frame, after the events have run.
+void SetFrameHandler(std::function<void()> on_frame);
+// The display's frame interval in nanoseconds (from its refresh rate).
+long long FrameNanoseconds();
+
+// Sends everything queued for the X server (before an immediate end).
+void FlushDisplay();
+
+}  // namespace plat::linux_qt

@@ -1,0 +1,121 @@
+# Shared helpers of the end-to-end tests; source it from a test script:
+#   . "$(dirname "$0")/../lib.sh"
+# Every helper cleans up after itself through the trap that e2e_init sets.
+set -euo pipefail
+
+E2E_TMP=""
+E2E_PIDS=()
+E2E_CLEANUPS=()
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+note() { echo "-- $*" >&2; }
+
+# Sets up a temporary folder ($E2E_TMP) and the cleanup trap.
+e2e_init() {
+  E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/brisalo-e2e.XXXXXX")
+  trap e2e_cleanup EXIT
+  trap 'exit 130' INT TERM
+}
+
+# Runs a command at cleanup (e.g. to stop a server of the test's own).
+on_cleanup() { E2E_CLEANUPS+=("$*"); }
+
+# Remembers a pid to be ended at cleanup.
+track_pid() { E2E_PIDS+=("$1"); }
+
+e2e_cleanup() {
+  local rc=$?
+  local pid
+  for pid in "${E2E_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${E2E_PIDS[@]}"; do
+    wait_pid_end "$pid" 2 || kill -9 "$pid" 2>/dev/null || true
+  done
+  local c
+  for c in "${E2E_CLEANUPS[@]}"; do eval "$c" || true; done
+  [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
+  exit $rc
+}
+
+# Starts a private X server and exports DISPLAY. Never a fixed display number: other runs may
+# share the machine.
+start_xvfb() {
+  local size=${1:-1024x768x24}
+  command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 77; }
+  local fifo="$E2E_TMP/displayfd"
+  : >"$fifo"
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$size" 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
+  XVFB_PID=$!
+  track_pid "$XVFB_PID"
+  local i
+  for i in $(seq 1 100); do
+    if [ -s "$fifo" ]; then break; fi
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    sleep 0.05
+  done
+  [ -s "$fifo" ] || fail "Xvfb gave no display number"
+  export DISPLAY=":$(head -n1 "$fifo" | tr -d '[:space:]')"
+  # Keep the program's own caches and settings out of the user's home.
+  export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/run"
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# True while the process lives (and is not a zombie).
+pid_alive() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "${state:0:1}" != Z ]
+}
+
+# Waits until the process has ended; false after the timeout (seconds).
+wait_pid_end() {
+  local pid=$1 timeout=${2:-5}
+  local deadline=$(( $(date +%s%N) + ${timeout%.*} * 1000000000 ))
+  while pid_alive "$pid"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.02
+  done
+  return 0
+}
+
+# Exit status of a child that has ended (call after wait_pid_end).
+exit_status() { local rc=0; wait "$1" || rc=$?; echo "$rc"; }
+
+# Waits until a window with exactly this title exists; prints its id. False after the timeout.
+wait_window() {
+  local title=$1 timeout=${2:-5}
+  local deadline=$(( $(date +%s%N) + ${timeout%.*} * 1000000000 ))
+  local ids
+  while :; do
+    ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true)
+    if [ -n "$ids" ]; then echo "$ids" | head -n1; return 0; fi
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.02
+  done
+}
+
+# Saves a screenshot of the whole screen as PNG.
+screenshot() { import -window root "$1"; }
+
+# Prints "R G B" of a pixel of a PNG.
+pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+# Prints "COUNT R G B" for every colour of a PNG (or of a crop WxH+X+Y of it), most frequent first.
+colours() {
+  local png=$1 crop=${2:-}
+  if [ -n "$crop" ]; then
+    convert "$png" -crop "$crop" +repage -depth 8 -format %c histogram:info:-
+  else
+    convert "$png" -depth 8 -format %c histogram:info:-
+  fi | sed -E 's/^ *([0-9]+): \( *([0-9]+), *([0-9]+), *([0-9]+).*/\1 \2 \3 \4/' | sort -rn
+}
+
+# The built test tools. Start a tool in the background through its path ("$X11PROBE" ... &), not
+# through the function, so that $! is the tool itself and the cleanup ends it.
+E2E_TOOLS="${BRISALO_BUILD:-}/tests/e2e/linux/tools"
+X11PROBE="$E2E_TOOLS/x11probe"
+x11probe() { "$X11PROBE" "$@"; }
