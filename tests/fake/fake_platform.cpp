@@ -6,6 +6,7 @@
 #include "platform/saver_window.h"
 #include "platform/system.h"
 #include "tests/fake/fake_media.h"
+#include "tests/fake/profile_fake.h"
 
 namespace fake {
 
@@ -17,6 +18,7 @@ State& S() {
 void Reset() {
   S() = State();
   ResetMedia();
+  ResetProfile();
 }
 
 std::vector<std::string> Calls(const std::string& prefix) {

@@ -1,0 +1,56 @@
+#include "tests/fake/profile_fake.h"
+
+#include <stdexcept>
+
+#include "platform/profile.h"
+#include "tests/fake/fake_platform.h"
+
+namespace fake {
+
+ProfileState& Profile() {
+  static ProfileState state;
+  return state;
+}
+
+void ResetProfile() { Profile() = ProfileState(); }
+
+}  // namespace fake
+
+namespace plat {
+
+std::uint32_t GetPrivateProfileString(const std::string& section, const std::string& key,
+                                      const std::string& default_value, std::string& buffer, std::uint32_t size,
+                                      const std::string& file) {
+  fake::S().log.push_back("GetPrivateProfileString " + section + "|" + key + "|" + default_value + "|" +
+                          std::to_string(size) + "|" + file);
+  if (!key.empty() && key == fake::Profile().throw_on_read_key) throw std::runtime_error("scripted read failure");
+  std::string value = default_value;
+  const auto& files = fake::Profile().files;
+  if (auto f = files.find(file); f != files.end())
+    if (auto s = f->second.find(section); s != f->second.end())
+      if (auto k = s->second.find(key); k != s->second.end()) value = k->second;
+  // The real functions cut at size - 1 bytes and always end with a NUL.
+  if (size == 0) return 0;
+  if (value.size() > size - 1) value.resize(size - 1);
+  buffer.assign(size, '\0');
+  buffer.replace(0, value.size(), value);
+  return static_cast<std::uint32_t>(value.size());
+}
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& file) {
+  fake::S().log.push_back("WritePrivateProfileString " + section + "|" + key + "|" + value + "|" + file);
+  if (fake::Profile().writes_fail) return false;
+  fake::Profile().files[file][section][key] = value;
+  return true;
+}
+
+bool CanOpenForReading(const std::string& path) {
+  fake::S().log.push_back("CanOpenForReading " + path);
+  if (!path.empty() && path == fake::Profile().throw_on_open_path) throw std::runtime_error("scripted open failure");
+  return fake::Profile().readable.count(path) != 0;
+}
+
+char PathSeparator() { return fake::Profile().separator; }
+
+}  // namespace plat
