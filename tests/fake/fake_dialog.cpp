@@ -180,28 +180,3 @@ void SkinPropertyChanged(ControlId id, const std::string& property) {
 }
 
 }  // namespace plat
-
-// Stand-ins for the settings file module while it is not linked; its own definitions win.
-namespace brisalo {
-
-__attribute__((weak)) std::string IniFileName() { return fake::S().program_folder + "\\Brisalo.ini"; }
-
-__attribute__((weak)) bool WriteIniValue(const std::string& section, const std::string& key,
-                                         const std::string& value, const std::string& file) {
-  D().ini_writes.push_back(section + "|" + key + "|" + value + "|" + file);
-  fake::Log("WriteIniValue " + key + " [" + value + "]");
-  if (D().write_results.empty()) return true;
-  const bool r = D().write_results.front();
-  D().write_results.erase(D().write_results.begin());
-  return r;
-}
-
-__attribute__((weak)) std::string DirectoryOf(const std::string& path) {
-  const auto at = path.find_last_of(":\\");
-  if (at == std::string::npos) return "";
-  std::string r = path.substr(0, at + 1);
-  if (!r.empty() && r.back() == '\\') r.pop_back();
-  return r;
-}
-
-}  // namespace brisalo

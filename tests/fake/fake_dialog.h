@@ -43,9 +43,6 @@ struct DialogState {
   std::function<std::int32_t(plat::OpenFileName&)> open_file;  // null: the user cancels
   std::vector<plat::OpenFileName> open_file_calls;
   std::vector<std::string> messages;
-  // WriteIniValue replies (when the settings file module is not linked): true when empty.
-  std::vector<bool> write_results;
-  std::vector<std::string> ini_writes;
 };
 
 DialogState& D();

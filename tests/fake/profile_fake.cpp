@@ -40,7 +40,14 @@ std::uint32_t GetPrivateProfileString(const std::string& section, const std::str
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file) {
   fake::S().log.push_back("WritePrivateProfileString " + section + "|" + key + "|" + value + "|" + file);
-  if (fake::Profile().writes_fail) return false;
+  auto& p = fake::Profile();
+  p.writes.push_back(section + "|" + key + "|" + value + "|" + file);
+  bool lands = !p.writes_fail;
+  if (!p.write_results.empty()) {
+    lands = p.write_results.front();
+    p.write_results.erase(p.write_results.begin());
+  }
+  if (!lands) return false;
   fake::Profile().files[file][section][key] = value;
   return true;
 }

@@ -7,6 +7,7 @@
 #include "startup/settings.h"
 #include "tests/fake/fake_dialog.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/fake/profile_fake.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ TEST_F(Dialog, SavingWritesTheThreeKeysInOrderThenUnloadsWithTheAnimationAndEnds
     plat::SetControlText(kBgmRepeat, r.repeat_text);
     S().log.clear();
     EXPECT_TRUE(Ends([&] { D().handlers.button_up(kCmdSet, plat::kLeftButton, 0); })) << r.repeat_text;
-    EXPECT_EQ(D().ini_writes, (std::vector<std::string>{"Section|BGM区分| 1|C:\\Prog\\Brisalo.ini",
+    EXPECT_EQ(fake::Profile().writes, (std::vector<std::string>{"Section|BGM区分| 1|C:\\Prog\\Brisalo.ini",
                                                         std::string("Section|BGMﾘﾋﾟｰﾄ|") + r.written + "|C:\\Prog\\Brisalo.ini",
                                                         "Section|BGMﾌｧｲﾙ|D:\\a.mp3|C:\\Prog\\Brisalo.ini"}))
         << r.repeat_text;
@@ -261,25 +262,25 @@ TEST_F(Dialog, SavingWritesTheThreeKeysInOrderThenUnloadsWithTheAnimationAndEnds
 TEST_F(Dialog, AFailedWriteTellsTheUserAndKeepsTheDialogOpen) {
   Fresh(2, 0, "D:\\a.mp3");
   dialog->Load();
-  D().write_results = {true, false, true};
+  fake::Profile().write_results = {true, false, true};
   EXPECT_FALSE(Ends([&] { dialog->Save(); }));
-  EXPECT_EQ(D().ini_writes.size(), 3u);  // every key is still tried
+  EXPECT_EQ(fake::Profile().writes.size(), 3u);  // every key is still tried
   ASSERT_EQ(D().messages.size(), 1u);
   EXPECT_NE(D().messages[0].find("設定を保存できませんでした"), std::string::npos);
   EXPECT_NE(D().messages[0].find("C:\\Prog\\Brisalo.ini"), std::string::npos);
   EXPECT_TRUE(D().loaded);
   EXPECT_TRUE(fake::Calls("UnloadForm").empty());
   // Nothing chosen is lost: a second try that lands ends as usual.
-  D().write_results.clear();
+  fake::Profile().write_results.clear();
   EXPECT_TRUE(Ends([&] { dialog->Save(); }));
-  EXPECT_EQ(D().ini_writes.size(), 6u);
+  EXPECT_EQ(fake::Profile().writes.size(), 6u);
 }
 
 TEST_F(Dialog, CancelAndTheCloseBoxWriteNothing) {
   dialog->Load();
   dialog->SelectSource(2);
   EXPECT_TRUE(Ends([&] { D().handlers.button_up(kCmdCan, plat::kLeftButton, 0); }));
-  EXPECT_TRUE(D().ini_writes.empty());
+  EXPECT_TRUE(fake::Profile().writes.empty());
   EXPECT_EQ(fake::Calls("UnloadForm").size(), 1u);
   EXPECT_EQ(fake::Calls("DrawAnimatedRects").size(), 2u);
 
@@ -289,7 +290,7 @@ TEST_F(Dialog, CancelAndTheCloseBoxWriteNothing) {
     // The dialog that start-up shows.
     ShowSettingsDialogModal();
   }));
-  EXPECT_TRUE(D().ini_writes.empty());
+  EXPECT_TRUE(fake::Profile().writes.empty());
   const auto zooms = fake::Calls("DrawAnimatedRects");
   ASSERT_EQ(zooms.size(), 2u);
   EXPECT_EQ(zooms[1], "DrawAnimatedRects 500 3 267,180,757,407 -> 300,400,300,400");
