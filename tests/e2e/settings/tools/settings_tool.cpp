@@ -1,0 +1,45 @@
+// The settings file as the program uses it, through the real backend of the platform it is built
+// for: "save" writes the three keys the way the settings dialog does, "load" runs LoadSettings and
+// prints the four settings. The program folder is the one given, so that a test can place it.
+//
+//   settings_tool save FOLDER MODE REPEAT MUSICFILE
+//   settings_tool load FOLDER OUT
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/convert.h"
+#include "platform/system.h"
+#include "startup/settings.h"
+
+namespace {
+std::string g_folder;
+}
+
+namespace plat {
+std::string ProgramFolder() { return g_folder; }
+}  // namespace plat
+
+int main(int argc, char** argv) {
+  const std::string verb = argc > 2 ? argv[1] : "";
+  if (verb == "save" && argc == 6) {
+    g_folder = argv[2];
+    const std::string ini = brisalo::IniFileName();
+    const bool ok = brisalo::WriteIniValue(brisalo::kSection, brisalo::kKeyMode, plat::NumberText(std::atoi(argv[3])), ini) &&
+                    brisalo::WriteIniValue(brisalo::kSection, brisalo::kKeyRepeat, plat::NumberText(std::atoi(argv[4])), ini) &&
+                    brisalo::WriteIniValue(brisalo::kSection, brisalo::kKeyFile, argv[5], ini);
+    return ok ? 0 : 1;
+  }
+  if (verb == "load" && argc == 4) {
+    g_folder = argv[2];
+    brisalo::LoadSettings();
+    std::ofstream out(argv[3], std::ios::binary);
+    const brisalo::Settings& s = brisalo::g_settings;
+    out << "BgmMode=" << s.BgmMode << "\nBgmRepeat=" << s.BgmRepeat << "\nBgmFile=" << s.BgmFile
+        << "\nBgmDir=" << s.BgmDir << "\n";
+    return out ? 0 : 1;
+  }
+  std::fprintf(stderr, "usage: settings_tool save FOLDER MODE REPEAT MUSICFILE | load FOLDER OUT\n");
+  return 2;
+}

@@ -1,0 +1,102 @@
+// The INI engine on code-page-932 bytes: which value a read finds, and the exact bytes a write
+// leaves. (The same behaviour is checked against Wine's kernel32 end to end.)
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ini_text.h"
+
+namespace {
+
+using plat::ini::FindValue;
+using plat::ini::SetValue;
+
+// "区分" and the half-width "ﾘﾋﾟｰﾄ" in code page 932.
+const std::string kKubun = "\x8B\xE6\x95\xAA";
+const std::string kRepeat = "\xD8\xCB\xDF\xB0\xC4";
+// Two kanji whose second bytes are "A" and "a"; a kana whose second byte is "]".
+const std::string kIn = "\x89\x41", kE = "\x89\x61", kZo = "\x83\x5D";
+
+TEST(IniText, Reads) {
+  struct Row {
+    const char* name;
+    std::string text, section, key;
+    const char* value;  // nullptr: not found
+  };
+  const Row rows[] = {
+      {"plain", "[Section]\r\nBGM" + kKubun + "=2\r\n", "Section", "BGM" + kKubun, "2"},
+      {"ASCII case", "[SECTION]\nbgm" + kKubun + "=2\n", "section", "BGM" + kKubun, "2"},
+      {"blanks", "  [ Section ]\t\r\n\t key \t=  a b \t\r\n", "Section", "key", "a b"},
+      {"double quotes", "[S]\nk=\" x \"\n", "S", "k", " x "},
+      {"single quotes", "[S]\nk='x'\n", "S", "k", "x"},
+      {"unmatched quote", "[S]\nk=\"x\n", "S", "k", "\"x"},
+      {"one quote", "[S]\nk=\"\n", "S", "k", "\""},
+      {"empty value", "[S]\nk=\n", "S", "k", ""},
+      {"first equals sign", "[S]\nk=a=b\n", "S", "k", "a=b"},
+      {"no final newline", "[S]\nk=v", "S", "k", "v"},
+      {"missing key", "[S]\nk=v\n", "S", "x", nullptr},
+      {"missing section", "[S]\nk=v\n", "T", "k", nullptr},
+      {"key in another section", "[S]\n[T]\nk=v\n", "S", "k", nullptr},
+      {"comment line", "[S]\n;k=v\n", "S", ";k", nullptr},
+      {"line without equals sign", "[S]\nk\n", "S", "k", nullptr},
+      {"unclosed header", "[S]\n[T\nk=v\n", "S", "k", "v"},
+      {"first of two sections", "[S]\nk=1\n[s]\nk=2\nj=3\n", "S", "j", nullptr},
+      {"first of two keys", "[S]\nk=1\nK=2\n", "S", "k", "1"},
+      {"second bytes are no letters", "[" + kIn + "]\nk=up\n[" + kE + "]\nk=low\n", kE, "k", "low"},
+      {"second byte is no ]", "[" + kZo + "\nk=v\n", kZo, "k", nullptr},
+      {"header ends at the last ]", "[a]b]\nk=v\n", "a]b", "k", "v"},
+      {"half-width kana key", "[S]\nBGM" + kRepeat + "= 3\n", "S", "BGM" + kRepeat, "3"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const auto v = FindValue(r.text, r.section, r.key);
+    if (r.value == nullptr) {
+      EXPECT_FALSE(v.has_value());
+    } else {
+      ASSERT_TRUE(v.has_value());
+      EXPECT_EQ(*v, r.value);
+    }
+  }
+}
+
+TEST(IniText, Writes) {
+  struct Row {
+    const char* name;
+    std::string before, section, key, value, after;
+  };
+  const Row rows[] = {
+      {"new file", "", "Section", "BGM" + kKubun, " 2", "[Section]\r\nBGM" + kKubun + "= 2\r\n"},
+      {"replaced in place, name kept as written", "; c\n[S]\n  Key = 1  \nx=2\n", "s", "KEY", "9",
+       "; c\n[S]\nKey=9\r\nx=2\n"},
+      {"new key after the section's last line, before blank lines", "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n", "S", "c",
+       "3", "[S]\r\na=1\r\nc=3\r\n\r\n[T]\r\nb=2\r\n"},
+      {"new key at the end of the last section", "[S]\na=1\n", "S", "c", "3", "[S]\na=1\nc=3\r\n"},
+      {"new key into an empty section", "[S]\n[T]\n", "S", "c", "3", "[S]\nc=3\r\n[T]\n"},
+      {"new section at the end", "[S]\r\na=1\r\n\r\n", "T", "k", "v", "[S]\r\na=1\r\n\r\n[T]\r\nk=v\r\n"},
+      {"last line without line end gets one", "[S]\r\na=1", "S", "b", "2", "[S]\r\na=1\r\nb=2\r\n"},
+      {"replaced last line without line end", "[S]\r\na=1", "S", "a", "2", "[S]\r\na=2\r\n"},
+      {"new section after a last line without end", "x", "S", "k", "v", "x\r\n[S]\r\nk=v\r\n"},
+      {"value written as given", "", "S", "k", " \"q\" ", "[S]\r\nk= \"q\" \r\n"},
+      {"empty value", "[S]\r\nk=1\r\n", "S", "k", "", "[S]\r\nk=\r\n"},
+      {"first of two sections", "[S]\r\na=1\r\n[S]\r\nb=2\r\n", "S", "b", "3", "[S]\r\na=1\r\nb=3\r\n[S]\r\nb=2\r\n"},
+      {"comment is no key", "[S]\r\n;k=1\r\n", "S", ";k", "2", "[S]\r\n;k=1\r\n;k=2\r\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(SetValue(r.before, r.section, r.key, r.value), r.after);
+  }
+}
+
+TEST(IniText, DefaultAndCut) {
+  EXPECT_EQ(plat::ini::DefaultValue(" d \t"), " d");
+  EXPECT_EQ(plat::ini::DefaultValue("\"d\"  "), "d");
+  EXPECT_EQ(plat::ini::DefaultValue(""), "");
+  const std::string a300(300, 'a');
+  EXPECT_EQ(plat::ini::CutForBuffer(a300, 256), std::string(255, 'a'));
+  EXPECT_EQ(plat::ini::CutForBuffer("abc", 4), "abc");
+  EXPECT_EQ(plat::ini::CutForBuffer("abc", 3), "ab");
+  EXPECT_EQ(plat::ini::CutForBuffer("abc", 1), "");
+  EXPECT_EQ(plat::ini::CutForBuffer("abc", 0), "");
+}
+
+}  // namespace
