@@ -4,9 +4,12 @@
 //
 //   settings_tool save FOLDER MODE REPEAT MUSICFILE
 //   settings_tool load FOLDER OUT
+// A MUSICFILE of the form @NAME is the UTF-8 text in the file NAME: a command line carries
+// other texts than UTF-8 on Windows.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/convert.h"
@@ -15,7 +18,15 @@
 
 namespace {
 std::string g_folder;
+
+std::string Argument(const char* arg) {
+  if (arg[0] != '@') return arg;
+  std::ifstream in(arg + 1, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
 }
+}  // namespace
 
 namespace plat {
 std::string ProgramFolder() { return g_folder; }
@@ -28,7 +39,7 @@ int main(int argc, char** argv) {
     const std::string ini = brisalo::IniFileName();
     const bool ok = brisalo::WriteIniValue(brisalo::kSection, brisalo::kKeyMode, plat::NumberText(std::atoi(argv[3])), ini) &&
                     brisalo::WriteIniValue(brisalo::kSection, brisalo::kKeyRepeat, plat::NumberText(std::atoi(argv[4])), ini) &&
-                    brisalo::WriteIniValue(brisalo::kSection, brisalo::kKeyFile, argv[5], ini);
+                    brisalo::WriteIniValue(brisalo::kSection, brisalo::kKeyFile, Argument(argv[5]), ini);
     return ok ? 0 : 1;
   }
   if (verb == "load" && argc == 4) {
