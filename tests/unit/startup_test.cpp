@@ -7,6 +7,7 @@
 #include "startup/settings.h"
 #include "startup/startup.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/fake/fake_preview.h"
 
 using fake::S;
 
@@ -21,6 +22,8 @@ struct Outcome {
 
 Outcome RunMain(const std::string& args, std::uint32_t platform_id = 2) {
   fake::Reset();
+  fake::ResetPreview();
+  fake::P().windows = {{1234, {0, 0, 152, 112}}, {12, {0, 0, 152, 112}}};  // preview hosts
   S().command_line = args;
   S().platform_id = platform_id;
   S().program_folder = "C:\\Sentinel";
@@ -52,7 +55,7 @@ TEST(Main, ModeTable) {
       {"-s", false, true, true, true},     {"xs", false, true, true, true},   {"s", true, false, false, true},
       {"/c", true, false, false, true},    {"/c:1234", true, false, false, true},
       {"/p 1234", false, false, false, false}, {"/p:1234", false, false, false, false},
-      {"/p", false, false, false, false},  {"/p 12ab", false, false, false, false},
+      {"/p", true, false, false, false},  {"/p 12ab", false, false, false, false},
       {"/x", true, false, false, true},    {"/a 1234", true, false, false, true},
   };
   for (const auto& r : rows) {
