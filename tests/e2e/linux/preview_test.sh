@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The preview: `brisalo /p <id>` embeds the picture in a host window of another program, exactly
+# over the host's area, leaves the cursor and the settings file alone, and ends with its host.
+# Handles that name no window end the program at once.
+. "$(dirname "$0")/../lib.sh"
+e2e_init
+start_xvfb 1024x768x24
+command -v strace >/dev/null || { echo "strace is not installed" >&2; exit 77; }
+preview_host() { "$E2E_TOOLS/preview_host" "$@"; }
+
+# The program runs from a folder of its own that holds a settings file: the preview must not
+# open it (the file would choose music, which a preview never plays).
+PROG="$E2E_TMP/prog"
+mkdir -p "$PROG"
+cp "$BRISALO" "$PROG/brisalo"
+printf '[Section]\r\nBGM\x8b\xe6\x95\xaa=2\r\n' >"$PROG/Brisalo.ini"
+PICTURE="$BRISALO_SOURCE/assets/generated/preview.bmp"
+
+# Starts a host window of W x H at X, Y; sets HOST_ID, HOST_PID and the fd HOST_IN (write
+# "destroy" to it to destroy the host).
+start_host() {
+  local w=$1 h=$2 x=$3 y=$4 n=$5
+  mkfifo "$E2E_TMP/host$n.in"
+  preview_host window "$w" "$h" "$x" "$y" <"$E2E_TMP/host$n.in" >"$E2E_TMP/host$n.out" &
+  HOST_PID=$!
+  track_pid "$HOST_PID"
+  exec {HOST_IN}>"$E2E_TMP/host$n.in"
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$E2E_TMP/host$n.out" ] && break
+    sleep 0.05
+  done
+  HOST_ID=$(head -n1 "$E2E_TMP/host$n.out")
+  [ -n "$HOST_ID" ] || fail "the host window did not appear"
+}
+
+# Waits until the screen area equals the picture stretched to it (ImageMagick's -sample picks the
+# same source pixel for every screen pixel as a plain stretching blit).
+wait_picture() {
+  local w=$1 h=$2 x=$3 y=$4 why=$5
+  convert "$PICTURE" -sample "${w}x${h}!" "$E2E_TMP/expected.png"
+  local i diff=""
+  for i in $(seq 1 50); do
+    screenshot "$E2E_TMP/shot.png"
+    convert "$E2E_TMP/shot.png" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_TMP/area.png"
+    diff=$(compare -metric AE "$E2E_TMP/area.png" "$E2E_TMP/expected.png" null: 2>&1 || true)
+    [ "$diff" = 0 ] && return 0
+    sleep 0.1
+  done
+  cp "$E2E_TMP/shot.png" "${TMPDIR:-/tmp}/preview-failed.png" 2>/dev/null || true
+  fail "$why: $diff pixels differ from the stretched picture (screenshot kept as preview-failed.png)"
+}
+
+run_preview_in() {
+  local w=$1 h=$2 x=$3 y=$4 n=$5
+  note "host ${w}x${h} at $x,$y"
+  start_host "$w" "$h" "$x" "$y" "$n"
+  strace -f -qq -e trace=%file -o "$E2E_TMP/trace$n" "$PROG/brisalo" /p "$HOST_ID" \
+    >"$E2E_TMP/preview$n.out" 2>"$E2E_TMP/preview$n.err" &
+  local pid=$!
+  track_pid "$pid"
+
+  # One child of the host, titled as the preview form, at the host's origin and of its size.
+  local i kids=""
+  for i in $(seq 1 100); do
+    kids=$(preview_host children "$HOST_ID")
+    case "$kids" in *" 1 Preview Window") break ;; esac
+    pid_alive "$pid" || fail "the preview ended: $(cat "$E2E_TMP/preview$n.err")"
+    sleep 0.05
+  done
+  [ "$(echo "$kids" | wc -l)" = 1 ] || fail "the host has these children: $kids"
+  [ "$(echo "$kids" | cut -d' ' -f2-)" = "0 0 $w $h 1 Preview Window" ] || fail "the preview window is $kids"
+  wait_picture "$w" "$h" "$x" "$y" "${w}x${h}"
+
+  if [ "$n" = 1 ]; then
+    # Over the preview the cursor stays as it was; keys and clicks change nothing.
+    xdotool mousemove $((x + w / 2)) $((y + h / 2))
+    [ "$(x11probe cursor-visible)" = 1 ] || fail "the cursor is hidden over the preview"
+    xdotool click 1 key a key Escape mousemove $((x + 5)) $((y + 5))
+    sleep 0.3
+    pid_alive "$pid" || fail "input ended the preview"
+    wait_picture "$w" "$h" "$x" "$y" "after input"
+  fi
+
+  echo destroy >&"$HOST_IN"
+  wait_pid_end "$pid" 3 || fail "the preview outlived its host"
+  local rc
+  rc=$(exit_status "$pid")
+  [ "$rc" = 0 ] || fail "exit status $rc after the host went: $(cat "$E2E_TMP/preview$n.err")"
+  exec {HOST_IN}>&-
+
+  grep -q 'brisalo' "$E2E_TMP/trace$n" || fail "the trace of file calls is empty"
+  if grep -i 'brisalo\.ini' "$E2E_TMP/trace$n" >&2; then fail "the preview looked at the settings file"; fi
+}
+
+run_preview_in 152 112 200 150 1
+run_preview_in 301 97 40 500 2
+
+# Handles that name no window: the program ends by itself, having mapped no window.
+mkfifo "$E2E_TMP/watch.in"
+preview_host watch <"$E2E_TMP/watch.in" >"$E2E_TMP/watch.out" &
+WATCH_PID=$!
+track_pid "$WATCH_PID"
+exec {WATCH_IN}>"$E2E_TMP/watch.in"
+for i in $(seq 1 100); do
+  [ -s "$E2E_TMP/watch.out" ] && break
+  sleep 0.05
+done
+for args in "/p" "/p 0" "/p 99999999"; do
+  note "$args"
+  # shellcheck disable=SC2086
+  "$PROG/brisalo" $args >"$E2E_TMP/none.out" 2>"$E2E_TMP/none.err" &
+  pid=$!
+  track_pid "$pid"
+  wait_pid_end "$pid" 5 || fail "$args: still running"
+  rc=$(exit_status "$pid")
+  [ "$rc" = 0 ] || fail "$args: exit status $rc: $(cat "$E2E_TMP/none.err")"
+done
+exec {WATCH_IN}>&-
+wait_pid_end "$WATCH_PID" 5 || fail "the map watch did not end"
+[ "$(cat "$E2E_TMP/watch.out")" = ready ] || fail "a window was mapped: $(cat "$E2E_TMP/watch.out")"
+echo "PASS"
