@@ -2,6 +2,7 @@
 // (drives today cannot play to an analog output on their own) and played through GStreamer.
 // The position is the one the output has played, so the track reported is the track heard.
 #include <cdio/cdio.h>
+#include <cdio/logging.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
@@ -139,6 +140,7 @@ GstElement* MakeCdPipeline(GstElement*& source) {
 void UseCdImageForTests(const std::string& cue_path) { ImageForTests() = cue_path; }
 
 std::int32_t OpenCdAudio(std::unique_ptr<mcieng::Device>& device) {
+  cdio_loglevel_default = CDIO_LOG_ERROR;  // a screen saver has nobody to read libcdio's warnings
   std::string source = ImageForTests();
   if (source.empty()) {
     char** drives = cdio_get_devices(DRIVER_DEVICE);

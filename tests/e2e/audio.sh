@@ -1,0 +1,111 @@
+# Sound helpers of the end-to-end tests: a private PulseAudio server with a null sink, a
+# recording of what reaches it, fixtures made by sox and lame, and the analysis of a recording.
+# Source after lib.sh and call e2e_init first:
+#   . "$(dirname "$0")/../audio.sh"
+
+MEDIA_TOOLS="${BRISALO_BUILD:-}/tests/e2e/media/tools"
+MEDIA_PROBE="$MEDIA_TOOLS/media_probe"
+TONE_SEGMENTS="$MEDIA_TOOLS/tone_segments"
+
+# Starts the server on a socket of its own and exports PULSE_SERVER. Its own HOME and runtime
+# folder keep it from writing into the user's. A silent stream with a short latency keeps the
+# null sink from working in 2-second blocks, so sound and ends of files arrive on time.
+start_pulse() {
+  command -v pulseaudio >/dev/null && command -v parec >/dev/null || { echo "PulseAudio is not installed" >&2; exit 77; }
+  case "${HOME:-}" in "$E2E_TMP"/*) ;; *) export HOME="$E2E_TMP/home" ;; esac
+  case "${XDG_RUNTIME_DIR:-}" in "$E2E_TMP"/*) ;; *) export XDG_RUNTIME_DIR="$E2E_TMP/run" ;; esac
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  mkdir -p "$XDG_RUNTIME_DIR/pulse"
+  local socket="$XDG_RUNTIME_DIR/pulse/native"
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit=yes --use-pid-file=no --disable-shm=yes \
+    -L "module-native-protocol-unix socket=$socket auth-anonymous=1" \
+    -L "module-null-sink sink_name=brisalo_sink rate=44100 channels=2" \
+    --log-target=file:"$E2E_TMP/pulse.log" >/dev/null 2>&1 &
+  PULSE_PID=$!
+  track_pid "$PULSE_PID"
+  export PULSE_SERVER="unix:$socket"
+  local i
+  for i in $(seq 1 100); do
+    pactl info >/dev/null 2>&1 && break
+    pid_alive "$PULSE_PID" || fail "PulseAudio did not start: $(cat "$E2E_TMP/pulse.log" 2>/dev/null)"
+    sleep 0.05
+  done
+  pactl info >/dev/null 2>&1 || fail "PulseAudio does not answer"
+  pacat --playback --raw --latency-msec=20 --device=brisalo_sink </dev/zero 2>>"$E2E_TMP/pacat.log" &
+  track_pid $!
+  # A new server delivers its first second or two in one block; wait until sound flows in
+  # small steps, so that the ends of files are reported on time from the first test step on.
+  parec --device=brisalo_sink.monitor --raw --latency-msec=20 >"$E2E_TMP/warmup.raw" 2>/dev/null &
+  local warm=$!
+  for i in $(seq 1 250); do
+    [ -s "$E2E_TMP/warmup.raw" ] && break
+    sleep 0.02
+  done
+  kill "$warm" 2>/dev/null || true
+  wait "$warm" 2>/dev/null || true
+  [ -s "$E2E_TMP/warmup.raw" ] || fail "no sound data flows through the null sink"
+  rm -f "$E2E_TMP/warmup.raw"
+  # The plugin registry is built once per build tree (about 2 s), not once per test.
+  export GST_REGISTRY="${BRISALO_BUILD:-$E2E_TMP}/gst-registry-tests.bin"
+}
+
+# Records what reaches the sink into FILE (raw 16-bit stereo 44100 Hz) until stop_recording.
+start_recording() {
+  parec --device=brisalo_sink.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=20 \
+    >"$1" 2>>"$E2E_TMP/parec.log" &
+  REC_PID=$!
+  track_pid "$REC_PID"
+  local i
+  for i in $(seq 1 250); do
+    [ -s "$1" ] && return 0
+    sleep 0.02
+  done
+  fail "no sound data reaches the recording"
+}
+stop_recording() {
+  kill "$REC_PID" 2>/dev/null || true
+  wait "$REC_PID" 2>/dev/null || true
+}
+
+# tone FILE.wav SECONDS FREQ [SILENCE_SECONDS]: a sine tone, optionally followed by silence.
+tone_wav() {
+  local out=$1 secs=$2 freq=$3 pause=${4:-0}
+  command -v sox >/dev/null || { echo "sox is not installed" >&2; exit 77; }
+  sox -n -r 44100 -c 2 -b 16 "$out" synth "$secs" sine "$freq" vol 0.5 pad 0 "$pause"
+}
+tone_mp3() {
+  local out=$1
+  command -v lame >/dev/null || { echo "lame is not installed" >&2; exit 77; }
+  tone_wav "$E2E_TMP/mp3-source.wav" "$2" "$3" "${4:-0}"
+  lame --quiet -b 128 "$E2E_TMP/mp3-source.wav" "$out"
+}
+
+# Prints the runs of a recording: "LABEL START_MS END_MS" (see tone_segments).
+segments() { "$TONE_SEGMENTS" "$@"; }
+
+# The runs of one label, one "START END" a line.
+runs_of() { awk -v l="$1" '$1 == l { print $2, $3 }'; }
+
+# Fails unless the recording holds sound at all (guards against analysing an empty capture).
+require_sound() {
+  segments "$1" | awk '$1 != "silence" { found = 1 } END { exit !found }' || fail "nothing was heard at the sink: $(segments "$1" | tr '\n' ';')"
+}
+
+# cd_image DIR SECONDS FREQ...: a BIN/CUE image of audio tracks, one sine tone each; prints the
+# CUE's absolute path. Each track is a whole number of seconds (75 sectors a second).
+cd_image() {
+  local dir=$1 secs=$2
+  shift 2
+  mkdir -p "$dir"
+  : >"$dir/disc.bin"
+  printf 'FILE "disc.bin" BINARY\r\n' >"$dir/disc.cue"
+  local n=1 start=0 freq
+  for freq in "$@"; do
+    sox -n -r 44100 -c 2 -b 16 -e signed-integer -L -t raw - synth "$secs" sine "$freq" vol 0.5 >>"$dir/disc.bin"
+    printf '  TRACK %02d AUDIO\r\n    INDEX 01 %02d:%02d:00\r\n' "$n" $((start / 60)) $((start % 60)) >>"$dir/disc.cue"
+    n=$((n + 1))
+    start=$((start + secs))
+  done
+  echo "$(cd "$dir" && pwd)/disc.cue"
+}

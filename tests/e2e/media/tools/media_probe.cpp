@@ -1,0 +1,118 @@
+// Drives the real Linux media services and the music players as the saver does, one step per
+// argument group, and prints what they answer (with milliseconds since the start):
+//   --cd-image CUE          the CD device opens this image (absolute path)
+//   mci COMMAND             sends a command with a 128-byte reply buffer: "mci CODE REPLY"
+//   sleep MS
+//   devices                 waveOutGetNumDevs: "devices N"
+//   sound PATH|- FLAGS      PlaySound ("-": no name): "sound 0|1"
+//   cd REPEAT SECONDS       CdOpen, then CdMonitorTick every 200 ms while it keeps polling, then
+//                           CdClose if it still does: "tick MS KEEP" per tick
+//   mp3 PATH SECONDS        Mp3Start, Mp3LoopTick every 1000 ms, Mp3Close
+//   wav PATH SECONDS        WavStart, wait, WavStop
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "music/players.h"
+#include "platform/linux/media/media_linux.h"
+#include "platform/media.h"
+#include "startup/settings.h"
+
+namespace brisalo {
+// The players read their file and track from the process-wide settings. This tool sets them
+// itself and reads no settings file, so it holds them instead of linking the settings module
+// (and with it the profile services it does not need).
+Settings g_settings;
+}  // namespace brisalo
+
+namespace {
+
+const auto kStart = std::chrono::steady_clock::now();
+
+long Ms() {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kStart).count());
+}
+
+void Every(int interval_ms, double seconds, const std::function<bool()>& step) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+  auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(interval_ms);
+  while (next <= end) {
+    std::this_thread::sleep_until(next);
+    if (!step()) return;
+    next += std::chrono::milliseconds(interval_ms);
+  }
+  std::this_thread::sleep_until(end);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace brisalo;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s needs more arguments\n", a.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--cd-image") {
+      linuxmedia::UseCdImageForTests(next());
+    } else if (a == "mci") {
+      const std::string command = next();
+      char reply[128] = {};
+      const std::int32_t code = plat::MciSendString(command, reply, sizeof reply);
+      std::printf("%ld mci %d %s\n", Ms(), code, reply);
+    } else if (a == "sleep") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(next().c_str())));
+    } else if (a == "devices") {
+      std::printf("%ld devices %u\n", Ms(), plat::WaveOutGetNumDevs());
+    } else if (a == "sound") {
+      const std::string name = next();
+      const auto flags = static_cast<std::uint32_t>(std::atol(next().c_str()));
+      const bool ok = plat::PlaySound(name == "-" ? std::nullopt : std::optional<std::string>(name), flags);
+      std::printf("%ld sound %d\n", Ms(), ok ? 1 : 0);
+    } else if (a == "cd") {
+      g_settings.BgmRepeat = static_cast<std::int16_t>(std::atoi(next().c_str()));
+      const double seconds = std::atof(next().c_str());
+      CdOpen();
+      bool polling = true;
+      Every(200, seconds, [&] {
+        CdMonitorTick();
+        std::printf("%ld tick %d\n", Ms(), CdKeepPolling);
+        std::fflush(stdout);
+        polling = CdKeepPolling != 0;
+        return polling;
+      });
+      if (polling) CdClose();
+      std::printf("%ld cd done\n", Ms());
+    } else if (a == "mp3") {
+      g_settings.BgmFile = next();
+      const double seconds = std::atof(next().c_str());
+      Mp3Start();
+      std::printf("%ld mp3 started\n", Ms());
+      Every(1000, seconds, [] {
+        Mp3LoopTick();
+        return true;
+      });
+      Mp3Close();
+      std::printf("%ld mp3 closed\n", Ms());
+    } else if (a == "wav") {
+      g_settings.BgmFile = next();
+      const double seconds = std::atof(next().c_str());
+      WavStart();
+      std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+      WavStop();
+      std::printf("%ld wav stopped\n", Ms());
+    } else {
+      std::fprintf(stderr, "unknown step %s\n", a.c_str());
+      return 2;
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}

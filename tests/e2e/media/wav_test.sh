@@ -1,0 +1,42 @@
+# The WAV sound player: loops by itself without a gap until stopped; a name that cannot be
+# played stays silent; a stop with nothing playing does nothing.
+. "$(dirname "$0")/../lib.sh"
+. "$(dirname "$0")/../audio.sh"
+e2e_init
+start_pulse
+tone_wav "$E2E_TMP/steady.wav" 0.5 440
+tone_wav "$E2E_TMP/beat.wav" 0.4 440 0.3
+echo "not a sound" >"$E2E_TMP/text.wav"
+
+# A steady half-second tone looped for 2.5 s is one unbroken tone.
+start_recording "$E2E_TMP/steady.raw"
+"$MEDIA_PROBE" wav "$E2E_TMP/steady.wav" 2.5 >/dev/null
+sleep 0.5
+stop_recording
+segments "$E2E_TMP/steady.raw" 440 >"$E2E_TMP/steady.runs"
+note "steady: $(tr '\n' ';' <"$E2E_TMP/steady.runs")"
+[ "$(runs_of 440 <"$E2E_TMP/steady.runs" | wc -l)" -eq 1 ] || fail "the loop has gaps"
+runs_of 440 <"$E2E_TMP/steady.runs" | awk '{ exit !($2 - $1 >= 2300) }' || fail "the loop did not last"
+tail -n1 "$E2E_TMP/steady.runs" | awk '{ exit !($1 == "silence" && $3 - $2 >= 300) }' ||
+  fail "still sounding after the stop"
+
+# A tone with its own pause: every pass is heard, the pauses are the file's own.
+start_recording "$E2E_TMP/beat.raw"
+"$MEDIA_PROBE" wav "$E2E_TMP/beat.wav" 2.9 >/dev/null
+stop_recording
+segments "$E2E_TMP/beat.raw" 440 >"$E2E_TMP/beat.runs"
+note "beat: $(tr '\n' ';' <"$E2E_TMP/beat.runs")"
+[ "$(runs_of 440 <"$E2E_TMP/beat.runs" | wc -l)" -ge 4 ] || fail "fewer than four passes"
+for g in $(awk '$1 == "silence" { print $3 - $2 }' "$E2E_TMP/beat.runs" | sed '1d;$d'); do
+  [ "$g" -ge 250 ] && [ "$g" -le 350 ] || fail "a pause of $g ms in a file with 300 ms of silence"
+done
+
+# Unplayable and missing names are silent; a stop with nothing playing is harmless.
+start_recording "$E2E_TMP/none.raw"
+out=$("$MEDIA_PROBE" sound "$E2E_TMP/text.wav" 9 sound "$E2E_TMP/missing.wav" 9 sleep 500 sound - 0 sound - 0 |
+  cut -d' ' -f2- | tr '\n' ';')
+stop_recording
+# (Whether the call for the unplayable file reports a failure is not relied on: its result is
+# never tested, and it may only fail once playing has begun in the background.)
+case "$out" in "sound "?";sound 0;sound 1;sound 1;") ;; *) fail "sound calls: $out" ;; esac
+[ "$(segments "$E2E_TMP/none.raw" | awk '$1 != "silence"' | wc -l)" -eq 0 ] || fail "something was heard"
