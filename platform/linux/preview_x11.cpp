@@ -100,8 +100,12 @@ bool WindowExists(xcb_connection_t* c, xcb_window_t window) {
   return exists;
 }
 
-int TwipsToPixels(std::int32_t twips, float twips_per_pixel) {
-  return static_cast<int>(std::lround(twips / static_cast<double>(twips_per_pixel)));
+// Twips count the screen's own pixels; Qt places widgets in its device-independent units, which
+// differ from them when Qt scales the interface (a high-resolution screen, QT_SCALE_FACTOR).
+double Scale() { return g_form ? g_form->devicePixelRatioF() : 1.0; }
+
+int TwipsToUnits(std::int32_t twips, float twips_per_pixel) {
+  return static_cast<int>(std::lround(twips / static_cast<double>(twips_per_pixel) / Scale()));
 }
 
 }  // namespace
@@ -178,15 +182,16 @@ void LoadPreviewWindow(const PreviewWindowLook& look, std::function<void()> on_u
 WindowHandle PreviewWindowHandle() { return g_form ? static_cast<WindowHandle>(g_form->winId()) : 0; }
 
 void PreviewWindowMove(std::int32_t left, std::int32_t top) {
-  if (g_form) g_form->move(TwipsToPixels(left, TwipsPerPixelX()), TwipsToPixels(top, TwipsPerPixelY()));
+  if (g_form) g_form->move(TwipsToUnits(left, TwipsPerPixelX()), TwipsToUnits(top, TwipsPerPixelY()));
 }
 
 void PreviewWindowResize(std::int32_t width, std::int32_t height) {
-  if (g_form) g_form->resize(TwipsToPixels(width, TwipsPerPixelX()), TwipsToPixels(height, TwipsPerPixelY()));
+  if (g_form) g_form->resize(TwipsToUnits(width, TwipsPerPixelX()), TwipsToUnits(height, TwipsPerPixelY()));
 }
 
 void PreviewImagePlace(float left, float top, float width, float height) {
-  if (g_form) g_form->PlaceImage(QRectF(left, top, width, height));
+  const double scale = Scale();
+  if (g_form) g_form->PlaceImage(QRectF(left / scale, top / scale, width / scale, height / scale));
 }
 
 void PreviewWindowShow() {

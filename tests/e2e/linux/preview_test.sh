@@ -52,10 +52,10 @@ wait_picture() {
 }
 
 run_preview_in() {
-  local w=$1 h=$2 x=$3 y=$4 n=$5
-  note "host ${w}x${h} at $x,$y"
+  local w=$1 h=$2 x=$3 y=$4 n=$5 scale=${6:-1}
+  note "host ${w}x${h} at $x,$y, interface scaled by $scale"
   start_host "$w" "$h" "$x" "$y" "$n"
-  strace -f -qq -e trace=%file -o "$E2E_TMP/trace$n" "$PROG/brisalo" /p "$HOST_ID" \
+  QT_SCALE_FACTOR=$scale strace -f -qq -e trace=%file -o "$E2E_TMP/trace$n" "$PROG/brisalo" /p "$HOST_ID" \
     >"$E2E_TMP/preview$n.out" 2>"$E2E_TMP/preview$n.err" &
   local pid=$!
   track_pid "$pid"
@@ -95,6 +95,8 @@ run_preview_in() {
 
 run_preview_in 152 112 200 150 1
 run_preview_in 301 97 40 500 2
+# Qt scales its widgets on high-resolution screens; the preview still covers the host's pixels.
+run_preview_in 152 112 600 150 3 2
 
 # Handles that name no window: the program ends by itself, having mapped no window.
 mkfifo "$E2E_TMP/watch.in"
