@@ -58,7 +58,10 @@ start_recording() {
   track_pid "$REC_PID"
   local i
   for i in $(seq 1 250); do
-    [ -s "$1" ] && return 0
+    if [ -s "$1" ]; then
+      REC_START_MS=$(now_ms)
+      return 0
+    fi
     sleep 0.02
   done
   fail "no sound data reaches the recording"
@@ -109,3 +112,12 @@ cd_image() {
   done
   echo "$(cd "$dir" && pwd)/disc.cue"
 }
+
+# music_ini FILE MODE REPEAT PATH: the settings file as the settings dialog writes it (code
+# page 932, CR LF).
+music_ini() {
+  printf '[Section]\r\nBGM区分= %s\r\nBGMﾘﾋﾟｰﾄ= %s\r\nBGMﾌｧｲﾙ=%s\r\n' "$2" "$3" "$4" | iconv -f UTF-8 -t CP932 >"$1"
+}
+
+# Milliseconds on the clock that start_recording's data starts at (approximately).
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
