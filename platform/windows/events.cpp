@@ -115,6 +115,10 @@ void YieldToEvents() {
   static const LONGLONG dispatch_ticks = frequency / 1000;
   static const LONGLONG frame_ticks = FrameTicks(frequency);
   static LONGLONG last_dispatch = 0, last_frame = 0;
+  // Even the clock costs more than a thin branch under some systems (about 100 ns under Wine):
+  // it is read on every 16th call only, a few microseconds of drawing apart.
+  static unsigned calls = 0;
+  if (++calls % 16 != 0) return;
   const LONGLONG now = Now();
   if (now - last_dispatch < dispatch_ticks) return;
   last_dispatch = now;
