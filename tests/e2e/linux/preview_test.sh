@@ -16,6 +16,24 @@ cp "$BRISALO" "$PROG/brisalo"
 printf '[Section]\r\nBGM\x8b\xe6\x95\xaa=2\r\n' >"$PROG/Brisalo.ini"
 PICTURE="$BRISALO_SOURCE/assets/generated/preview.bmp"
 
+# The picture itself: 152 x 112, one tree on the saver's light-blue ground, a dark trunk rising
+# from the bottom centre into red and yellow foliage.
+[ "$(identify -format '%wx%h' "$PICTURE")" = 152x112 ] || fail "the picture is $(identify -format '%wx%h' "$PICTURE")"
+read -r ground red yellow < <(colours "$PICTURE" | awk '
+  $2 == 128 && $3 == 128 && $4 == 255 { g += $1 }
+  $2 > 180 && $3 < 90 && $4 < 90 { r += $1 }
+  $2 > 180 && $3 > 180 && $4 < 90 { y += $1 }
+  END { print g + 0, r + 0, y + 0 }')
+[ "$ground" -ge 5000 ] && [ "$red" -ge 300 ] && [ "$yellow" -ge 300 ] ||
+  fail "the picture has $ground ground, $red red and $yellow yellow pixels"
+for corner in 0,0 151,0 0,111 151,111; do
+  [ "$(pixel "$PICTURE" "${corner%,*}" "${corner#*,}")" = "128 128 255" ] || fail "the corner $corner is not ground"
+done
+for y in 96 100 104 108 111; do
+  read -r r g b <<<"$(pixel "$PICTURE" 76 "$y")"
+  [ "$r" -lt 60 ] && [ "$g" -lt 60 ] && [ "$b" -lt 60 ] || fail "no trunk at 76,$y ($r $g $b)"
+done
+
 # Starts a host window of W x H at X, Y; sets HOST_ID, HOST_PID and the fd HOST_IN (write
 # "destroy" to it to destroy the host).
 start_host() {
