@@ -1,0 +1,28 @@
+# Helpers of the settings dialog's end-to-end tests (Linux and Wine).
+
+# The settings file as the dialog writes it into a new file: code page 932 keys, CR LF lines.
+# expect_ini_bytes FILE MODE REPEAT PATH
+expect_ini_bytes() {
+  local file=$1 mode=$2 repeat=$3 path=$4
+  local want="$E2E_TMP/want.ini"
+  {
+    printf '[Section]\r\n'
+    printf 'BGM\x8b\xe6\x95\xaa=%s\r\n' "$mode"
+    printf 'BGM\xd8\xcb\xdf\xb0\xc4=%s\r\n' "$repeat"
+    printf 'BGM\xcc\xa7\xb2\xd9=%s\r\n' "$path"
+  } >"$want"
+  cmp -s "$file" "$want"
+}
+
+# A skin button face in a screenshot: the dark blue frame, a light top and a shaded bottom
+# inside it (the gradient). check_skin_face PNG X Y W H
+check_skin_face() {
+  local png=$1 x=$2 y=$3 w=$4 h=$5
+  colours "$png" "${w}x${h}+${x}+${y}" | awk '$2 == 0 && $3 == 60 && $4 == 116 {f=1} END {exit !f}' || return 1
+  local top bottom
+  top=$(pixel "$png" $((x + w / 2)) $((y + 5)))
+  bottom=$(pixel "$png" $((x + w / 2)) $((y + h - 6)))
+  # Light near the top, the bluish shade near the bottom.
+  awk -v t="$top" -v b="$bottom" 'BEGIN { split(t, T, " "); split(b, B, " ");
+    exit !(T[1] > 235 && B[1] < T[1] && B[3] > B[1]) }'
+}
