@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# The settings dialog of the Linux program on a private X server, driven with xdotool: its look,
+# choosing the file source and a file, saving the CD source with track 5 (the settings file's
+# exact bytes), cancelling and the close box (file untouched), a save that cannot be written
+# (message, dialog stays), and a second start while the dialog is open.
+. "$(dirname "$0")/../lib.sh"
+. "$(dirname "$0")/../dialog/dialog_lib.sh"
+e2e_init
+[ -x "${BRISALO:-}" ] || { echo "BRISALO is not built" >&2; exit 77; }
+command -v xdotool >/dev/null || exit 77
+start_xvfb
+CLOSE="$BRISALO_BUILD/tests/e2e/dialog/tools/x11close"
+
+# Each run gets a program folder of its own; the settings file lies beside the program.
+PROG="$E2E_TMP/prog"
+mkdir -p "$PROG" "$E2E_TMP/music"
+cp "$BRISALO" "$PROG/brisalo"
+INI="$PROG/Brisalo.ini"
+: >"$E2E_TMP/music/tone.mp3"
+# A stand-in browser: the link hands the address to xdg-open as its one argument.
+mkdir -p "$E2E_TMP/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$#" "$@" >"%s"\n' "$E2E_TMP/opened" >"$E2E_TMP/bin/xdg-open"
+chmod +x "$E2E_TMP/bin/xdg-open"
+
+open_dialog() {
+  PATH="$E2E_TMP/bin:$PATH" "$PROG/brisalo" /c >"$E2E_TMP/dialog.log" 2>&1 &
+  APP=$!
+  track_pid "$APP"
+  WIN=$(wait_window Brisalo 10) || fail "no window titled Brisalo (alive: $(pid_alive "$APP" && echo yes || echo no)): $(cat "$E2E_TMP/dialog.log")"
+  # The dialog's client area, in screen pixels.
+  read -r WX WY WW WH < <(xdotool getwindowgeometry --shell "$WIN" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}')
+  sleep 0.3  # the opening animation and the first paint
+}
+
+# Clicks at a point of the dialog's client area (pixels from its top-left corner).
+click_at() {
+  xdotool mousemove $((WX + $1)) $((WY + $2))
+  sleep 0.15  # the skin buttons see the cursor arrive before the button goes down
+  xdotool click 1
+  sleep 0.2
+}
+
+# Places of the controls, from the design (twips / 15); Pic_C's children count from (12, 12).
+PIC=12
+LBL_CD=($((PIC + 45)) $((PIC + 46)))
+LBL_FILE=($((PIC + 45)) $((PIC + 86)))
+IMG_FILE=($((PIC + 24)) $((PIC + 80)))   # top-left of the file source's mark (13 x 13)
+IMG_NONE=($((PIC + 24)) $((PIC + 60)))
+CMD_BGM=($((PIC + 54)) $((PIC + 110)))
+CMD_BGM_BOX="29x21+$((PIC + 40))+$((PIC + 100))"
+FNAME_BOX="360x15+$((PIC + 78))+$((PIC + 103))"
+REPEAT=($((PIC + 115)) $((PIC + 46)))
+CMD_SET=(366 194)
+CMD_CAN=(438 194)
+
+# Opens the chooser with "..." and types a path into it.
+choose_file() {
+  click_at "${CMD_BGM[@]}"
+  CHOOSER=$(wait_window 'ﾌｧｲﾙを開く' 10) || fail "no file chooser titled ﾌｧｲﾙを開く"
+  eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  sleep 0.5  # the chooser takes the keyboard once it is under the pointer and has settled
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  for _ in $(seq 1 100); do
+    xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || break
+    sleep 0.05
+  done
+  sleep 0.3
+}
+
+mark_is_on() {  # the option mark's blue filling
+  local shot=$1 x=$2 y=$3
+  colours "$shot" "13x13+$((WX + x))+$((WY + y))" | awk '$4 > 150 && $2 < 100 {found=1} END {exit !found}'
+}
+
+# 1. Opening: the window, its place and size, and what it shows.
+open_dialog
+[ "$WW" -eq 490 ] && [ "$WH" -eq 227 ] || fail "dialog is ${WW}x${WH}, not 490x227"
+[ "$WX" -eq 267 ] && [ "$WY" -eq 180 ] || fail "dialog at $WX,$WY, not 267,180"
+screenshot "$E2E_TMP/open.png"
+mkdir -p "$BRISALO_BUILD/e2e-screens" && cp "$E2E_TMP/open.png" "$BRISALO_BUILD/e2e-screens/dialog_linux.png"
+[ "$(pixel "$E2E_TMP/open.png" $((WX + 5)) $((WY + 5)))" = "224 224 224" ] || fail "dialog background"
+[ "$(pixel "$E2E_TMP/open.png" $((WX + 300)) $((WY + 150)))" = "192 192 192" ] || fail "panel background"
+mark_is_on "$E2E_TMP/open.png" "${IMG_NONE[@]}" || fail "no music is not marked at first"
+! mark_is_on "$E2E_TMP/open.png" "${IMG_FILE[@]}" || fail "file source marked at first"
+check_skin_face "$E2E_TMP/open.png" $((WX + 332)) $((WY + 180)) 69 29 || fail "save button face"
+# The disabled "..." shows grey dots and no black.
+! colours "$E2E_TMP/open.png" "29x21+$((WX + PIC + 40))+$((WY + PIC + 100))" | awk '$2+$3+$4 < 60 {f=1} END {exit !f}' ||
+  fail "file button is not disabled at first"
+
+# 2. The label "MP3、WAV" marks the file source and enables "...".
+click_at "${LBL_FILE[@]}"
+screenshot "$E2E_TMP/file.png"
+mark_is_on "$E2E_TMP/file.png" "${IMG_FILE[@]}" || fail "file source not marked after clicking its label"
+! mark_is_on "$E2E_TMP/file.png" "${IMG_NONE[@]}" || fail "no music still marked"
+colours "$E2E_TMP/file.png" "29x21+$((WX + PIC + 40))+$((WY + PIC + 100))" | awk '$2+$3+$4 < 60 {f=1} END {exit !f}' ||
+  fail "file button not enabled (no black caption)"
+
+# 3. The file chooser takes a typed path, and the field shows it.
+blank_field=$(colours "$E2E_TMP/file.png" "${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))" | wc -l)
+choose_file "$E2E_TMP/music/tone.mp3"
+shown=0
+for _ in $(seq 1 20); do
+  screenshot "$E2E_TMP/chosen.png"
+  shown_field=$(colours "$E2E_TMP/chosen.png" "${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))" | wc -l)
+  [ "$shown_field" -gt "$blank_field" ] && { shown=1; break; }
+  sleep 0.1
+done
+[ "$shown" = 1 ] || fail "the file field shows no text after choosing"
+cp "$E2E_TMP/chosen.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_chosen.png"
+
+# 4. Cancel leaves the settings file as it was, and ends the program.
+printf '[Section]\r\nkeep=1\r\n' >"$INI"
+cp "$INI" "$E2E_TMP/before.ini"
+click_at "${CMD_CAN[@]}"
+wait_pid_end "$APP" 5 || fail "cancel did not end the program"
+cmp -s "$INI" "$E2E_TMP/before.ini" || fail "cancel changed the settings file"
+
+# 5. The close box: the same.
+open_dialog
+click_at "${LBL_CD[@]}"
+"$CLOSE" "$WIN" || fail "the dialog takes no close request"
+wait_pid_end "$APP" 5 || fail "the close box did not end the program"
+cmp -s "$INI" "$E2E_TMP/before.ini" || fail "the close box changed the settings file"
+
+# 6. A file chosen, then audio CD, track 5, save: the three keys with their exact bytes (the
+# file is kept whatever the source), and the end.
+rm -f "$INI"
+open_dialog
+click_at "${LBL_FILE[@]}"
+choose_file "$E2E_TMP/music/tone.mp3"
+click_at "${LBL_CD[@]}"
+click_at "${REPEAT[@]}"
+xdotool key --delay 40 Down Down Down Down Down
+sleep 0.2
+click_at "${CMD_SET[@]}"
+wait_pid_end "$APP" 5 || fail "save did not end the program"
+# Our profile writer keeps the value text as the dialog gives it (" 1").
+expect_ini_bytes "$INI" " 1" " 5" "$E2E_TMP/music/tone.mp3" || fail "settings file after saving: $(od -c "$INI")"
+
+# 7. A folder where the settings file should be: the dialog says so and stays open.
+rm -f "$INI"
+mkdir "$INI"
+open_dialog
+click_at "${CMD_SET[@]}"
+sleep 0.5
+pid_alive "$APP" || fail "the program ended although nothing was saved"
+[ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -ge 2 ] || fail "no message beside the dialog"
+screenshot "$E2E_TMP/error.png"
+cp "$E2E_TMP/error.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_error.png"
+BOX=$(xdotool search --onlyvisible --name '^Brisalo$' | grep -vx "$WIN" | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$BOX")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + 5))
+sleep 0.2
+xdotool key Return
+sleep 0.4
+pid_alive "$APP" || fail "the program ended when the message was closed"
+xdotool search --onlyvisible --name '^Brisalo$' | grep -qx "$WIN" || fail "the dialog went with the message"
+[ -d "$INI" ] || fail "the folder in the settings file's place changed"
+
+# The link opens the address in the browser, and the dialog stays.
+click_at 40 202
+for _ in $(seq 1 50); do [ -s "$E2E_TMP/opened" ] && break; sleep 0.05; done
+[ "$(cat "$E2E_TMP/opened" 2>/dev/null)" = "$(printf '1\nhttps://www.example.com/brisalo/')" ] ||
+  fail "the link did not open the address: $(cat "$E2E_TMP/opened" 2>/dev/null)"
+pid_alive "$APP" || fail "the link ended the program"
+
+# 8. A second start while the dialog is open ends at once and leaves the first alone.
+"$PROG/brisalo" /c >"$E2E_TMP/second.log" 2>&1 &
+SECOND=$!
+track_pid "$SECOND"
+wait_pid_end "$SECOND" 5 || fail "a second /c did not end"
+pid_alive "$APP" || fail "the first dialog ended"
+[ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -eq 1 ] || fail "the second start showed a window"
+echo "dialog: all checks passed"
