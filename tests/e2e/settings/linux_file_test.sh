@@ -7,6 +7,7 @@ tools=${BRISALO_BUILD:?}/tests/settings
 tool=$tools/settings_tool
 [ -x "$tool" ] || { echo "FAIL: $tool is not built" >&2; exit 1; }
 
+umask 022
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -30,6 +31,7 @@ actual_hex=$(od -An -v -tx1 "$app/Brisalo.ini" | tr -d ' \n')
 # The half-width katakana of the path stay half-width (one byte each).
 [[ $music_cp932 == *8bc8bbb8d7* ]] || fail "music path not in half-width katakana: $music_cp932"
 [ "$(ls -A "$app")" = "Brisalo.ini" ] || fail "files besides the settings file: $(ls -A "$app")"
+[ "$(stat -c %a "$app/Brisalo.ini")" = 644 ] || fail "mode of a new file under umask 022: $(stat -c %a "$app/Brisalo.ini")"
 
 load() { "$tool" load "$1" "$work/out" && cat "$work/out"; }
 expect_load() {  # FOLDER EXPECTED WHAT
