@@ -38,7 +38,8 @@ while read -r kind file min_runs seconds; do
   # The last sound ends within a moment of the exit (the clocks agree to some tens of ms).
   last_end=$(runs_of 440 <"$E2E_TMP/$kind.runs" | tail -n1 | cut -d' ' -f2)
   [ "$last_end" -le $((exit_ms + 400)) ] || fail "$kind: sound until $last_end ms, the exit was at $exit_ms ms"
-  tail -n1 "$E2E_TMP/$kind.runs" | grep -q '^silence' || fail "$kind: not silent after the exit"
+  tail -n1 "$E2E_TMP/$kind.runs" | awk '{ exit !($1 == "silence" && $3 - $2 >= 600) }' ||
+    fail "$kind: not silent after the exit"
 done <<'CASES'
 mp3 曲.mp3 2 2.6
 wav 曲.WAV 4 3.5
