@@ -20,4 +20,11 @@ std::string ArgumentText(const std::string& full_command_line) {
   return s.substr(i);
 }
 
+std::string ProgramFolderOf(const std::string& program_path) {
+  const std::size_t slash = program_path.find_last_of("\\/");
+  if (slash == std::string::npos) return {};
+  const bool drive_root = slash == 2 && program_path[1] == ':';
+  return program_path.substr(0, drive_root ? slash + 1 : slash);
+}
+
 }  // namespace plat

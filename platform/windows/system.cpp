@@ -75,7 +75,7 @@ void PwdChangePassword(const std::string& provider, WindowHandle owner, std::uin
          reserved2);
 }
 
-std::string CommandLine() { return winplat::AnsiToUtf8(ArgumentText(GetCommandLineA())); }
+std::string CommandLine() { return ArgumentText(winplat::AnsiToUtf8(GetCommandLineA())); }
 
 std::string ProgramFolder() {
   std::string path(MAX_PATH, '\0');
@@ -88,11 +88,8 @@ std::string ProgramFolder() {
     }
     path.resize(path.size() * 2);
   }
-  const std::size_t slash = path.find_last_of("\\/");
-  if (slash == std::string::npos) return {};
-  // A drive root keeps its backslash ("C:\"); every other folder loses it.
-  const std::size_t keep = (slash == 2 && path[1] == ':') ? slash + 1 : slash;
-  return winplat::AnsiToUtf8(path.substr(0, keep));
+  // Converted first: in code page 932 the second byte of a character may be a backslash (0x5C).
+  return ProgramFolderOf(winplat::AnsiToUtf8(path));
 }
 
 float ClockSeconds() {

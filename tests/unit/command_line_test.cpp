@@ -24,4 +24,15 @@ TEST(ArgumentText, SkipsTheProgramPathAndTheBlanksAfterIt) {
   for (const Case& c : cases) EXPECT_EQ(plat::ArgumentText(c.full), c.argument_text) << c.full;
 }
 
+TEST(ProgramFolderOf, KeepsTheBackslashOfADriveRootOnly) {
+  const Case cases[] = {
+      {"C:\\Windows\\Brisalo.scr", "C:\\Windows"},
+      {"C:\\Brisalo.scr", "C:\\"},
+      {"D:\\Tools\\Savers\\Brisalo.scr", "D:\\Tools\\Savers"},
+      {"\\\\server\\share\\Brisalo.scr", "\\\\server\\share"},
+      {"Brisalo.scr", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::ProgramFolderOf(c.full), c.argument_text) << c.full;
+}
+
 }  // namespace
