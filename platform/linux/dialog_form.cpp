@@ -10,7 +10,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QGuiApplication>
 #include <map>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <memory>
 
 #include "assets/embedded.h"
@@ -371,9 +375,30 @@ void MoveForm(int left_twips, int top_twips) {
   if (g.form) g.form->move(Px(left_twips), PxY(top_twips));
 }
 
+namespace {
+// Kept off the task bar: the window manager is asked as the window-manager hints say
+// (_NET_WM_STATE_SKIP_TASKBAR). Without a window manager nobody listens, and nothing changes.
+void SkipTaskbar(QWidget* w) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  Display* d = x11 ? x11->display() : nullptr;
+  if (!d) return;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = static_cast<Window>(w->winId());
+  e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // add
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False));
+  e.xclient.data.l[3] = 1;  // a normal application
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(d);
+}
+}  // namespace
+
 void ShowFormModal() {
   if (!g.form || g.unloaded) return;
   g.form->show();
+  SkipTaskbar(g.form);
   g.form->raise();
   g.form->activateWindow();
   QEventLoop loop;

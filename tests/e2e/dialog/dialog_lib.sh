@@ -26,3 +26,9 @@ check_skin_face() {
   awk -v t="$top" -v b="$bottom" 'BEGIN { split(t, T, " "); split(b, B, " ");
     exit !(T[1] > 235 && B[1] < T[1] && B[3] > B[1]) }'
 }
+
+# An enabled caption in a region: dark neutral pixels (black text, antialiased or not), which
+# neither the greyed text of a disabled one nor the blue frame has. Uses `colours PNG GEOMETRY`.
+caption_dark() {
+  colours "$1" "$2" | awk '$2 < 100 && $3 < 100 && $4 < 100 {f=1} END {exit !f}'
+}

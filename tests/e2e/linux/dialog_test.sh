@@ -47,7 +47,6 @@ LBL_FILE=($((PIC + 45)) $((PIC + 86)))
 IMG_FILE=($((PIC + 24)) $((PIC + 80)))   # top-left of the file source's mark (13 x 13)
 IMG_NONE=($((PIC + 24)) $((PIC + 60)))
 CMD_BGM=($((PIC + 54)) $((PIC + 110)))
-CMD_BGM_BOX="29x21+$((PIC + 40))+$((PIC + 100))"
 FNAME_BOX="360x15+$((PIC + 78))+$((PIC + 103))"
 REPEAT=($((PIC + 115)) $((PIC + 46)))
 CMD_SET=(366 194)
@@ -76,6 +75,7 @@ mark_is_on() {  # the option mark's blue filling
 
 # 1. Opening: the window, its place and size, and what it shows.
 open_dialog
+CMD_BGM_BOX_AT="29x21+$((WX + PIC + 40))+$((WY + PIC + 100))"
 [ "$WW" -eq 490 ] && [ "$WH" -eq 227 ] || fail "dialog is ${WW}x${WH}, not 490x227"
 [ "$WX" -eq 267 ] && [ "$WY" -eq 180 ] || fail "dialog at $WX,$WY, not 267,180"
 screenshot "$E2E_TMP/open.png"
@@ -86,7 +86,7 @@ mark_is_on "$E2E_TMP/open.png" "${IMG_NONE[@]}" || fail "no music is not marked 
 ! mark_is_on "$E2E_TMP/open.png" "${IMG_FILE[@]}" || fail "file source marked at first"
 check_skin_face "$E2E_TMP/open.png" $((WX + 332)) $((WY + 180)) 69 29 || fail "save button face"
 # The disabled "..." shows grey dots and no black.
-! colours "$E2E_TMP/open.png" "29x21+$((WX + PIC + 40))+$((WY + PIC + 100))" | awk '$2+$3+$4 < 60 {f=1} END {exit !f}' ||
+! caption_dark "$E2E_TMP/open.png" "$CMD_BGM_BOX_AT" ||
   fail "file button is not disabled at first"
 
 # 2. The label "MP3、WAV" marks the file source and enables "...".
@@ -94,7 +94,7 @@ click_at "${LBL_FILE[@]}"
 screenshot "$E2E_TMP/file.png"
 mark_is_on "$E2E_TMP/file.png" "${IMG_FILE[@]}" || fail "file source not marked after clicking its label"
 ! mark_is_on "$E2E_TMP/file.png" "${IMG_NONE[@]}" || fail "no music still marked"
-colours "$E2E_TMP/file.png" "29x21+$((WX + PIC + 40))+$((WY + PIC + 100))" | awk '$2+$3+$4 < 60 {f=1} END {exit !f}' ||
+caption_dark "$E2E_TMP/file.png" "$CMD_BGM_BOX_AT" ||
   fail "file button not enabled (no black caption)"
 
 # 3. The file chooser takes a typed path, and the field shows it.

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# /c under Wine in the Japanese code page: the dialog "Brisalo" and its look, the file source by
+# its label, a typed path in the file-open dialog, the CD source with track 5 saved byte for
+# byte through kernel32, cancel and the close box leaving the file, a folder in the settings
+# file's place (message, dialog stays), and a second /c while the dialog is open.
+set -euo pipefail
+source "$(dirname "$0")/wine_lib.sh"
+source "$(dirname "$0")/../dialog/dialog_lib.sh"
+wine_setup
+E2E_TMP=$WINE_TMP
+
+# Code page 932, the dialog font mapped to the installed Japanese gothic, and Wine drawing the
+# title bar itself (there is no window manager), close box included.
+mkdir -p "$WINE_TMP/locale"
+localedef -i ja_JP -f UTF-8 "$WINE_TMP/locale/ja_JP.UTF-8" >/dev/null 2>&1 || true
+[ -d "$WINE_TMP/locale/ja_JP.UTF-8" ] || { echo "SKIP: no ja_JP locale can be made" >&2; exit 77; }
+export LOCPATH="$WINE_TMP/locale" LANG=ja_JP.UTF-8
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
+  /d 'VL PGothic' /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+
+INI="$WINE_APP_DIR/Brisalo.ini"
+mkdir -p "$WINEPREFIX/drive_c/music"
+: >"$WINEPREFIX/drive_c/music/tone.mp3"
+
+pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+colours() { wine_histogram "$1" "$2" | sort -rn; }
+
+open_dialog() {
+  xdotool mousemove 100 100
+  wine_start /c
+  APP=$WINE_PID
+  wine_wait_window Brisalo 30 || wine_die "no window titled Brisalo: $(cat "$WINE_TMP/scr.err")"
+  IFS=, read -r OL OT OR OB <<<"$(wine_tool_value rect)"
+  sleep 0.8  # the opening animation and the first paint
+  # The client area's corner: the panel (192, 192, 192) starts 12 pixels into it.
+  wine_screenshot "$WINE_TMP/now.png"
+  local at
+  at=$(convert "$WINE_TMP/now.png" -crop "$((OR - OL))x$((OB - OT))+$OL+$OT" +repage -fill black \
+    +opaque 'rgb(192,192,192)' -format '%@' info:)
+  WX=$((OL + $(echo "$at" | sed -E 's/.*\+([0-9]+)\+([0-9]+)$/\1/') - 12))
+  WY=$((OT + $(echo "$at" | sed -E 's/.*\+([0-9]+)\+([0-9]+)$/\2/') - 12))
+}
+
+click_at() {
+  xdotool mousemove $((WX + $1)) $((WY + $2))
+  sleep 0.2
+  xdotool click 1
+  sleep 0.3
+}
+
+choose_file() {
+  click_at "${CMD_BGM[@]}"
+  local chooser=""
+  for _ in $(seq 1 100); do
+    chooser=$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' 2>/dev/null | head -n1 || true)
+    [ -n "$chooser" ] && break
+    sleep 0.1
+  done
+  [ -n "$chooser" ] || wine_die "no file-open dialog titled ﾌｧｲﾙを開く"
+  eval "$(xdotool getwindowgeometry --shell "$chooser")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
+  sleep 0.8
+  xdotool type --delay 30 "$1"
+  xdotool key Return
+  for _ in $(seq 1 100); do
+    xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+
+mark_is_on() {
+  colours "$1" "13x13+$((WX + $2))+$((WY + $3))" | awk '$4 > 150 && $2 < 100 {f=1} END {exit !f}'
+}
+caption_black() { caption_dark "$1" "29x21+$((WX + PIC + 40))+$((WY + PIC + 100))"; }
+
+PIC=12
+LBL_CD=($((PIC + 45)) $((PIC + 46)))
+LBL_FILE=($((PIC + 45)) $((PIC + 86)))
+IMG_FILE=($((PIC + 24)) $((PIC + 80)))
+IMG_NONE=($((PIC + 24)) $((PIC + 60)))
+CMD_BGM=($((PIC + 54)) $((PIC + 110)))
+FIELD="360x15+$((PIC + 78))+$((PIC + 103))"
+REPEAT=($((PIC + 115)) $((PIC + 46)))
+CMD_SET=(366 194)
+CMD_CAN=(438 194)
+
+# 1. /c opens "Brisalo": its place, its look.
+open_dialog
+[ "$OL,$OT" = "267,180" ] || wine_die "dialog's outer corner at $OL,$OT, not 267,180"
+[ $((OR - OL)) -eq 490 ] || wine_die "dialog's outer width $((OR - OL)), not 490"
+wine_screenshot "$WINE_TMP/open.png"
+mkdir -p "$BRISALO_BUILD/e2e-screens" && cp "$WINE_TMP/open.png" "$BRISALO_BUILD/e2e-screens/dialog_wine.png"
+[ "$(pixel "$WINE_TMP/open.png" $((WX + 5)) $((WY + 5)))" = "224 224 224" ] || wine_die "dialog background"
+[ "$(pixel "$WINE_TMP/open.png" $((WX + 300)) $((WY + 150)))" = "192 192 192" ] || wine_die "panel background"
+mark_is_on "$WINE_TMP/open.png" "${IMG_NONE[@]}" || wine_die "no music is not marked at first"
+! mark_is_on "$WINE_TMP/open.png" "${IMG_FILE[@]}" || wine_die "file source marked at first"
+check_skin_face "$WINE_TMP/open.png" $((WX + 332)) $((WY + 180)) 69 29 || wine_die "save button face"
+! caption_black "$WINE_TMP/open.png" || wine_die "file button is not disabled at first"
+
+# 2. The label "MP3、WAV" marks the file source and enables "...".
+click_at "${LBL_FILE[@]}"
+wine_screenshot "$WINE_TMP/file.png"
+mark_is_on "$WINE_TMP/file.png" "${IMG_FILE[@]}" || wine_die "file source not marked after clicking its label"
+! mark_is_on "$WINE_TMP/file.png" "${IMG_NONE[@]}" || wine_die "no music still marked"
+caption_black "$WINE_TMP/file.png" || wine_die "file button not enabled"
+
+# 3. The file-open dialog takes a typed path; the field shows it.
+blank=$(colours "$WINE_TMP/file.png" "${FIELD%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))" | wc -l)
+choose_file 'C:\music\tone.mp3'
+wine_screenshot "$WINE_TMP/chosen.png"
+cp "$WINE_TMP/chosen.png" "$BRISALO_BUILD/e2e-screens/dialog_wine_chosen.png"
+shown=$(colours "$WINE_TMP/chosen.png" "${FIELD%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))" | wc -l)
+[ "$shown" -gt "$blank" ] || wine_die "the file field shows no text after choosing"
+
+# 4. Cancel leaves the settings file, and ends the program.
+printf '[Section]\r\nkeep=1\r\n' >"$INI"
+cp "$INI" "$WINE_TMP/before.ini"
+click_at "${CMD_CAN[@]}"
+wine_wait_end "$APP" 10 || wine_die "cancel did not end the program"
+cmp -s "$INI" "$WINE_TMP/before.ini" || wine_die "cancel changed the settings file"
+
+# 5. The close box of the title bar: the same.
+open_dialog
+click_at "${LBL_CD[@]}"
+xdotool mousemove $((OR - 10)) $((OT + 11))
+sleep 0.2
+xdotool click 1
+wine_wait_end "$APP" 10 || wine_die "the close box did not end the program"
+cmp -s "$INI" "$WINE_TMP/before.ini" || wine_die "the close box changed the settings file"
+
+# 6. A file, then audio CD, track 5, save: the three keys as kernel32 writes them (it drops the
+# values' leading blank), and the end.
+rm -f "$INI"
+open_dialog
+click_at "${LBL_FILE[@]}"
+choose_file 'C:\music\tone.mp3'
+click_at "${LBL_CD[@]}"
+click_at "${REPEAT[@]}"
+# The edit field's list has no selection yet: the first Down selects the empty entry.
+xdotool key --delay 60 Down Down Down Down Down Down
+sleep 0.3
+click_at "${CMD_SET[@]}"
+wine_wait_end "$APP" 10 || wine_die "save did not end the program"
+expect_ini_bytes "$INI" 1 5 'C:\music\tone.mp3' || wine_die "settings file after saving: $(od -c "$INI")"
+
+# 7. A folder in the settings file's place: the message, and the dialog stays open.
+rm -f "$INI"
+mkdir "$INI"
+open_dialog
+click_at "${CMD_SET[@]}"
+sleep 1
+wine_alive "$APP" || wine_die "the program ended although nothing was saved"
+[ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -ge 2 ] || wine_die "no message beside the dialog"
+wine_screenshot "$WINE_TMP/error.png"
+cp "$WINE_TMP/error.png" "$BRISALO_BUILD/e2e-screens/dialog_wine_error.png"
+xdotool key Return
+sleep 0.8
+wine_alive "$APP" || wine_die "the program ended when the message was closed"
+wine_tool find Brisalo || wine_die "the dialog went with the message"
+[ -d "$INI" ] || wine_die "the folder in the settings file's place changed"
+
+# 8. A second /c while the dialog is open ends at once.
+wine_start /c
+wine_wait_end "$WINE_PID" 15 || wine_die "a second /c did not end"
+wine_alive "$APP" || wine_die "the first dialog ended"
+[ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -eq 1 ] || wine_die "the second start showed a window"
+echo "PASS: dialog under Wine"
