@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The saver with music chosen in its settings file: an MP3 (looped by the saver's timer) and a
 # WAV (looped by the sound player) are heard at the sound server while the trees are drawn, and
-# silence follows the exit at once. The MP3 run ends while its second pass sounds.
+# silence follows the exit at once. The MP3 run ends while its second pass sounds. The audio CD
+# with no drive plays nothing and ends cleanly.
 here=$(dirname "$0")
 . "$here/../lib.sh"
 . "$here/../audio.sh"
@@ -44,4 +45,17 @@ done <<'CASES'
 mp3 曲.mp3 2 2.6
 wav 曲.WAV 4 3.5
 CASES
+# The audio CD with no drive: the monitor gives up at its first tick, the saver draws on and ends
+# cleanly, and nothing is heard.
+if [ -z "$(ls /dev/cdrom /dev/sr[0-9]* 2>/dev/null)" ]; then
+  music_ini "$E2E_TMP/prog/Brisalo.ini" 1 0 ""
+  start_recording "$E2E_TMP/cd.raw"
+  start_saver /s
+  sleep 1
+  expect_saver_running "cd without a drive"
+  xdotool key a
+  expect_saver_ended "cd: a key"
+  stop_recording
+  [ "$(segments "$E2E_TMP/cd.raw" | awk '$1 != "silence"' | wc -l)" -eq 0 ] || fail "cd: something was heard"
+fi
 echo PASS

@@ -31,12 +31,13 @@ for g in $(awk '$1 == "silence" { print $3 - $2 }' "$E2E_TMP/beat.runs" | sed '1
   [ "$g" -ge 250 ] && [ "$g" -le 350 ] || fail "a pause of $g ms in a file with 300 ms of silence"
 done
 
-# Unplayable and missing names are silent; a stop with nothing playing is harmless.
+# One wave device (the null sink); unplayable and missing names are silent; a stop with nothing
+# playing is harmless.
 start_recording "$E2E_TMP/none.raw"
-out=$("$MEDIA_PROBE" sound "$E2E_TMP/text.wav" 9 sound "$E2E_TMP/missing.wav" 9 sleep 500 sound - 0 sound - 0 |
+out=$("$MEDIA_PROBE" devices sound "$E2E_TMP/text.wav" 9 sound "$E2E_TMP/missing.wav" 9 sleep 500 sound - 0 sound - 0 |
   cut -d' ' -f2- | tr '\n' ';')
 stop_recording
 # (Whether the call for the unplayable file reports a failure is not relied on: its result is
 # never tested, and it may only fail once playing has begun in the background.)
-case "$out" in "sound "?";sound 0;sound 1;sound 1;") ;; *) fail "sound calls: $out" ;; esac
+case "$out" in "devices 1;sound "?";sound 0;sound 1;sound 1;") ;; *) fail "sound calls: $out" ;; esac
 [ "$(segments "$E2E_TMP/none.raw" | awk '$1 != "silence"' | wc -l)" -eq 0 ] || fail "something was heard"
