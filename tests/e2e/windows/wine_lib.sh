@@ -146,3 +146,16 @@ wine_expect_tree() {
   echo "no tree on the screen: $why" >&2
   return 1
 }
+
+# Runs the following Wine processes with the Japanese system locale (ANSI code page 932). The
+# locale is compiled once per build tree into a folder of its own.
+wine_japanese_locale() {
+  local dir="$BRISALO_BUILD/locale"
+  (
+    flock 9
+    mkdir -p "$dir"
+    [ -d "$dir/ja_JP.UTF-8" ] || localedef -i ja_JP -f UTF-8 "$dir/ja_JP.UTF-8" >/dev/null 2>&1 ||
+      [ -d "$dir/ja_JP.UTF-8" ]
+  ) 9>"$BRISALO_BUILD/locale.lock" || wine_die "could not compile the ja_JP.UTF-8 locale"
+  export LOCPATH="$dir" LANG=ja_JP.UTF-8
+}
