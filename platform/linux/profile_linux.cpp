@@ -143,6 +143,14 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
+// True when the text comes back unchanged from code page 932. A text that does not (an emoji, a
+// wave dash that returns as a full-width tilde) would be stored as something else: a music path
+// would no longer name its file, and the save would only seem to have worked.
+bool SurvivesCp932(const std::string& utf8) {
+  const std::string text = CPath(utf8);
+  return FromCp932(ToCp932(text)) == text;
+}
+
 }  // namespace
 
 namespace plat {
@@ -165,6 +173,7 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
                                const std::string& file) {
   // A line break would let the text start lines of its own (a new key or section).
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+  if (!SurvivesCp932(section) || !SurvivesCp932(key) || !SurvivesCp932(value)) return false;
   const std::string path = CPath(file);
   int error = 0;
   const auto text = ReadRegularFile(path, &error);

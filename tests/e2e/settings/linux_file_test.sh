@@ -102,6 +102,11 @@ ln -s "$work/real/settings.ini" "$work/linked/Brisalo.ini"
 [ -L "$work/linked/Brisalo.ini" ] || fail "the symbolic link was replaced by a file"
 grep -q $'BGM\x8b\xe6\x95\xaa= 0\r' "$work/real/settings.ini" || fail "the linked file was not written"
 
+# A music path that code page 932 cannot hold would be stored as another path: its write is
+# refused (the save reports failure) and the key keeps its old value.
+if "$tool" save "$app" 2 0 "$work/music/song😀.mp3"; then fail "a path outside code page 932 was saved"; fi
+grep -q $'^BGM\xcc\xa7\xb2\xd9=\r$' "$app/Brisalo.ini" || fail "the refused music path changed its key: $(od -c "$app/Brisalo.ini")"
+
 # A disk that fails while the new content is written: the write reports failure, the old file
 # is whole and no temporary file stays.
 if command -v strace >/dev/null; then

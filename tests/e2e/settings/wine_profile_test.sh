@@ -111,6 +111,8 @@ read|Section|t||256|blank.ini
 write|A|k|a\x0d\x0a[Evil]\x0d\x0ab=c|break.ini
 read|Evil|b|d|256|break.ini
 read|S|;k|d|256|comment.ini
+write|S|k|〜 and ¥|chars.ini
+read|S|k|d|256|chars.ini
 EOF
 "$tools/profile_script" "$d/lin" "$d/script" "$d/lin.out" || fail "differences: the Linux script run failed"
 win "$tools/profile_script_win.exe" "$(winpath "$d/win")" "$(winpath "$d/script")" "$(winpath "$d/win.out")" ||
@@ -140,6 +142,11 @@ expect_answer "$d/win.out" 6 "read 1 [c]" "Wine's read of the injected section"
 echo "differs on purpose: a text with a line break is refused (the write fails, the file stays); Wine writes it and the break starts lines of its own"
 expect_answer "$d/lin.out" 7 "read 1 [d]" "our read of a comment as a key"
 expect_answer "$d/win.out" 7 "read 1 [5]" "Wine's read of a comment as a key"
+expect_answer "$d/lin.out" 8 "write failed" "our write of characters outside code page 932"
+[ ! -e "$d/lin/chars.ini" ] || fail "our refused write left a file"
+expect_answer "$d/win.out" 8 "write ok" "Wine's write of characters outside code page 932"
+expect_answer "$d/win.out" 9 "read 7 [? and \\]" "Wine's read of characters outside code page 932"
+echo "differs on purpose: a text that would not come back the same from code page 932 (\"〜\", \"¥\") is refused; Wine stores a stand-in (\"?\", \"\\\")"
 echo "differs on purpose: a comment line (\";k=5\") is never a key for us; Wine reads it as the key \";k\""
 
 # 4. A new file with the three keys, written by the Windows build.
