@@ -45,8 +45,6 @@ QApplication& App() {
   if (g_app) return *g_app;
   // Only X11 gives what the saver needs (finding other programs' windows, embedding in a host).
   setenv("QT_QPA_PLATFORM", "xcb", 1);
-  // Every pointer event counts as one mouse move: the saver ends after a number of them.
-  QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
   static int argc = g_argc;
   static char* fallback[] = {const_cast<char*>("brisalo"), nullptr};
   // Qt may remove the arguments it knows; it gets a copy so that the command line stays whole.
@@ -60,6 +58,10 @@ QApplication& App() {
   argv.push_back(nullptr);
   g_app = new QApplication(argc, argv.data());  // lives until the process ends
   g_app->setQuitOnLastWindowClosed(false);      // RunEventLoop decides when the program is done
+  // Every pointer event counts as one mouse move: the saver ends after a number of them. The xcb
+  // platform turns the merging of queued moves on while the application is made, so this
+  // comes after it.
+  QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
   return *g_app;
 }
 

@@ -13,7 +13,7 @@ start_saver() {
 # Fails unless the saver has ended by itself within a few seconds, then checks the cursor.
 expect_saver_ended() {
   local why=$1
-  wait_pid_end "$SAVER_PID" 5 || fail "$why: the saver is still running"
+  wait_pid_end "$SAVER_PID" 5 || fail "$why: the saver is still running; stderr: $(tail -n 40 "$E2E_TMP/saver.err")"
   local rc
   rc=$(exit_status "$SAVER_PID")
   [ "$rc" = 0 ] || fail "$why: exit status $rc; stderr: $(cat "$E2E_TMP/saver.err")"
