@@ -1,0 +1,240 @@
+// saver_bench: the saver's drawing on the real Linux platform (its window, back buffer, yields and
+// frames), on an X display (Xvfb in bench/run).
+//   saver_bench throughput [MILLION]  whole saver vs bare rasteriser on the same lines (at least
+//                                     MILLION branches, 4 unless given)
+//   saver_bench yield                the cost of one YieldToEvents when nothing waits
+//   saver_bench shapes               time of one tree of each ForkCount x Depth
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/linux/qt_app.h"
+#include "platform/random.h"
+#include "platform/raster.h"
+#include "platform/saver_window.h"
+#include "platform/system.h"
+#include "saver/trees.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// One drawing call, as the generator made it.
+struct Op {
+  enum Kind : std::uint8_t { kClear, kPen, kLine, kFore } kind;
+  std::int16_t pen;
+  plat::Colour colour;
+  float x1, y1, x2, y2;
+};
+
+// Passes every call on to the real surface and keeps a copy, so that the bare rasteriser can
+// draw exactly the same lines afterwards. The copy costs a few nanoseconds a line and is counted
+// against the whole saver.
+class Tee final : public plat::DrawingSurface {
+ public:
+  Tee(plat::DrawingSurface& to, std::vector<Op>& ops) : to_(to), ops_(ops) {}
+  void Clear() override {
+    ops_.push_back({Op::kClear, 0, 0, 0, 0, 0, 0});
+    to_.Clear();
+  }
+  void SetPenWidth(std::int16_t w) override {
+    ops_.push_back({Op::kPen, w, 0, 0, 0, 0, 0});
+    to_.SetPenWidth(w);
+  }
+  void DrawLine(float x1, float y1, float x2, float y2, plat::Colour c) override {
+    ops_.push_back({Op::kLine, 0, c, x1, y1, x2, y2});
+    to_.DrawLine(x1, y1, x2, y2, c);
+  }
+  void DrawLineFore(float x1, float y1, float x2, float y2) override {
+    ops_.push_back({Op::kFore, 0, 0, x1, y1, x2, y2});
+    to_.DrawLineFore(x1, y1, x2, y2);
+  }
+  float Width() const override { return to_.Width(); }
+  float Height() const override { return to_.Height(); }
+
+ private:
+  plat::DrawingSurface& to_;
+  std::vector<Op>& ops_;
+};
+
+plat::DrawingSurface& ShowSaverWindow() {
+  plat::LoadSaverWindow({"Talvane_Main", plat::Rgb(224, 224, 224), plat::Rgb(128, 128, 255)}, {});
+  const int w = plat::ScreenWidthPixels(), h = plat::ScreenHeightPixels();
+  plat::SaverWindowMove(0, 0);
+  plat::SaverWindowResize(w, h);
+  plat::SaverDisplayPlace(0, 0, plat::SaverWindowInnerWidth(), plat::SaverWindowInnerHeight());
+  plat::SaverWindowShow();
+  plat::SaverWindowMakeTopmost();
+  // Let the window map and paint once before anything is timed.
+  const auto until = Clock::now() + std::chrono::milliseconds(300);
+  while (Clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return plat::SaverDisplay();
+}
+
+long CountLines(const std::vector<Op>& ops) {
+  return static_cast<long>(std::count_if(ops.begin(), ops.end(), [](const Op& o) { return o.kind == Op::kLine; }));
+}
+
+// The real clock is read, as the saver reads it, but a fixed value is returned: the three runs
+// below then draw exactly the same trees.
+float ReadClockFixed() {
+  volatile float real = plat::ClockSeconds();
+  (void)real;
+  return 43210.5f;
+}
+
+void NoYield() {}
+
+struct Run {
+  double seconds;
+  long branches;
+};
+
+// Every branch yields once, and every tree once more: counting the yields counts the branches.
+long g_yields = 0;
+void (*g_inner_yield)() = nullptr;
+void CountingYield() {
+  ++g_yields;
+  g_inner_yield();
+}
+
+// Draws trees from the same starting state: `trees` of them, or when that is 0 as many as
+// reach min_branches (and sets `trees`).
+Run TimeTrees(plat::DrawingSurface& surface, void (*yield)(), long min_branches, int& trees) {
+  brisalo::TreeState state;
+  plat::MixingRandom random(0x1234567ULL);
+  brisalo::TreeDrawer drawer({&surface, &random, &ReadClockFixed, &CountingYield}, state);
+  g_inner_yield = yield;
+  g_yields = 0;
+  drawer.PickColourScheme();
+  const bool fixed = trees > 0;
+  int t = 0;
+  const auto start = Clock::now();
+  for (; fixed ? t < trees : g_yields - t < min_branches; ++t) drawer.DrawOneTree();
+  const double seconds = Seconds(Clock::now() - start);
+  trees = t;
+  return {seconds, g_yields - t};
+}
+
+int Throughput(double min_million_branches) {
+  plat::DrawingSurface& display = ShowSaverWindow();
+  const int w = static_cast<int>(display.Width()), h = static_cast<int>(display.Height());
+  std::vector<std::uint32_t> buffer(static_cast<std::size_t>(w) * h);
+  plat::RasterSurface plain;
+  plain.Attach(buffer.data(), w, h, w);
+  plain.SetBackColour(plat::Rgb(128, 128, 255));
+
+  // 1. The whole saver: the real window's back buffer, real yields and frames.
+  std::vector<Op> ops;
+  int trees = 0;
+  const Run saver = TimeTrees(display, &plat::YieldToEvents, static_cast<long>(min_million_branches * 1e6), trees);
+  // 2. The same trees with no platform at all: a plain buffer and no yields.
+  const Run no_platform = TimeTrees(plain, &NoYield, 0, trees);
+  // 3. The bare rasteriser drawing the same lines, recorded first.
+  Tee tee(plain, ops);
+  TimeTrees(tee, &NoYield, 0, trees);
+  const auto bare_start = Clock::now();
+  for (const Op& o : ops) {
+    switch (o.kind) {
+      case Op::kClear: plain.Clear(); break;
+      case Op::kPen: plain.SetPenWidth(o.pen); break;
+      case Op::kLine: plain.DrawLine(o.x1, o.y1, o.x2, o.y2, o.colour); break;
+      case Op::kFore: plain.DrawLineFore(o.x1, o.y1, o.x2, o.y2); break;
+    }
+  }
+  const double bare_s = Seconds(Clock::now() - bare_start);
+  const long branches = saver.branches;
+  if (no_platform.branches != branches || CountLines(ops) != branches) {
+    std::fprintf(stderr, "the runs drew different trees\n");
+    return 1;
+  }
+
+  auto row = [&](const char* what, double s) {
+    std::printf("%-34s %7.3f s  %6.2f M branches/s  %5.1f %% of the bare rasteriser\n", what, s, branches / s / 1e6,
+                100.0 * bare_s / s);
+  };
+  std::printf("%d trees, %ld branches\n", trees, branches);
+  row("bare rasteriser (same lines)", bare_s);
+  row("generator + rasteriser, no platform", no_platform.seconds);
+  row("whole saver (window, yields, frames)", saver.seconds);
+  std::printf("platform's share of the saver's time: %.1f %%\n",
+              100.0 * (saver.seconds - no_platform.seconds) / saver.seconds);
+  return 0;
+}
+
+int Yield() {
+  ShowSaverWindow();
+  constexpr long kCalls = 50'000'000;
+  for (int round = 0; round < 3; ++round) {
+    const auto start = Clock::now();
+    for (long i = 0; i < kCalls; ++i) plat::YieldToEvents();
+    const double s = Seconds(Clock::now() - start);
+    std::printf("YieldToEvents, nothing waiting: %.1f ns a call (%ld calls)\n", s * 1e9 / kCalls, kCalls);
+  }
+  constexpr long kDispatches = 200'000;
+  const auto start = Clock::now();
+  for (long i = 0; i < kDispatches; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  std::printf("for comparison, processEvents: %.0f ns a call\n", Seconds(Clock::now() - start) * 1e9 / kDispatches);
+  constexpr long kClockReads = 20'000'000;
+  volatile float sink = 0;
+  const auto clock_start = Clock::now();
+  for (long i = 0; i < kClockReads; ++i) sink = plat::ClockSeconds();
+  (void)sink;
+  std::printf("ClockSeconds (read twice a branch): %.1f ns a call\n", Seconds(Clock::now() - clock_start) * 1e9 / kClockReads);
+  return 0;
+}
+
+int Shapes() {
+  plat::DrawingSurface& display = ShowSaverWindow();
+  brisalo::TreeState state;
+  plat::MixingRandom random;
+  brisalo::TreeDrawer drawer({&display, &random, &plat::ClockSeconds, &plat::YieldToEvents}, state);
+  drawer.PickColourScheme();
+  std::printf("one tree on the real platform (LengthScale 12), ms:\n");
+  std::printf("ForkCount  Depth 6    Depth 7    Depth 8\n");
+  for (std::int16_t fork = 4; fork <= 6; ++fork) {
+    std::printf("%9d", fork);
+    for (std::int16_t depth = 6; depth <= 8; ++depth) {
+      const int repeats = brisalo::BranchCount(fork, depth) < 100000 ? 9 : 3;
+      std::vector<double> times;
+      for (int r = 0; r < repeats; ++r) {
+        const auto start = Clock::now();
+        display.Clear();
+        state.TreeDepth = depth;
+        display.SetPenWidth(10);
+        display.DrawLineFore(display.Width() / 2, display.Height(), display.Width() / 2, display.Height() - 100);
+        drawer.Branches(fork, depth, 12.0, display.Width() / 2, display.Height() - 100);
+        plat::YieldToEvents();
+        times.push_back(Seconds(Clock::now() - start) * 1e3);
+      }
+      std::sort(times.begin(), times.end());
+      std::printf("  %9.1f", times[times.size() / 2]);
+    }
+    std::printf("\n");
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  static char name[] = "saver_bench";
+  static char* qt_argv[] = {name, nullptr};
+  plat::linux_qt::SetArguments(1, qt_argv);
+  const std::string what = argc > 1 ? argv[1] : "";
+  if (what == "throughput") return Throughput(argc > 2 ? std::atof(argv[2]) : 4.0);
+  if (what == "yield") return Yield();
+  if (what == "shapes") return Shapes();
+  std::fprintf(stderr, "usage: saver_bench throughput [SECONDS] | yield | shapes\n");
+  return 2;
+}
