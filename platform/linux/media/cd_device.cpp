@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/linux/media/gst_util.h"
 #include "platform/linux/media/media_linux.h"
@@ -27,7 +29,9 @@ constexpr std::int32_t kSectorsPerPush = 7;                      // about 93 ms 
 
 class GstCdOutput final : public mcieng::CdOutput {
  public:
-  GstCdOutput(CdIo_t* cd, GstElement* pipeline, GstElement* source) : cd_(cd), pipeline_(pipeline), src_(source) {
+  // data: the sectors of tracks that are not audio, [first, end) each; they play as silence.
+  GstCdOutput(CdIo_t* cd, GstElement* pipeline, GstElement* source, std::vector<std::pair<std::int32_t, std::int32_t>> data)
+      : cd_(cd), pipeline_(pipeline), src_(source), data_(std::move(data)) {
     GstAppSrcCallbacks callbacks{};
     callbacks.need_data = [](GstAppSrc*, guint, gpointer self) { static_cast<GstCdOutput*>(self)->Feed(); };
     gst_app_src_set_callbacks(GST_APP_SRC(src_), &callbacks, this, nullptr);
@@ -78,6 +82,13 @@ class GstCdOutput final : public mcieng::CdOutput {
       // A sector that cannot be read plays as silence, keeping the time right.
       if (cdio_read_audio_sectors(cd_, map.data, cursor_, static_cast<std::uint32_t>(n)) != DRIVER_OP_SUCCESS)
         std::memset(map.data, 0, map.size);
+      // A data track read as sound would be loud noise.
+      for (const auto& [first, end] : data_) {
+        const std::int32_t from = std::max(first, cursor_), to = std::min(end, cursor_ + n);
+        if (from < to)
+          std::memset(map.data + static_cast<std::size_t>(from - cursor_) * kSectorBytes, 0,
+                      static_cast<std::size_t>(to - from) * kSectorBytes);
+      }
       gst_buffer_unmap(buffer, &map);
     }
     GST_BUFFER_PTS(buffer) = gst_util_uint64_scale(cursor_ - start_, GST_SECOND, mcieng::kSectorsPerSecond);
@@ -90,6 +101,7 @@ class GstCdOutput final : public mcieng::CdOutput {
   CdIo_t* cd_;
   GstElement* pipeline_;
   GstElement* src_;
+  const std::vector<std::pair<std::int32_t, std::int32_t>> data_;
   std::mutex mutex_;  // start_, cursor_ and end_ are read by the feeding thread
   std::int32_t start_ = 0, cursor_ = 0, end_ = 0;
   bool finished_ = false;
@@ -168,7 +180,13 @@ std::int32_t OpenCdAudio(std::unique_ptr<mcieng::Device>& device) {
     return mcieng::kInternal;
   }
   auto toc = ReadToc(cd);
-  device = std::make_unique<mcieng::CdDevice>(std::move(toc), std::make_unique<GstCdOutput>(cd, pipeline, src));
+  std::vector<std::pair<std::int32_t, std::int32_t>> data;
+  if (toc)
+    for (std::size_t i = 0; i < toc->track_start.size(); ++i)
+      if (cdio_get_track_format(cd, static_cast<track_t>(toc->first_track + static_cast<int>(i))) != TRACK_FORMAT_AUDIO)
+        data.emplace_back(toc->track_start[i], i + 1 < toc->track_start.size() ? toc->track_start[i + 1] : toc->leadout);
+  device = std::make_unique<mcieng::CdDevice>(std::move(toc),
+                                              std::make_unique<GstCdOutput>(cd, pipeline, src, std::move(data)));
   return 0;
 }
 

@@ -32,3 +32,17 @@ awk '$1 == "?" { exit 1 }' "$E2E_TMP/runs" || fail "unexpected sound"
 gaps=$(awk 'NR > 1 && $1 == "silence" { print $3 - $2 }' "$E2E_TMP/runs" | head -n -1)
 for g in $gaps; do [ "$g" -le 450 ] || fail "a gap of $g ms between passes"; done
 tail -n1 "$E2E_TMP/runs" | grep -q '^silence' || fail "still playing after the close"
+
+# A disc with a data track: the data is not played as sound.
+mkdir -p "$E2E_TMP/mixed"
+sox -n -r 44100 -c 2 -b 16 -e signed-integer -L -t raw - synth 1 sine 330 vol 0.5 >"$E2E_TMP/mixed/disc.bin"
+head -c $((75 * 2352)) /dev/urandom >>"$E2E_TMP/mixed/disc.bin"
+printf 'FILE "disc.bin" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n  TRACK 02 MODE1/2352\r\n    INDEX 01 00:01:00\r\n' \
+  >"$E2E_TMP/mixed/disc.cue"
+start_recording "$E2E_TMP/mixed.raw"
+"$MEDIA_PROBE" --cd-image "$E2E_TMP/mixed/disc.cue" cd 0 1.9 >/dev/null
+stop_recording
+segments "$E2E_TMP/mixed.raw" 330 >"$E2E_TMP/mixed.runs"
+note "mixed disc heard: $(tr '\n' ';' <"$E2E_TMP/mixed.runs")"
+[ "$(runs_of 330 <"$E2E_TMP/mixed.runs" | wc -l)" -eq 1 ] || fail "the audio track was not heard once"
+awk '$1 == "?" { exit 1 }' "$E2E_TMP/mixed.runs" || fail "the data track was heard as noise"
