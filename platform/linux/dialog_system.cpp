@@ -1,8 +1,6 @@
 // The dialog's system services on Linux: the pointer position, the window under it, window
 // rectangles, the opening and closing outline animation, the file chooser, the browser and
 // message boxes.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -10,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QThread>
 #include <QWidget>
 #include <vector>
@@ -17,8 +16,6 @@
 #include "platform/dialog.h"
 #include "platform/linux/dialog_qt.h"
 #include "platform/linux/qt_app.h"
-
-extern char** environ;
 
 namespace plat {
 
@@ -141,19 +138,10 @@ std::int32_t GetOpenFileName(OpenFileName& d) {
 void ShellExecute(WindowHandle, const std::string& operation, const std::string& file, const std::string&,
                   const std::string&, int) {
   if (operation != "open" || file.empty()) return;
-  // xdg-open with the address as its one argument: no shell sees it. A middle process that
-  // ends at once leaves the browser to init, so no child is left unreaped.
-  const pid_t middle = fork();
-  if (middle < 0) return;
-  if (middle == 0) {
-    std::string prog = "xdg-open";
-    std::vector<char*> argv{prog.data(), const_cast<char*>(file.c_str()), nullptr};
-    pid_t child;
-    posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv.data(), environ);
-    _exit(0);
-  }
-  int status;
-  waitpid(middle, &status, 0);
+  // xdg-open with the address as its one argument: no shell ever reads it. Started detached, so
+  // the browser outlives the dialog and no child is left to reap.
+  linux_qt::App();
+  QProcess::startDetached(QStringLiteral("xdg-open"), {Q(file)});
 }
 
 void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {

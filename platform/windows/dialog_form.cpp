@@ -321,7 +321,6 @@ LRESULT CALLBACK SkinProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (GetCapture() == hwnd && !(wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) ReleaseCapture();
       if (h.button_up) h.button_up(id, ButtonOf(msg), ShiftOf(wp));
       return 0;
-    case WM_GETDLGCODE: return DLGC_BUTTON;
     case WM_SETCURSOR:
       if (ScreenPointerOverride()) {
         SetCursor(LoadCursor(nullptr, IDC_WAIT));

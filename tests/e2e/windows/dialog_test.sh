@@ -18,6 +18,12 @@ export LOCPATH="$WINE_TMP/locale" LANG=ja_JP.UTF-8
 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
   /d 'VL PGothic' /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# A stand-in browser that writes down the address it is given.
+mkdir -p "$WINE_TMP/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$WINE_TMP/opened" >"$WINE_TMP/bin/brisalo-browser"
+chmod +x "$WINE_TMP/bin/brisalo-browser"
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d brisalo-browser /f >/dev/null 2>&1
+export PATH="$WINE_TMP/bin:$PATH"
 
 INI="$WINE_APP_DIR/Brisalo.ini"
 mkdir -p "$WINEPREFIX/drive_c/music"
@@ -162,6 +168,13 @@ sleep 0.8
 wine_alive "$APP" || wine_die "the program ended when the message was closed"
 wine_tool find Brisalo || wine_die "the dialog went with the message"
 [ -d "$INI" ] || wine_die "the folder in the settings file's place changed"
+
+# The link opens the address in the browser; the dialog stays.
+click_at 40 202
+for _ in $(seq 1 100); do [ -s "$WINE_TMP/opened" ] && break; sleep 0.1; done
+[ "$(cat "$WINE_TMP/opened" 2>/dev/null)" = "https://www.example.com/brisalo/" ] ||
+  wine_die "the link did not open the address: $(cat "$WINE_TMP/opened" 2>/dev/null)"
+wine_alive "$APP" || wine_die "the link ended the program"
 
 # 8. A second /c while the dialog is open ends at once.
 wine_start /c
