@@ -63,6 +63,13 @@ void Mp3TickRestart(benchmark::State& state) {
 }
 BENCHMARK(Mp3TickRestart)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
+// What WavStart asks first: the number of wave output devices (PulseAudio's sinks).
+void WaveDevices(benchmark::State& state) {
+  for (auto _ : state)
+    if (plat::WaveOutGetNumDevs() == 0) state.SkipWithError("no wave device");
+}
+BENCHMARK(WaveDevices)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
