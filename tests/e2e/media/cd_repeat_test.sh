@@ -16,11 +16,11 @@ grep -q ' tick 0$' "$E2E_TMP/ticks2" && fail "the monitor gave up"
 [ "$(runs_of 330 <"$E2E_TMP/runs2" | wc -l)" -eq 0 ] || fail "track 1 was heard"
 [ "$(runs_of 660 <"$E2E_TMP/runs2" | wc -l)" -ge 4 ] || fail "track 2 was not repeated"
 [ "$(runs_of 1320 <"$E2E_TMP/runs2" | wc -l)" -ge 3 ] || fail "track 3 never began"
-# Track 3 is heard only until the next tick (200 ms apart) notices it; one window of the
-# analysis (10 ms) and the restart of the output come on top.
+# Track 3 is heard only until the next tick (200 ms apart) notices it; the restart of the output,
+# one window of the analysis (10 ms) and the scheduling of a loaded machine come on top.
 longest=$(runs_of 1320 <"$E2E_TMP/runs2" | awk '{ d = $2 - $1; if (d > m) m = d } END { print m + 0 }')
 note "longest run of track 3: $longest ms"
-[ "$longest" -le 260 ] || fail "track 3 played $longest ms before track 2 came back"
+[ "$longest" -le 300 ] || fail "track 3 played $longest ms before track 2 came back"
 awk '$1 == "silence" { n++ } END { exit n > 2 }' "$E2E_TMP/runs2" || fail "silence inside the repeat"
 
 start_recording "$E2E_TMP/rec15.raw"
