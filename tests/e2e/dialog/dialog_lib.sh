@@ -32,3 +32,29 @@ check_skin_face() {
 caption_dark() {
   colours "$1" "$2" | awk '$2 < 100 && $3 < 100 && $4 < 100 {f=1} END {exit !f}'
 }
+
+# The orange-yellow rim of the HighLight picture in a region. Uses `colours PNG GEOMETRY`.
+has_highlight_rim() {
+  colours "$1" "$2" | awk '$2 == 255 && $3 == 204 && $4 == 64 {f=1} END {exit !f}'
+}
+
+# Hover over a skin button shows the HighLight rim; once the cursor has left, the cursor poll
+# puts Normal back. hover_and_leave SHOT_PREFIX X Y W H (screen pixels of the button)
+hover_and_leave() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5 i
+  xdotool mousemove $((x + w / 2)) $((y + h - 4))
+  for i in $(seq 1 20); do
+    sleep 0.1
+    screenshot_to "$shot-hot.png"
+    has_highlight_rim "$shot-hot.png" "${w}x${h}+${x}+${y}" && break
+  done
+  has_highlight_rim "$shot-hot.png" "${w}x${h}+${x}+${y}" || { echo "no HighLight rim while hovering"; return 1; }
+  xdotool mousemove $((x - 40)) $((y - 30))
+  for i in $(seq 1 20); do
+    sleep 0.1
+    screenshot_to "$shot-left.png"
+    has_highlight_rim "$shot-left.png" "${w}x${h}+${x}+${y}" || return 0
+  done
+  echo "the HighLight rim stays after the cursor left"
+  return 1
+}

@@ -85,6 +85,8 @@ mkdir -p "$BRISALO_BUILD/e2e-screens" && cp "$E2E_TMP/open.png" "$BRISALO_BUILD/
 mark_is_on "$E2E_TMP/open.png" "${IMG_NONE[@]}" || fail "no music is not marked at first"
 ! mark_is_on "$E2E_TMP/open.png" "${IMG_FILE[@]}" || fail "file source marked at first"
 check_skin_face "$E2E_TMP/open.png" $((WX + 332)) $((WY + 180)) 69 29 || fail "save button face"
+screenshot_to() { screenshot "$1"; }
+why=$(hover_and_leave "$E2E_TMP/hover" $((WX + 332)) $((WY + 180)) 69 29) || fail "save button: $why"
 # The disabled "..." shows grey dots and no black.
 ! caption_dark "$E2E_TMP/open.png" "$CMD_BGM_BOX_AT" ||
   fail "file button is not disabled at first"

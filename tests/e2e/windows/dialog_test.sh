@@ -105,6 +105,8 @@ mkdir -p "$BRISALO_BUILD/e2e-screens" && cp "$WINE_TMP/open.png" "$BRISALO_BUILD
 mark_is_on "$WINE_TMP/open.png" "${IMG_NONE[@]}" || wine_die "no music is not marked at first"
 ! mark_is_on "$WINE_TMP/open.png" "${IMG_FILE[@]}" || wine_die "file source marked at first"
 check_skin_face "$WINE_TMP/open.png" $((WX + 332)) $((WY + 180)) 69 29 || wine_die "save button face"
+screenshot_to() { wine_screenshot "$1"; }
+why=$(hover_and_leave "$WINE_TMP/hover" $((WX + 332)) $((WY + 180)) 69 29) || wine_die "save button: $why"
 ! caption_black "$WINE_TMP/open.png" || wine_die "file button is not disabled at first"
 
 # 2. The label "MP3、WAV" marks the file source and enables "...".
