@@ -26,7 +26,7 @@ Picture Ring(int inset, std::uint32_t border, const std::vector<std::uint32_t>& 
       const int dx = std::min(x, kW - 1 - x), dy = std::min(y, kH - 1 - y);
       const int d = std::min(dx, dy);
       if (d > 3) continue;
-      const bool corner = dx + dy <= inset;  // outside the rounded corner
+      const bool corner = dx + dy <= 2 * inset;  // outside the rounded corner
       if (d < inset || corner) {
         p.At(x, y) = kDialogBack;
       } else if (d == inset) {
