@@ -2,6 +2,8 @@
 // rasteriser draws into and that is shown, a rectangle a frame, through a QImage on the same memory.
 #include "platform/saver_window.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <cmath>
 #include <vector>
 
@@ -168,6 +171,13 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
                     static_cast<int>(std::lround(screen->geometry().height() * r)));
   }
   SizeDisplay(d.place.width(), d.place.height());
+  // The X server fills the window with the back colour the moment it maps, before our first
+  // paint: the screen never shows what was under it.
+  w->winId();
+  if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    const std::uint32_t pixel = ((d.back & 0xFFu) << 16) | (d.back & 0xFF00u) | ((d.back >> 16) & 0xFFu);
+    xcb_change_window_attributes(x11->connection(), static_cast<xcb_window_t>(w->winId()), XCB_CW_BACK_PIXEL, &pixel);
+  }
   linux_qt::RegisterWindow(w);
   linux_qt::SetFrameHandler(PresentFrame);
 }
