@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -16,7 +17,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/linux/qt_app.h"
@@ -122,6 +125,64 @@ class SaverWidget final : public QWidget {
 
 QPointer<SaverWidget> g_window;
 
+xcb_connection_t* XcbConnection() {
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+// Topmost without a window manager's help: whenever another window covers part of the saver
+// (a window mapped or raised later, a frame a window manager raises), the saver goes back on
+// top. At most a few times a second, so that two such windows cannot chase each other for ever.
+class KeepOnTop final : public QAbstractNativeEventFilter {
+ public:
+  explicit KeepOnTop(xcb_window_t window) : window_(window) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_VISIBILITY_NOTIFY) return false;
+    const auto* visibility = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
+    if (visibility->window != window_ || visibility->state == XCB_VISIBILITY_UNOBSCURED) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_raise_ < std::chrono::milliseconds(200)) {
+      // Too soon: try once more when the pause is over, in case nothing else comes.
+      if (!retry_pending_) {
+        retry_pending_ = true;
+        QTimer::singleShot(200, [this] {
+          retry_pending_ = false;
+          Raise();
+        });
+      }
+      return false;
+    }
+    Raise();
+    return false;
+  }
+
+  void Raise() {
+    xcb_connection_t* c = XcbConnection();
+    if (!c || g_window.isNull()) return;
+    last_raise_ = std::chrono::steady_clock::now();
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_flush(c);
+  }
+
+ private:
+  xcb_window_t window_;
+  std::chrono::steady_clock::time_point last_raise_{};
+  bool retry_pending_ = false;
+};
+
+// Adds the visibility events to those Qt asked for on the window.
+void WatchVisibility(xcb_connection_t* c, xcb_window_t window) {
+  xcb_get_window_attributes_reply_t* a =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+  if (!a) return;
+  const std::uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+  free(a);
+  xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+}
+
 // Gives the display a buffer of this many device pixels, cleared to its back colour.
 void SizeDisplay(int width, int height) {
   Display& d = TheDisplay();
@@ -173,10 +234,16 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
   SizeDisplay(d.place.width(), d.place.height());
   // The X server fills the window with the back colour the moment it maps, before our first
   // paint: the screen never shows what was under it.
-  w->winId();
-  if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+  const auto window = static_cast<xcb_window_t>(w->winId());
+  if (xcb_connection_t* c = XcbConnection()) {
     const std::uint32_t pixel = ((d.back & 0xFFu) << 16) | (d.back & 0xFF00u) | ((d.back >> 16) & 0xFFu);
-    xcb_change_window_attributes(x11->connection(), static_cast<xcb_window_t>(w->winId()), XCB_CW_BACK_PIXEL, &pixel);
+    xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &pixel);
+    WatchVisibility(c, window);
+    static KeepOnTop* keep_on_top = nullptr;  // one saver window a process
+    if (!keep_on_top) {
+      keep_on_top = new KeepOnTop(window);
+      qApp->installNativeEventFilter(keep_on_top);
+    }
   }
   linux_qt::RegisterWindow(w);
   linux_qt::SetFrameHandler(PresentFrame);

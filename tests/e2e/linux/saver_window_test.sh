@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # /s covers the screen with one borderless window titled "Talvane_Main" above the windows that
-# were there, hides the cursor over it, and draws trees: background RGB(128,128,255), a black
+# were there (and above those mapped or raised later), hides the cursor over it, and draws trees: background RGB(128,128,255), a black
 # trunk 10 pixels wide rising 100 pixels from the bottom centre, branches in scheme colours only.
 here=$(dirname "$0")
 . "$here/../lib.sh"
@@ -63,6 +63,23 @@ while read -r count r g b; do
 done < <(colours "$shot")
 [ "$branch_pixels" -gt 500 ] || fail "only $branch_pixels branch pixels: no branches drawn"
 note "branch pixels: $branch_pixels"
+
+# It stays topmost: a window mapped later, or an older one raised, goes back below it.
+wait_on_top() {
+  local i
+  for i in $(seq 1 100); do
+    [ "$(x11probe top)" = "$SAVER_WIN" ] && return 0
+    sleep 0.03
+  done
+  return 1
+}
+"$X11PROBE" make-window "Later program" >/dev/null &
+track_pid $!
+wait_window "Later program" 5 >/dev/null || fail "the later window did not appear"
+wait_on_top || fail "a window mapped later stays above the saver"
+xdotool windowraise "$(cat "$E2E_TMP/other.id")"
+wait_on_top || fail "a raised window stays above the saver"
+pid_alive "$SAVER_PID" || fail "the saver ended"
 
 xdotool key Escape
 expect_saver_ended "Escape"
