@@ -2,7 +2,7 @@
 # Compares the drawing of the two builds in one run: the same trees (fixed seed) drawn by the
 # Linux build's rasteriser, by BrisaloBench.exe under Wine through the real saver window and
 # yields, and by the same rasteriser under Wine; then the size of Brisalo.scr and the private
-# memory of Brisalo.scr /s after some seconds of drawing.
+# memory of Brisalo.scr /s after some seconds of drawing, and the time from a key to its end.
 #   bench/windows/run.sh [TREES]      (builds both presets first when asked: BUILD=1)
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -36,8 +36,12 @@ sleep 5
 # the saver's process that no other process shares (Wine's own share of them included).
 private_kb=$(awk '/^Private_(Clean|Dirty):/{n+=$2} END{print n}' "/proc/$WINE_PID/smaps_rollup")
 rss_kb=$(awk '/^Rss:/{print $2}' "/proc/$WINE_PID/smaps_rollup")
+# From the key to the end of the process, polled every few milliseconds.
+key_at=$(date +%s%N)
 xdotool key Escape
-wine_wait_end "$WINE_PID" 10 || true
+while wine_alive "$WINE_PID"; do sleep 0.002; done
+exit_ms=$(( ($(date +%s%N) - key_at) / 1000000 ))
+wait "$WINE_PID" 2>/dev/null || true
 
 rate() { sed -n "s/.*mode=$1 .*branches_per_second=\([0-9]*\).*/\1/p"; }
 linux_rate=$(rate raster <<<"$linux_line")
@@ -45,7 +49,7 @@ wine_window_rate=$(rate window <<<"$windows_lines")
 wine_raster_rate=$(rate raster <<<"$windows_lines")
 echo "$linux_line"
 echo "$windows_lines"
-echo "Brisalo.scr: $(stat -c %s "$BRISALO_SCR") bytes; /s after 5 s of drawing: private ${private_kb} kB, resident ${rss_kb} kB"
+echo "Brisalo.scr: $(stat -c %s "$BRISALO_SCR") bytes; /s after 5 s of drawing: private ${private_kb} kB, resident ${rss_kb} kB; key to exit ${exit_ms} ms"
 awk -v l="$linux_rate" -v w="$wine_window_rate" -v r="$wine_raster_rate" 'BEGIN {
   printf "Wine window (real yields) / Linux rasteriser: %.2f\n", w / l
   printf "Wine rasteriser / Linux rasteriser:           %.2f\n", r / l

@@ -73,7 +73,15 @@ std::int32_t GetOpenFileName(OpenFileName& d) {
   ofn.lpstrInitialDir = initial.empty() ? nullptr : initial.c_str();
   ofn.lpstrTitle = caption.c_str();
   ofn.Flags = d.flags;
-  const BOOL r = GetOpenFileNameA(&ofn);
+  // Loaded when first needed: an import of comdlg32 would bring the printing system (winspool
+  // and, under Wine, CUPS with its libraries) into every run of the saver, some megabytes of
+  // private memory and two seconds at its exit.
+  using OpenDialog = BOOL(WINAPI*)(LPOPENFILENAMEA);
+  HMODULE comdlg = LoadLibraryA("comdlg32.dll");
+  const auto open_dialog =
+      comdlg ? reinterpret_cast<OpenDialog>(reinterpret_cast<void (*)()>(GetProcAddress(comdlg, "GetOpenFileNameA")))
+             : nullptr;
+  const BOOL r = open_dialog ? open_dialog(&ofn) : FALSE;
   if (!r) return 0;
   const std::string chosen = winplat::AnsiToUtf8(std::string(file.data()));
   d.file.assign(d.max_file, '\0');

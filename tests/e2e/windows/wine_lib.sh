@@ -55,6 +55,10 @@ wine_setup() {
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   cp -a "$template" "$WINEPREFIX"
+  # There is no window manager on the test display: Wine is told so. Otherwise it waits two
+  # seconds for a window manager's answer whenever a full-screen window goes, with the window
+  # still on the screen.
+  printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
 
   Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${WINE_SCREEN:-1024x768x24}" 3>"$WINE_TMP/display" \
     >"$WINE_TMP/xvfb.log" 2>&1 &
