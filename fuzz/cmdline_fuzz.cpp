@@ -12,9 +12,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string letter = brisalo::ModeLetter(text);
-  if (letter.size() > 1 || (text.size() >= 2) != (letter.size() == 1)) std::abort();
+  // One character (up to four bytes), taken from the text; the handle text is an end of it.
+  if (letter.size() > 4 || (text.size() < 2 && !letter.empty())) std::abort();
   const std::string handle = brisalo::HandleText(text);
-  if (text.size() >= 4 ? handle.size() != text.size() - 3 : !handle.empty()) std::abort();
+  if (handle.size() > text.size() || text.compare(text.size() - handle.size(), handle.size(), handle) != 0)
+    std::abort();
+  if (!handle.empty() && letter.empty()) std::abort();
 
   const double lenient = plat::LenientNumber(handle);
   if (std::isnan(lenient)) std::abort();

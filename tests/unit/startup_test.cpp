@@ -134,6 +134,29 @@ TEST(Readings, ModeLetterAndHandleText) {
   EXPECT_EQ(brisalo::HandleText("/p:1234"), "1234");
 }
 
+// The text is UTF-8: characters are counted, not bytes; a stray byte is one character.
+TEST(Readings, CountCharactersNotBytes) {
+  struct Case {
+    const char* text;
+    const char* letter;
+    const char* handle;
+  };
+  const Case cases[] = {
+      {"\xC3\x9Fs", "S", ""},                       // "ßs": the letter is the s
+      {"\xEF\xBD\xB0p 1234", "P", "1234"},           // half-width prolonged sound mark first
+      {"/p\xE3\x80\x80" "1234", "P", "1234"},     // an ideographic space as the separator
+      {"/\xE5\x8C\xBA 12", "\xE5\x8C\xBA", "12"},  // a letter of several bytes stays whole
+      {"\xFFs", "S", ""},                             // a stray byte counts as one character
+      {"/\xC3", "\xC3", ""},                         // a sequence cut short: its lead byte alone
+      {"\xE3\x80s:9", "\x80", ":9"},                 // an incomplete sequence: byte by byte
+      {"\xC3\x9F", "", ""},                          // one character only
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(brisalo::ModeLetter(c.text), c.letter) << c.text;
+    EXPECT_EQ(brisalo::HandleText(c.text), c.handle) << c.text;
+  }
+}
+
 TEST(Readings, Lenient) {
   const std::pair<const char*, double> cases[] = {
       {"1234", 1234}, {" 12ab", 12},  {"", 0},       {"ab", 0},         {"1 2 3", 123}, {"\t-4\n5", -45},
