@@ -23,7 +23,7 @@ folder_state() {
 }
 
 # run_case NAME FOLDER MUSIC [ARGS...]: the saver started from FOLDER (arguments /s unless
-# given) shows its window, keeps running, plays the test tone (MUSIC=yes) or nothing (no), ends
+# given; SAVER_ENV adds variables for the program alone) shows its window, keeps running, plays the test tone (MUSIC=yes) or nothing (no), ends
 # on a key with status 0, shows the cursor again, and leaves FOLDER exactly as it was.
 run_case() {
   local name=$1 folder=$2 music=$3
@@ -31,7 +31,14 @@ run_case() {
   [ $# -gt 0 ] || set -- /s
   folder_state "$folder" >"$E2E_TMP/$name.before"
   start_recording "$E2E_TMP/$name.raw"
-  BRISALO="$folder/brisalo" start_saver "$@"
+  local program="$folder/brisalo"
+  if [ -n "${SAVER_ENV:-}" ]; then
+    # A launcher outside the folder that execs the program with these variables (same pid).
+    program="$E2E_TMP/$name.launch"
+    printf '#!/bin/sh\nexec env %s "%s" "$@"\n' "$SAVER_ENV" "$folder/brisalo" >"$program"
+    chmod +x "$program"
+  fi
+  BRISALO="$program" start_saver "$@"
   sleep 1.2  # the music opens within a few hundred milliseconds
   pid_alive "$SAVER_PID" || fail "$name: the saver ended by itself; stderr: $(cat "$E2E_TMP/saver.err")"
   xdotool key space
