@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,10 @@ int Throughput(double min_million_branches) {
   std::vector<Op> ops;
   int trees = 0;
   const Run saver = TimeTrees(display, &plat::YieldToEvents, static_cast<long>(min_million_branches * 1e6), trees);
+  // 1b. The same without showing frames: what the dispatches cost alone.
+  std::function<void()> frames = plat::linux_qt::TakeFrameHandler();
+  const Run no_frames = TimeTrees(display, &plat::YieldToEvents, 0, trees);
+  plat::linux_qt::SetFrameHandler(std::move(frames));
   // 2. The same trees with no platform at all: a plain buffer and no yields.
   const Run no_platform = TimeTrees(plain, &NoYield, 0, trees);
   // 3. The bare rasteriser drawing the same lines, recorded first.
@@ -166,6 +171,7 @@ int Throughput(double min_million_branches) {
   row("bare rasteriser (same lines)", bare_s);
   row("generator + rasteriser, no platform", no_platform.seconds);
   row("whole saver (window, yields, frames)", saver.seconds);
+  row("  the same without showing frames", no_frames.seconds);
   std::printf("platform's share of the saver's time: %.1f %%\n",
               100.0 * (saver.seconds - no_platform.seconds) / saver.seconds);
   return 0;

@@ -1,5 +1,6 @@
 #include "platform/linux/qt_app.h"
 
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -43,6 +45,16 @@ bool AppExists() { return g_app != nullptr; }
 
 QApplication& App() {
   if (g_app) return *g_app;
+  // Without a display Qt would abort with a core dump; say what is wrong and end instead.
+  int screen = 0;
+  xcb_connection_t* probe = xcb_connect(nullptr, &screen);
+  const bool reachable = probe && xcb_connection_has_error(probe) == 0;
+  if (probe) xcb_disconnect(probe);
+  if (!reachable) {
+    const char* name = std::getenv("DISPLAY");
+    std::fprintf(stderr, "brisalo: cannot open the X display \"%s\"\n", name ? name : "");
+    _exit(1);
+  }
   // Only X11 gives what the saver needs (finding other programs' windows, embedding in a host).
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   static int argc = g_argc;
@@ -92,6 +104,12 @@ void ApplyCursor() {
 }
 
 void SetFrameHandler(std::function<void()> on_frame) { g_on_frame = std::move(on_frame); }
+
+std::function<void()> TakeFrameHandler() {
+  std::function<void()> taken = std::move(g_on_frame);
+  g_on_frame = nullptr;
+  return taken;
+}
 
 void RunFrameHandler() {
   if (g_on_frame) g_on_frame();

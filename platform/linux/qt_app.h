@@ -28,6 +28,8 @@ void ApplyCursor();
 
 // Called by YieldToEvents about once a displayed frame, after the events have run.
 void SetFrameHandler(std::function<void()> on_frame);
+// Removes the frame handler and returns it (the benchmarks measure the saver without frames).
+std::function<void()> TakeFrameHandler();
 // The display's frame interval in nanoseconds (from its refresh rate).
 long long FrameNanoseconds();
 

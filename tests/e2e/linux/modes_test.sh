@@ -30,4 +30,11 @@ hidden /s 5678
 visible EMPTY
 visible NONE
 CASES
+# Without an X display the saver cannot start: a clear message and a failure status, not a crash.
+# A start that ends at once needs no display at all.
+rc=0
+env -u DISPLAY "$BRISALO" /s 2>"$E2E_TMP/nodisplay.err" || rc=$?
+[ "$rc" = 1 ] || fail "without a display: exit status $rc, not 1"
+grep -q "cannot open the X display" "$E2E_TMP/nodisplay.err" || fail "without a display: $(cat "$E2E_TMP/nodisplay.err")"
+env -u DISPLAY "$BRISALO" /x || fail "/x without a display failed"
 echo PASS
