@@ -1,6 +1,6 @@
-// The dialog's font "ＭＳ Ｐゴシック" is not on Linux systems. The project's fontconfig alias maps
-// it, and its ASCII name, to the nearest Japanese proportional gothic installed: VL PGothic has
-// the closest metrics, IPAPGothic comes second.
+// The dialog's font "ＭＳ Ｐゴシック" is not on Linux systems. The project's fontconfig alias file
+// (brisalo-fonts.conf) maps it, and its ASCII name, to the nearest Japanese proportional gothic
+// installed: VL PGothic has the closest metrics, IPAPGothic comes second.
 #include <fontconfig/fontconfig.h>
 
 #include <QFont>
@@ -12,19 +12,10 @@ namespace plat::linux_dialog {
 
 namespace {
 
-const char kAliases[] = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <alias binding="same">
-    <family>ＭＳ Ｐゴシック</family>
-    <prefer><family>VL PGothic</family><family>IPAPGothic</family></prefer>
-  </alias>
-  <alias binding="same">
-    <family>MS PGothic</family>
-    <prefer><family>VL PGothic</family><family>IPAPGothic</family></prefer>
-  </alias>
-</fontconfig>
-)";
+// platform/linux/brisalo-fonts.conf, embedded by the build.
+const char kAliases[] =
+#include "brisalo_fonts_conf.inc"
+    ;
 
 }  // namespace
 

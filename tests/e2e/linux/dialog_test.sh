@@ -23,6 +23,12 @@ printf '#!/bin/sh\nprintf "%%s\\n" "$#" "$@" >"%s"\n' "$E2E_TMP/opened" >"$E2E_T
 chmod +x "$E2E_TMP/bin/xdg-open"
 
 open_dialog() {
+  # The X server takes the windows of an ended program away a moment after it ends; a start
+  # before that would meet the old dialog and end at once.
+  for _ in $(seq 1 100); do
+    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
+    sleep 0.05
+  done
   PATH="$E2E_TMP/bin:$PATH" "$PROG/brisalo" /c >"$E2E_TMP/dialog.log" 2>&1 &
   APP=$!
   track_pid "$APP"

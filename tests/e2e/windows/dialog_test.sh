@@ -35,6 +35,11 @@ pixel() {
 colours() { wine_histogram "$1" "$2" | sort -rn; }
 
 open_dialog() {
+  # The windows of an ended program go a moment after it; a start before would meet them.
+  for _ in $(seq 1 100); do
+    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
+    sleep 0.05
+  done
   xdotool mousemove 100 100
   wine_start /c
   APP=$WINE_PID
