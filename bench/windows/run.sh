@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Compares the drawing of the two builds in one run: the same trees (fixed seed) drawn by the
-# Linux build's rasteriser, by BrisaloBench.exe under Wine through the real saver window and
-# yields, and by the same rasteriser under Wine; then the size of Brisalo.scr and the private
-# memory of Brisalo.scr /s after some seconds of drawing, and the time from a key to its end.
+# Linux build's generator and rasteriser, by BrisaloBench.exe under Wine through the real saver
+# window and yields, and by the same generator and rasteriser under Wine; the whole Linux saver
+# (bench/saver_bench throughput, its window and yields, when built); then the size of
+# Brisalo.scr and the private memory of Brisalo.scr /s after some seconds of drawing, and the time from a key to its end.
 #   bench/windows/run.sh [TREES]      (builds both presets first when asked: BUILD=1)
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -22,6 +23,12 @@ source "$source_dir/tests/e2e/windows/wine_lib.sh"
 wine_setup
 
 linux_line=$("$native" "$trees" "$seed")
+saver_bench="$source_dir/build/linux/bench/saver_bench"
+linux_saver=""
+if [ -x "$saver_bench" ]; then
+  # On the same virtual display; the Linux saver's own trees, counted the same way.
+  linux_saver=$("$saver_bench" throughput 4 2>/dev/null | grep '^whole saver' || true)
+fi
 cp "$bench_exe" "$WINE_APP_DIR/"
 wine 'C:\Brisalo\BrisaloBench.exe' 'C:\Brisalo\bench.txt' "$trees" "$seed" >"$WINE_TMP/bench.out" 2>&1 &
 bench_pid=$!
@@ -51,6 +58,12 @@ echo "$linux_line"
 echo "$windows_lines"
 echo "Brisalo.scr: $(stat -c %s "$BRISALO_SCR") bytes; /s after 5 s of drawing: private ${private_kb} kB, resident ${rss_kb} kB; key to exit ${exit_ms} ms"
 awk -v l="$linux_rate" -v w="$wine_window_rate" -v r="$wine_raster_rate" 'BEGIN {
-  printf "Wine window (real yields) / Linux rasteriser: %.2f\n", w / l
-  printf "Wine rasteriser / Linux rasteriser:           %.2f\n", r / l
+  printf "Wine whole saver (window, yields) / Linux generator + rasteriser: %.2f\n", w / l
+  printf "Wine generator + rasteriser / Linux generator + rasteriser:       %.2f\n", r / l
 }'
+if [ -n "$linux_saver" ]; then
+  echo "linux saver_bench: $linux_saver"
+  linux_saver_rate=$(sed -n 's/.* \([0-9.]*\) M branches\/s.*/\1/p' <<<"$linux_saver")
+  awk -v l="$linux_saver_rate" -v w="$wine_window_rate" 'BEGIN {
+    printf "Wine whole saver / Linux whole saver:                             %.2f\n", w / (l * 1e6) }'
+fi
