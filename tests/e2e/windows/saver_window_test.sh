@@ -18,10 +18,11 @@ wine_expect_tree "$WINE_TMP/saver.png" || wine_die "the saver draws no tree"
 wine_tool cursor
 [ "$(wine_tool_value cursor_showing)" = 0 ] || wine_die "the cursor shows under /s"
 
-# 1 move from the window's appearance + 29 of ours = 30: still running.
+# 1 move from the window's appearance + 29 of ours = 30: still running. The moves are spaced:
+# Wine merges pointer moves that wait in its queue together.
 for i in $(seq 29); do
   xdotool mousemove $((100 + i * 7)) $((300 + (i % 2) * 5))
-  sleep 0.05
+  sleep 0.1
 done
 sleep 1
 wine_alive "$WINE_PID" || wine_die "the saver ended after 30 mouse-move events"
