@@ -134,29 +134,39 @@ int Throughput(double min_million_branches) {
   plain.Attach(buffer.data(), w, h, w);
   plain.SetBackColour(plat::Rgb(128, 128, 255));
 
-  // 1. The whole saver: the real window's back buffer, real yields and frames.
+  // The machine may be shared: every run is made three times, alternating, and the fastest counts.
   std::vector<Op> ops;
   int trees = 0;
-  const Run saver = TimeTrees(display, &plat::YieldToEvents, static_cast<long>(min_million_branches * 1e6), trees);
-  // 1b. The same without showing frames: what the dispatches cost alone.
-  std::function<void()> frames = plat::linux_qt::TakeFrameHandler();
-  const Run no_frames = TimeTrees(display, &plat::YieldToEvents, 0, trees);
-  plat::linux_qt::SetFrameHandler(std::move(frames));
-  // 2. The same trees with no platform at all: a plain buffer and no yields.
-  const Run no_platform = TimeTrees(plain, &NoYield, 0, trees);
-  // 3. The bare rasteriser drawing the same lines, recorded first.
-  Tee tee(plain, ops);
-  TimeTrees(tee, &NoYield, 0, trees);
-  const auto bare_start = Clock::now();
-  for (const Op& o : ops) {
-    switch (o.kind) {
-      case Op::kClear: plain.Clear(); break;
-      case Op::kPen: plain.SetPenWidth(o.pen); break;
-      case Op::kLine: plain.DrawLine(o.x1, o.y1, o.x2, o.y2, o.colour); break;
-      case Op::kFore: plain.DrawLineFore(o.x1, o.y1, o.x2, o.y2); break;
+  Run saver{1e300, 0}, no_frames{1e300, 0}, no_platform{1e300, 0};
+  double bare_s = 1e300;
+  auto best = [](Run& keep, const Run& r) {
+    if (r.seconds < keep.seconds) keep = r;
+  };
+  for (int round = 0; round < 3; ++round) {
+    // 1. The whole saver: the real window's back buffer, real yields and frames.
+    best(saver, TimeTrees(display, &plat::YieldToEvents, static_cast<long>(min_million_branches * 1e6), trees));
+    // 1b. The same without showing frames: what the dispatches cost alone.
+    std::function<void()> frames = plat::linux_qt::TakeFrameHandler();
+    best(no_frames, TimeTrees(display, &plat::YieldToEvents, 0, trees));
+    plat::linux_qt::SetFrameHandler(std::move(frames));
+    // 2. The same trees with no platform at all: a plain buffer and no yields.
+    best(no_platform, TimeTrees(plain, &NoYield, 0, trees));
+    // 3. The bare rasteriser drawing the same lines, recorded once.
+    if (ops.empty()) {
+      Tee tee(plain, ops);
+      TimeTrees(tee, &NoYield, 0, trees);
     }
+    const auto bare_start = Clock::now();
+    for (const Op& o : ops) {
+      switch (o.kind) {
+        case Op::kClear: plain.Clear(); break;
+        case Op::kPen: plain.SetPenWidth(o.pen); break;
+        case Op::kLine: plain.DrawLine(o.x1, o.y1, o.x2, o.y2, o.colour); break;
+        case Op::kFore: plain.DrawLineFore(o.x1, o.y1, o.x2, o.y2); break;
+      }
+    }
+    bare_s = std::min(bare_s, Seconds(Clock::now() - bare_start));
   }
-  const double bare_s = Seconds(Clock::now() - bare_start);
   const long branches = saver.branches;
   if (no_platform.branches != branches || CountLines(ops) != branches) {
     std::fprintf(stderr, "the runs drew different trees\n");

@@ -2,6 +2,9 @@
 // rasteriser draws into and that is shown, a rectangle a frame, through a QImage on the same memory.
 #include "platform/saver_window.h"
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -32,7 +35,12 @@ namespace {
 // The display's drawing memory lives as long as the process: the drawing keeps a reference to
 // the surface, and the end of the process may come from inside a handler of the window.
 struct Display {
-  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint32_t> pixels;  // the memory, unless it is shared with the X server
+  std::uint32_t* shared = nullptr;    // memory the X server reads directly (MIT-SHM)
+  std::size_t shared_bytes = 0;
+  xcb_shm_seg_t segment = 0;
+  xcb_gcontext_t gc = 0;
+  bool expose_all = false;  // the X server uncovered part of the window: show all of it again
   QImage image;
   RasterSurface surface;
   QRect place;  // device pixels, in the window
@@ -139,6 +147,12 @@ class KeepOnTop final : public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) == XCB_EXPOSE &&
+        reinterpret_cast<const xcb_expose_event_t*>(event)->window == window_) {
+      // Qt may show its own older copy there; the next frame shows the drawing again.
+      TheDisplay().expose_all = true;
+      return false;
+    }
     if ((event->response_type & 0x7F) != XCB_VISIBILITY_NOTIFY) return false;
     const auto* visibility = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
     if (visibility->window != window_ || visibility->state == XCB_VISIBILITY_UNOBSCURED) return false;
@@ -183,17 +197,78 @@ void WatchVisibility(xcb_connection_t* c, xcb_window_t window) {
   xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
 }
 
+// Memory shared with the X server, when the server is local and the window takes 32-bit pixels:
+// a frame is then shown by one request that the server carries out while the drawing goes on,
+// with no copy on our side. Lines drawn while the server reads belong to the next frame's
+// rectangle, so the screen is right again one frame later.
+bool SharedMemoryUsable(xcb_connection_t* c, xcb_window_t window) {
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shm_id);
+  if (!ext || !ext->present) return false;
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+  if (!g) return false;
+  const int depth = g->depth;
+  free(g);
+  if (depth != 24) return false;
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
+    if (it.data->depth == 24) return it.data->bits_per_pixel == 32 && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+  return false;
+}
+
+void FreeShared(xcb_connection_t* c, Display& d) {
+  if (!d.shared) return;
+  xcb_shm_detach(c, d.segment);
+  shmdt(d.shared);
+  d.shared = nullptr;
+  d.shared_bytes = 0;
+}
+
+std::uint32_t* AllocateShared(xcb_connection_t* c, std::size_t bytes, xcb_shm_seg_t* segment) {
+  const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (id < 0) return nullptr;
+  void* memory = shmat(id, nullptr, 0);
+  if (memory == reinterpret_cast<void*>(-1)) {
+    shmctl(id, IPC_RMID, nullptr);
+    return nullptr;
+  }
+  *segment = xcb_generate_id(c);
+  xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, *segment, id, 0));
+  // Marked for removal at once: the segment goes when both sides let go, whatever ends them.
+  shmctl(id, IPC_RMID, nullptr);
+  if (error) {
+    free(error);
+    shmdt(memory);
+    return nullptr;
+  }
+  return static_cast<std::uint32_t*>(memory);
+}
+
 // Gives the display a buffer of this many device pixels, cleared to its back colour.
 void SizeDisplay(int width, int height) {
   Display& d = TheDisplay();
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (d.image.width() == width && d.image.height() == height && !d.image.isNull()) return;
-  d.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  xcb_connection_t* c = XcbConnection();
+  std::uint32_t* memory = nullptr;
+  if (c && d.gc) {
+    FreeShared(c, d);
+    if (count > 0 && (memory = AllocateShared(c, count * 4, &d.segment))) {
+      d.shared = memory;
+      d.shared_bytes = count * 4;
+      d.pixels.clear();
+      d.pixels.shrink_to_fit();
+    }
+  }
+  if (!memory) {
+    d.pixels.assign(count, 0);
+    memory = d.pixels.data();
+  }
   d.image = width > 0 && height > 0
-                ? QImage(reinterpret_cast<uchar*>(d.pixels.data()), width, height, width * 4, QImage::Format_RGB32)
+                ? QImage(reinterpret_cast<uchar*>(memory), width, height, width * 4, QImage::Format_RGB32)
                 : QImage();
-  d.surface.Attach(d.pixels.data(), width, height, width);
+  d.surface.Attach(memory, width, height, width);
   d.surface.SetBackColour(d.back);
   d.surface.SetForeColour(Rgb(0, 0, 0));  // the window-text colour of the standard scheme
   d.surface.Clear();
@@ -203,10 +278,22 @@ void SizeDisplay(int width, int height) {
 void PresentFrame() {
   if (g_window.isNull()) return;
   Display& d = TheDisplay();
-  const DirtyRect r = d.surface.TakeDirty();
+  DirtyRect r = d.surface.TakeDirty();
+  if (d.expose_all) {
+    d.expose_all = false;
+    r = {0, 0, d.image.width(), d.image.height()};
+  }
   if (!r.Empty() && g_window->isVisible()) {
-    const QRect device(d.place.left() + r.left, d.place.top() + r.top, r.right - r.left, r.bottom - r.top);
-    g_window->repaint(g_window->ToLogical(device));
+    xcb_connection_t* c = XcbConnection();
+    if (d.shared && c) {
+      xcb_shm_put_image(c, static_cast<xcb_window_t>(g_window->winId()), d.gc, d.image.width(), d.image.height(),
+                        r.left, r.top, r.right - r.left, r.bottom - r.top, d.place.left() + r.left,
+                        d.place.top() + r.top, 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, d.segment, 0);
+      xcb_flush(c);
+    } else {
+      const QRect device(d.place.left() + r.left, d.place.top() + r.top, r.right - r.left, r.bottom - r.top);
+      g_window->repaint(g_window->ToLogical(device));
+    }
   }
   g_window->GrabKeyboardSoon();
 }
@@ -231,11 +318,15 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
     d.place = QRect(0, 0, static_cast<int>(std::lround(screen->geometry().width() * r)),
                     static_cast<int>(std::lround(screen->geometry().height() * r)));
   }
-  SizeDisplay(d.place.width(), d.place.height());
   // The X server fills the window with the back colour the moment it maps, before our first
   // paint: the screen never shows what was under it.
   const auto window = static_cast<xcb_window_t>(w->winId());
   if (xcb_connection_t* c = XcbConnection()) {
+    if (SharedMemoryUsable(c, window)) {
+      d.gc = xcb_generate_id(c);
+      const std::uint32_t no_exposures = 0;
+      xcb_create_gc(c, d.gc, window, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
+    }
     const std::uint32_t pixel = ((d.back & 0xFFu) << 16) | (d.back & 0xFF00u) | ((d.back >> 16) & 0xFFu);
     xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &pixel);
     WatchVisibility(c, window);
@@ -245,6 +336,7 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
       qApp->installNativeEventFilter(keep_on_top);
     }
   }
+  SizeDisplay(d.place.width(), d.place.height());
   linux_qt::RegisterWindow(w);
   linux_qt::SetFrameHandler(PresentFrame);
 }

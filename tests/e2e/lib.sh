@@ -39,13 +39,14 @@ e2e_cleanup() {
 }
 
 # Starts a private X server and exports DISPLAY. Never a fixed display number: other runs may
-# share the machine.
+# share the machine. start_xvfb [SIZE [MORE XVFB ARGUMENTS...]]
 start_xvfb() {
   local size=${1:-1024x768x24}
+  [ $# -gt 0 ] && shift
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 77; }
   local fifo="$E2E_TMP/displayfd"
   : >"$fifo"
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$size" 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$size" "$@" 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
   XVFB_PID=$!
   track_pid "$XVFB_PID"
   local i

@@ -1,12 +1,51 @@
 #!/usr/bin/env bash
 # /s covers the screen with one borderless window titled "Talvane_Main" above the windows that
-# were there (and above those mapped or raised later), hides the cursor over it, and draws trees: background RGB(128,128,255), a black
-# trunk 10 pixels wide rising 100 pixels from the bottom centre, branches in scheme colours only.
+# were there (and above those mapped or raised later), hides the cursor over it, and draws trees:
+# background RGB(128,128,255), a black trunk 10 pixels wide rising 100 pixels from the bottom
+# centre, branches in scheme colours only; also where the X server shares no memory with us.
 here=$(dirname "$0")
 . "$here/../lib.sh"
 . "$here/saver_lib.sh"
 e2e_init
 start_xvfb 1024x768x24
+
+# Within a second of the window showing, the drawing is under way: background, trunk, branches.
+check_drawing() {
+  local shot=$1
+  sleep 0.6
+  screenshot "$shot"
+  for corner in "0 0" "1023 0" "0 700" "1023 767"; do
+    # The trees never reach the top corners or the bottom ones beside the trunk.
+    [ "$(pixel "$shot" $corner)" = "128 128 255" ] || fail "pixel $corner is $(pixel "$shot" $corner), not the background"
+  done
+
+  # The trunk: from the bottom edge up to the fork point, 100 pixels above it, each row holds
+  # exactly 10 black pixels (x 507 to 516) and the background beside them. Rows above 673 may
+  # hold the round ends of the first branches, which start at (512, 668).
+  trunk=$(colours "$shot" "40x95+492+673")
+  [ "$(awk '$2==0 && $3==0 && $4==0 {print $1}' <<<"$trunk")" = 950 ] || fail "trunk rows 673..767: $trunk"
+  [ "$(awk '$2==128 && $3==128 && $4==255 {print $1}' <<<"$trunk")" = 2850 ] || fail "beside the trunk: $trunk"
+  for y in 673 720 767; do
+    [ "$(pixel "$shot" 507 $y)" = "0 0 0" ] && [ "$(pixel "$shot" 516 $y)" = "0 0 0" ] || fail "row $y: trunk not at x 507..516"
+  done
+  # Above the fork point the branches begin.
+  [ "$(colours "$shot" "60x20+482+648" | awk '!($2==128 && $3==128 && $4==255) && !($2==0 && $3==0 && $4==0)' | wc -l)" -gt 0 ] ||
+    fail "no branch colour just above the trunk"
+
+  # Every other pixel is a branch colour: blue 0 and red and green from the colour tables.
+  palette=$(awk 'BEGIN {
+    for (td = 6; td <= 8; td++) for (d = 1; d <= td; d++) {
+      t = d * 10; f256 = int(256 - d * 256 / td + 0.5); f128 = int(256 - d * 128 / td + 0.5)
+      print t, f256; print f256, f256; print f256, t; print t, f128; print f128, f128; print f128, t } }' | sort -u)
+  branch_pixels=0
+  while read -r count r g b; do
+    if [ "$r $g $b" = "128 128 255" ] || [ "$r $g $b" = "0 0 0" ]; then continue; fi
+    [ "$b" = 0 ] && grep -qx "$r $g" <<<"$palette" || fail "pixel colour $r $g $b ($count pixels) is no branch colour"
+    branch_pixels=$((branch_pixels + count))
+  done < <(colours "$shot")
+  [ "$branch_pixels" -gt 500 ] || fail "only $branch_pixels branch pixels: no branches drawn"
+  note "branch pixels: $branch_pixels"
+}
 
 # Another program's window, mapped before the saver starts.
 "$X11PROBE" make-window "Other program" >"$E2E_TMP/other.id" &
@@ -26,43 +65,7 @@ read -r x y w h override mapped < <(x11probe info "$SAVER_WIN")
 [ "$(x11probe top)" = "$SAVER_WIN" ] || fail "the saver is not the topmost window"
 [ "$(x11probe cursor-visible)" = 0 ] || fail "the cursor is visible over the saver"
 
-# Within a second of the window showing, the drawing is under way.
-sleep 0.6
-shot="$E2E_TMP/saver.png"
-screenshot "$shot"
-cp "$shot" "${BRISALO_BUILD:-$E2E_TMP}/saver_window_test.png" 2>/dev/null || true
-
-for corner in "0 0" "1023 0" "0 700" "1023 767"; do
-  # The trees never reach the top corners or the bottom ones beside the trunk.
-  [ "$(pixel "$shot" $corner)" = "128 128 255" ] || fail "pixel $corner is $(pixel "$shot" $corner), not the background"
-done
-
-# The trunk: from the bottom edge up to the fork point, 100 pixels above it, each row holds exactly
-# 10 black pixels (x 507 to 516) and the background beside them. Rows above 673 may hold the
-# round ends of the first branches, which start at (512, 668).
-trunk=$(colours "$shot" "40x95+492+673")
-[ "$(awk '$2==0 && $3==0 && $4==0 {print $1}' <<<"$trunk")" = 950 ] || fail "trunk rows 673..767: $trunk"
-[ "$(awk '$2==128 && $3==128 && $4==255 {print $1}' <<<"$trunk")" = 2850 ] || fail "beside the trunk: $trunk"
-for y in 673 720 767; do
-  [ "$(pixel "$shot" 507 $y)" = "0 0 0" ] && [ "$(pixel "$shot" 516 $y)" = "0 0 0" ] || fail "row $y: trunk not at x 507..516"
-done
-# Above the fork point the branches begin.
-[ "$(colours "$shot" "60x20+482+648" | awk '!($2==128 && $3==128 && $4==255) && !($2==0 && $3==0 && $4==0)' | wc -l)" -gt 0 ] ||
-  fail "no branch colour just above the trunk"
-
-# Every other pixel is a branch colour: blue 0 and red and green from the colour tables.
-palette=$(awk 'BEGIN {
-  for (td = 6; td <= 8; td++) for (d = 1; d <= td; d++) {
-    t = d * 10; f256 = int(256 - d * 256 / td + 0.5); f128 = int(256 - d * 128 / td + 0.5)
-    print t, f256; print f256, f256; print f256, t; print t, f128; print f128, f128; print f128, t } }' | sort -u)
-branch_pixels=0
-while read -r count r g b; do
-  if [ "$r $g $b" = "128 128 255" ] || [ "$r $g $b" = "0 0 0" ]; then continue; fi
-  [ "$b" = 0 ] && grep -qx "$r $g" <<<"$palette" || fail "pixel colour $r $g $b ($count pixels) is no branch colour"
-  branch_pixels=$((branch_pixels + count))
-done < <(colours "$shot")
-[ "$branch_pixels" -gt 500 ] || fail "only $branch_pixels branch pixels: no branches drawn"
-note "branch pixels: $branch_pixels"
+check_drawing "$E2E_TMP/saver.png"
 
 # It stays topmost: a window mapped later, or an older one raised, goes back below it.
 wait_on_top() {
@@ -83,4 +86,11 @@ pid_alive "$SAVER_PID" || fail "the saver ended"
 
 xdotool key Escape
 expect_saver_ended "Escape"
+
+# The same drawing where the X server shares no memory with its clients (a remote display).
+start_xvfb 1024x768x24 -extension MIT-SHM
+start_saver /s
+check_drawing "$E2E_TMP/noshm.png"
+xdotool key Escape
+expect_saver_ended "Escape, without shared memory"
 echo PASS
