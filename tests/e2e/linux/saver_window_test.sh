@@ -11,9 +11,15 @@ start_xvfb 1024x768x24
 
 # Within a second of the window showing, the drawing is under way: background, trunk, branches.
 check_drawing() {
-  local shot=$1
+  local shot=$1 try
   sleep 0.6
-  screenshot "$shot"
+  # A frame shown just after a tree was cleared holds little beyond the trunk: look again then.
+  for try in 1 2 3; do
+    screenshot "$shot"
+    [ "$(colours "$shot" | awk '!($2==128 && $3==128 && $4==255) && !($2==0 && $3==0 && $4==0) {n += $1} END {print n + 0}')" -gt 500 ] &&
+      break
+    sleep 0.2
+  done
   for corner in "0 0" "1023 0" "0 700" "1023 767"; do
     # The trees never reach the top corners or the bottom ones beside the trunk.
     [ "$(pixel "$shot" $corner)" = "128 128 255" ] || fail "pixel $corner is $(pixel "$shot" $corner), not the background"
