@@ -35,7 +35,10 @@ GstElement* MakeFilePlayer(const std::string& path, std::string& uri) {
 namespace {
 GstBusSyncReply Filter(GstBus*, GstMessage* message, gpointer) {
   const GstMessageType type = GST_MESSAGE_TYPE(message);
-  return type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR ? GST_BUS_PASS : GST_BUS_DROP;
+  if (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR) return GST_BUS_PASS;
+  // A message the handler drops is the handler's to release: the bus does not unref it.
+  gst_message_unref(message);
+  return GST_BUS_DROP;
 }
 }  // namespace
 
