@@ -1,5 +1,6 @@
 // The saver window on Qt: an override-redirect full-screen widget over a back buffer that our
-// rasteriser draws into and that is shown, a rectangle a frame, through a QImage on the same memory.
+// rasteriser draws into. Once a frame the rectangle drawn since the last one is shown: straight
+// from memory shared with the X server where it can, otherwise through a QImage on the buffer.
 #include "platform/saver_window.h"
 
 #include <sys/ipc.h>
@@ -98,7 +99,8 @@ class SaverWidget final : public QWidget {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect place = ToLogical(d.place);
     const QRegion outside = QRegion(event->rect()) - place;
-    for (const QRect& r : outside) p.fillRect(r, QColor(form_back_ & 0xFF, (form_back_ >> 8) & 0xFF, (form_back_ >> 16) & 0xFF));
+    const QColor form_back(form_back_ & 0xFF, (form_back_ >> 8) & 0xFF, (form_back_ >> 16) & 0xFF);
+    for (const QRect& r : outside) p.fillRect(r, form_back);
     const QRect shown = event->rect() & place;
     if (!shown.isEmpty() && !d.image.isNull()) {
       const double r = Ratio();
