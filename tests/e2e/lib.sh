@@ -81,8 +81,12 @@ wait_pid_end() {
   return 0
 }
 
-# Exit status of a child that has ended (call after wait_pid_end).
-exit_status() { local rc=0; wait "$1" || rc=$?; echo "$rc"; }
+# Sets EXIT_STATUS to the exit status of a child that has ended (call after wait_pid_end). Call
+# it directly, never inside $(...): a subshell cannot wait for its parent's children.
+exit_status() {
+  EXIT_STATUS=0
+  wait "$1" || EXIT_STATUS=$?
+}
 
 # Waits until a window with exactly this title exists; prints its id. False after the timeout.
 wait_window() {

@@ -103,7 +103,8 @@ run_preview_in() {
   echo destroy >&"$HOST_IN"
   wait_pid_end "$pid" 3 || fail "the preview outlived its host"
   local rc
-  rc=$(exit_status "$pid")
+  exit_status "$pid"
+  rc=$EXIT_STATUS
   [ "$rc" = 0 ] || fail "exit status $rc after the host went: $(cat "$E2E_TMP/preview$n.err")"
   exec {HOST_IN}>&-
 
@@ -133,7 +134,8 @@ for args in "/p" "/p 0" "/p 99999999"; do
   pid=$!
   track_pid "$pid"
   wait_pid_end "$pid" 5 || fail "$args: still running"
-  rc=$(exit_status "$pid")
+  exit_status "$pid"
+  rc=$EXIT_STATUS
   [ "$rc" = 0 ] || fail "$args: exit status $rc: $(cat "$E2E_TMP/none.err")"
 done
 exec {WATCH_IN}>&-

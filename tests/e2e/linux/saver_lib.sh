@@ -15,7 +15,8 @@ expect_saver_ended() {
   local why=$1
   wait_pid_end "$SAVER_PID" 5 || fail "$why: the saver is still running; stderr: $(tail -n 40 "$E2E_TMP/saver.err")"
   local rc
-  rc=$(exit_status "$SAVER_PID")
+  exit_status "$SAVER_PID"
+  rc=$EXIT_STATUS
   [ "$rc" = 0 ] || fail "$why: exit status $rc; stderr: $(cat "$E2E_TMP/saver.err")"
   [ "$(x11probe count Talvane_Main)" = 0 ] || fail "$why: the window is still there"
   [ "$(x11probe cursor-visible)" = 1 ] || fail "$why: the cursor is hidden after the exit"
@@ -36,6 +37,7 @@ expect_ends_at_once() {
   track_pid "$pid"
   wait_pid_end "$pid" 5 || fail "$why: still running"
   local rc
-  rc=$(exit_status "$pid")
+  exit_status "$pid"
+  rc=$EXIT_STATUS
   [ "$rc" = 0 ] || fail "$why: exit status $rc; stderr: $(cat "$E2E_TMP/other.err")"
 }
