@@ -1,6 +1,8 @@
 // Times a program from outside, as a user meets it, over X11:
 //   xprobe startup TITLE PROGRAM [ARGS...]   exec to window shown, and to the first trunk drawn
-//   xprobe exit key|move RUNS PROGRAM [ARGS...]  input event to the end of the process
+//   xprobe exit key|move[:N[:GAP]] RUNS PROGRAM [ARGS...]  input event to the end of the process;
+//                                            with move, N separate moves (30 unless given), GAP ms
+//                                            apart (3 unless given), come first; the next is timed
 // Results are printed one line per run ("startup window_ms trunk_ms", "exit ms"); the caller
 // computes medians and percentiles.
 #include <X11/Xatom.h>
@@ -120,7 +122,7 @@ int Startup(Display* d, const std::string& title, char** argv) {
   return shown < 0 ? 1 : 0;
 }
 
-int Exit(Display* d, bool key, int runs, char** argv) {
+int Exit(Display* d, bool key, int moves_before, int gap_us, int runs, char** argv) {
   std::mt19937 gen(12345);
   std::uniform_real_distribution<double> wait_ms(200, 2500);
   const int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
@@ -133,11 +135,11 @@ int Exit(Display* d, bool key, int runs, char** argv) {
     while (!FindViewable(d, "Talvane_Main") && NowMs() - t0 < 10000) usleep(500);
     int moves = 0;
     if (!key) {
-      // 30 separate pointer moves, each its own event; the 31st is the one timed.
-      for (; moves < 30; ++moves) {
+      // Separate pointer moves, each its own event; the one after them is timed.
+      for (; moves < moves_before; ++moves) {
         XTestFakeMotionEvent(d, -1, w / 2 + 1 + (moves % 2), h / 3 + moves, CurrentTime);
         XSync(d, False);
-        usleep(3000);
+        usleep(static_cast<useconds_t>(gap_us));
       }
     }
     usleep(static_cast<useconds_t>(wait_ms(gen) * 1000));
@@ -164,15 +166,25 @@ int Exit(Display* d, bool key, int runs, char** argv) {
 
 }  // namespace
 
+// Windows come and go while the probe walks the tree (a program starting, another ending): a
+// request about a window that has just gone fails, which must not end the probe (Xlib's own
+// handler exits, leaving the timed program running).
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 int main(int argc, char** argv) {
+  XSetErrorHandler(IgnoreXErrors);
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "xprobe: no X display\n");
     return 2;
   }
   if (argc >= 4 && std::strcmp(argv[1], "startup") == 0) return Startup(d, argv[2], argv + 3);
-  if (argc >= 5 && std::strcmp(argv[1], "exit") == 0)
-    return Exit(d, std::strcmp(argv[2], "key") == 0, std::atoi(argv[3]), argv + 4);
-  std::fprintf(stderr, "usage: xprobe startup TITLE PROGRAM [ARGS] | xprobe exit key|move RUNS PROGRAM [ARGS]\n");
+  if (argc >= 5 && std::strcmp(argv[1], "exit") == 0) {
+    const bool key = std::strcmp(argv[2], "key") == 0;
+    int moves_before = 30, gap_ms = 3;
+    if (std::strncmp(argv[2], "move:", 5) == 0) std::sscanf(argv[2] + 5, "%d:%d", &moves_before, &gap_ms);
+    return Exit(d, key, moves_before, gap_ms * 1000, std::atoi(argv[3]), argv + 4);
+  }
+  std::fprintf(stderr, "usage: xprobe startup TITLE PROGRAM [ARGS] | xprobe exit key|move[:N[:GAP]] RUNS PROGRAM [ARGS]\n");
   return 2;
 }

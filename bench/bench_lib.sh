@@ -1,0 +1,50 @@
+# Shared by the whole-program benchmarks (sourced after tests/e2e/lib.sh and e2e_init): the
+# program copied into a folder of its own (its settings file lives beside it), and Wine set up
+# as the Wine tests set it up.
+
+# bench_linux_app: copies the Linux program into $E2E_TMP/app; sets APP and PROGRAM.
+bench_linux_app() {
+  [ -x "$BRISALO" ] || fail "no Linux program at $BRISALO"
+  APP="$E2E_TMP/app"
+  mkdir -p "$APP"
+  cp "$BRISALO" "$APP/brisalo"
+  PROGRAM=("$APP/brisalo")
+}
+
+# bench_wine_app: a private prefix with Brisalo.scr in C:\Brisalo under the Japanese code page;
+# sets APP (the folder on disk) and PROGRAM (the command that starts it, through the launcher,
+# which execs into the Windows process, so its pid is the program's).
+bench_wine_app() {
+  [ -f "$BRISALO_SCR" ] || fail "no Windows build at $BRISALO_SCR"
+  . "$BENCH_ROOT/tests/e2e/windows/wine_lib.sh"
+  export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+  local template
+  template=$(wine_template)
+  export WINEPREFIX="$E2E_TMP/prefix"
+  cp -a "$template" "$WINEPREFIX"
+  # No window manager on the display: otherwise Wine waits two seconds for one whenever the
+  # full-screen window goes.
+  printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
+  on_cleanup 'wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1'
+  mkdir -p "$E2E_TMP/locale"
+  localedef -i ja_JP -f UTF-8 "$E2E_TMP/locale/ja_JP.UTF-8" 2>/dev/null || [ -d "$E2E_TMP/locale/ja_JP.UTF-8" ] ||
+    fail "cannot make the ja_JP.UTF-8 locale"
+  export LOCPATH=$E2E_TMP/locale LANG=ja_JP.UTF-8
+  unset LC_ALL
+  APP="$WINEPREFIX/drive_c/Brisalo"
+  mkdir -p "$APP"
+  cp "$BRISALO_SCR" "$APP/Brisalo.scr"
+  PROGRAM=("$(command -v wine)" 'C:\Brisalo\Brisalo.scr')
+  # The wineserver stays up between runs, as it does on a desktop where Wine is in use.
+  wineserver -p >/dev/null 2>&1
+  "${PROGRAM[@]}" /x >/dev/null 2>&1 || true
+}
+
+# Median and nearest-rank 99th percentile of numbers, one a line: "median M p99 P n N".
+stats() {
+  sort -n | awk '{ v[NR] = $1 } END {
+    if (!NR) { print "no samples"; exit }
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    r = int(0.99 * NR); if (r < 0.99 * NR) r++
+    printf "median %.2f p99 %.2f max %.2f n %d\n", m, v[r], v[NR], NR }'
+}
