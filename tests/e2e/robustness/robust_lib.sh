@@ -40,6 +40,15 @@ run_case() {
   fi
   BRISALO="$program" start_saver "$@"
   sleep 1.2  # the music opens within a few hundred milliseconds
+  # On a slow machine (or with the plugin registry still to build) it may take longer: where
+  # music is due, wait for it a while before the key.
+  if [ "$music" = yes ]; then
+    local i
+    for i in $(seq 40); do
+      segments "$E2E_TMP/$name.raw" 523 | awk '$1 == 523 { f = 1 } END { exit !f }' && break
+      sleep 0.2
+    done
+  fi
   pid_alive "$SAVER_PID" || fail "$name: the saver ended by itself; stderr: $(cat "$E2E_TMP/saver.err")"
   xdotool key space
   expect_saver_ended "$name"

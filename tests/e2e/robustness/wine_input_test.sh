@@ -43,6 +43,13 @@ saver_case() {  # NAME MUSIC [ARGS]
   wine_start "$@"
   wine_wait_window Talvane_Main 30 || fail "$name: no saver window"
   sleep 1.5
+  if [ "$music" = yes ]; then  # a slow machine may take longer to start the music
+    local i
+    for i in $(seq 40); do
+      segments "$rec" 523 | awk '$1 == 523 { f = 1 } END { exit !f }' && break
+      sleep 0.2
+    done
+  fi
   wine_alive "$WINE_PID" || fail "$name: the saver ended by itself"
   xdotool key space
   wine_wait_end "$WINE_PID" 10 || fail "$name: a key did not end the saver"
