@@ -11,6 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=${BRISALO_SOURCE:-$(cd "$here/.." && pwd)}
+BENCH_ROOT=$root
 wine_mode=0
 if [ "${1:-}" = --wine ]; then wine_mode=1; shift; fi
 duration=${1:?usage: bench/soak.sh [--wine] SECONDS [INTERVAL]}
@@ -21,6 +22,7 @@ BRISALO_SCR=${BRISALO_SCR:-$root/build/windows/Brisalo.scr}
 
 . "$root/tests/e2e/lib.sh"
 . "$root/tests/e2e/audio.sh"
+. "$root/bench/bench_lib.sh"
 e2e_init
 start_xvfb
 start_pulse
@@ -35,35 +37,16 @@ ini() {  # the settings file in code page 932, as the dialog writes it
 
 xdotool mousemove 10 10
 if [ "$wine_mode" = 1 ]; then
-  [ -f "$BRISALO_SCR" ] || fail "no Windows build at $BRISALO_SCR"
-  . "$root/tests/e2e/windows/wine_lib.sh"
-  export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-  template=$(wine_template)
-  # The Japanese code page, so that the keys of the settings file read as they are written.
-  mkdir -p "$E2E_TMP/locale"
-  localedef -i ja_JP -f UTF-8 "$E2E_TMP/locale/ja_JP.UTF-8" 2>/dev/null || [ -d "$E2E_TMP/locale/ja_JP.UTF-8" ] ||
-    fail "cannot make the ja_JP.UTF-8 locale"
-  export LOCPATH=$E2E_TMP/locale LANG=ja_JP.UTF-8
-  unset LC_ALL
-  export WINEPREFIX="$E2E_TMP/prefix"
-  cp -a "$template" "$WINEPREFIX"
-  on_cleanup 'wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1'
-  app="$WINEPREFIX/drive_c/Brisalo"
-  mkdir -p "$app"
-  cp "$BRISALO_SCR" "$app/Brisalo.scr"
-  cp "$E2E_TMP/song.mp3" "$app/song.mp3"
-  ini 'C:\Brisalo\song.mp3' >"$app/Brisalo.ini"
-  wine 'C:\Brisalo\Brisalo.scr' /s >"$E2E_TMP/saver.out" 2>"$E2E_TMP/saver.err" &
-  pid=$!  # the launcher execs into the Windows process itself
+  bench_wine_app
+  cp "$E2E_TMP/song.mp3" "$APP/song.mp3"
+  ini 'C:\Brisalo\song.mp3' >"$APP/Brisalo.ini"
 else
-  [ -x "$BRISALO" ] || fail "no Linux program at $BRISALO"
-  app="$E2E_TMP/app"
-  mkdir -p "$app"
-  cp "$BRISALO" "$app/brisalo"  # the settings file lives beside the program
-  ini "$E2E_TMP/song.mp3" >"$app/Brisalo.ini"
-  "$app/brisalo" /s >"$E2E_TMP/saver.out" 2>"$E2E_TMP/saver.err" &
-  pid=$!
+  bench_linux_app
+  ini "$E2E_TMP/song.mp3" >"$APP/Brisalo.ini"
 fi
+app=$APP
+"${PROGRAM[@]}" /s >"$E2E_TMP/saver.out" 2>"$E2E_TMP/saver.err" &
+pid=$!  # under Wine the launcher execs into the Windows process itself
 track_pid "$pid"
 cp "$app/Brisalo.ini" "$E2E_TMP/ini.before"
 sleep 3

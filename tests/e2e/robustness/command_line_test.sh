@@ -59,3 +59,4 @@ runs_saver "3000 arguments after /s" /s "${many[@]}"
 runs_saver "stray bytes after /s" $'/s\xff\xfe'
 runs_saver "a first character of two bytes" $'\xc3\x9fs'
 runs_saver "a stray first byte" $'\xffs'
+runs_saver "a first character of three bytes" '曲s'

@@ -134,5 +134,5 @@ done
 ends_case "unknown letter" /x
 ends_case "letter of several bytes" /区
 saver_case "30000 characters after /s" no "/s$long"
-saver_case "a first character of two bytes" no 'ßs'
+saver_case "a first character of two bytes in code page 932" no '曲s'
 echo "PASS: bad input under Wine"
