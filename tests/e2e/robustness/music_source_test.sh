@@ -1,4 +1,5 @@
-# Music sources that cannot play, or only partly, under the real saver on Linux. Defined outcome
+# Music sources that cannot play, or only partly (a named pipe or an endless device must not
+# hang the saver or be played as noise), under the real saver on Linux. Defined outcome
 # for every case: the saver runs, ends on a key with status 0 and leaves its folder as it was;
 # the music column says whether the test tone reaches the sound server.
 . "$(dirname "$0")/../lib.sh"
@@ -15,6 +16,9 @@ printf 'This is a text, not a song.\n' >"$m/text.mp3"
 cp "$m/text.mp3" "$m/text.wav"
 head -c "$(( $(stat -c %s "$SONG") / 2 ))" "$SONG" >"$m/half.mp3"
 cp "$SONG" "$m/a\"b.mp3"
+mkfifo "$m/pipe.mp3" "$m/pipe.wav"
+ln -s /dev/urandom "$m/noise.wav"
+ln -s /dev/urandom "$m/noise.mp3"
 # A path of 250 bytes still fits the 255 bytes the reader hands out; one of 300 does not.
 long_path() {
   local want=$1 dir="$E2E_TMP/long" name
@@ -37,6 +41,10 @@ cases=(
   "path_of_250_bytes|yes| 2| 0|$fits"
   "path_of_300_bytes|no| 2| 0|$too_long"
   "double_quote_in_name|no| 2| 0|$m/a\"b.mp3"
+  "pipe_named_mp3|no| 2| 0|$m/pipe.mp3"
+  "pipe_named_wav|no| 2| 0|$m/pipe.wav"
+  "endless_device_named_mp3|no| 2| 0|$m/noise.mp3"
+  "endless_device_named_wav|no| 2| 0|$m/noise.wav"
   "no_cd_drive_whole_disc|no| 1| 0|"
   "no_cd_drive_track_99|no| 1| 99|"
   "unknown_source_7|no| 7| 0|$SONG"
