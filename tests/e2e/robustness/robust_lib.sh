@@ -23,8 +23,9 @@ folder_state() {
 }
 
 # run_case NAME FOLDER MUSIC [ARGS...]: the saver started from FOLDER (arguments /s unless
-# given; SAVER_ENV adds variables for the program alone) shows its window, keeps running, plays the test tone (MUSIC=yes) or nothing (no), ends
-# on a key with status 0, shows the cursor again, and leaves FOLDER exactly as it was.
+# given; SAVER_ENV adds variables for the program alone) shows its window, keeps drawing trees,
+# plays the test tone (MUSIC=yes) or nothing (no), ends on a key with status 0, shows the
+# cursor again, and leaves FOLDER exactly as it was.
 run_case() {
   local name=$1 folder=$2 music=$3
   shift 3
@@ -50,6 +51,15 @@ run_case() {
     done
   fi
   pid_alive "$SAVER_PID" || fail "$name: the saver ended by itself; stderr: $(cat "$E2E_TMP/saver.err")"
+  # Still drawing: a tree (pixels other than the light-blue background) is on the screen.
+  local drawn=0 i
+  for i in 1 2 3; do
+    screenshot "$E2E_TMP/$name.png"
+    drawn=$(colours "$E2E_TMP/$name.png" | awk '!($2 == 128 && $3 == 128 && $4 == 255) { n += $1 } END { print n + 0 }')
+    [ "$drawn" -ge 500 ] && break
+    sleep 0.2
+  done
+  [ "$drawn" -ge 500 ] || fail "$name: no tree on the screen ($drawn pixels besides the background)"
   xdotool key space
   expect_saver_ended "$name"
   stop_recording
