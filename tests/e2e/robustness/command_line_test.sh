@@ -9,7 +9,8 @@ e2e_init
 start_xvfb
 app="$E2E_TMP/app"
 mkdir -p "$app"
-cp "${BRISALO:?}" "$app/brisalo"
+[ -x "${BRISALO:-}" ] || { echo "the Linux program is not built" >&2; exit 77; }
+cp "$BRISALO" "$app/brisalo"
 BRISALO="$app/brisalo"
 : >"$app/Brisalo.ini"
 

@@ -6,7 +6,8 @@
 . "$(dirname "$0")/../audio.sh"
 . "$(dirname "$0")/../linux/saver_lib.sh"
 . "$(dirname "$0")/robust_lib.sh"
-BRISALO_PROGRAM=${BRISALO:?}
+[ -x "${BRISALO:-}" ] || { echo "the Linux program is not built" >&2; exit 77; }
+BRISALO_PROGRAM=$BRISALO
 e2e_init
 start_xvfb
 start_pulse
