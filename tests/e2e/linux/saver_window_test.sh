@@ -34,9 +34,10 @@ check_drawing() {
   for y in 673 720 767; do
     [ "$(pixel "$shot" 507 $y)" = "0 0 0" ] && [ "$(pixel "$shot" 516 $y)" = "0 0 0" ] || fail "row $y: trunk not at x 507..516"
   done
-  # Above the fork point the branches begin.
-  [ "$(colours "$shot" "60x20+482+648" | awk '!($2==128 && $3==128 && $4==255) && !($2==0 && $3==0 && $4==0)' | wc -l)" -gt 0 ] ||
-    fail "no branch colour just above the trunk"
+  # Above the fork point the branches begin. The first fan is black in scheme 2 (red and green
+  # are both 256 - 256 there), like the trunk, so any colour but the background counts.
+  [ "$(colours "$shot" "60x20+482+648" | awk '!($2==128 && $3==128 && $4==255)' | wc -l)" -gt 0 ] ||
+    fail "nothing drawn just above the trunk"
 
   # Every other pixel is a branch colour: blue 0 and red and green from the colour tables.
   palette=$(awk 'BEGIN {
