@@ -7,18 +7,9 @@
 set -euo pipefail
 source "$(dirname "$0")/../windows/wine_lib.sh"
 wine_setup
-E2E_TMP=$WINE_TMP
-track_pid() { WINE_PIDS+=("$1"); }
-fail() { wine_die "$*"; }
-note() { echo "-- $*" >&2; }
-pid_alive() { kill -0 "$1" 2>/dev/null; }
-source "$(dirname "$0")/../audio.sh"
+wine_use_audio
 start_pulse
-mkdir -p "$WINE_TMP/locale"
-localedef -i ja_JP -f UTF-8 "$WINE_TMP/locale/ja_JP.UTF-8" 2>/dev/null || [ -d "$WINE_TMP/locale/ja_JP.UTF-8" ] ||
-  fail "could not make the ja_JP.UTF-8 locale"
-export LOCPATH=$WINE_TMP/locale LANG=ja_JP.UTF-8
-unset LC_ALL
+wine_japanese_locale
 
 app=$WINE_APP_DIR
 mkdir -p "$app/曲"

@@ -10,11 +10,7 @@ tools=${BRISALO_BUILD:?}/tests/settings
 command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed" >&2; exit 77; }
 [ -f "$tools/dlgtool_win.exe" ] || { echo "SKIP: no MinGW build of the test programs" >&2; exit 77; }
 wine_setup
-mkdir -p "$WINE_TMP/locale"
-localedef -i ja_JP -f UTF-8 "$WINE_TMP/locale/ja_JP.UTF-8" 2>/dev/null || [ -d "$WINE_TMP/locale/ja_JP.UTF-8" ] ||
-  wine_die "could not make the ja_JP.UTF-8 locale"
-export LOCPATH=$WINE_TMP/locale LANG=ja_JP.UTF-8
-unset LC_ALL
+wine_japanese_locale
 
 music_name='曲ｻｸﾗ.mp3'
 mkdir -p "$WINEPREFIX/drive_c/Music"

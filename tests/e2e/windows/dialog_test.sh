@@ -11,10 +11,7 @@ E2E_TMP=$WINE_TMP
 
 # Code page 932, the dialog font mapped to the installed Japanese gothic, and Wine drawing the
 # title bar itself (there is no window manager), close box included.
-mkdir -p "$WINE_TMP/locale"
-localedef -i ja_JP -f UTF-8 "$WINE_TMP/locale/ja_JP.UTF-8" >/dev/null 2>&1 || true
-[ -d "$WINE_TMP/locale/ja_JP.UTF-8" ] || { echo "SKIP: no ja_JP locale can be made" >&2; exit 77; }
-export LOCPATH="$WINE_TMP/locale" LANG=ja_JP.UTF-8
+wine_japanese_locale
 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
   /d 'VL PGothic' /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1

@@ -162,4 +162,16 @@ wine_japanese_locale() {
       [ -d "$dir/ja_JP.UTF-8" ]
   ) 9>"$BRISALO_BUILD/locale.lock" || wine_die "could not compile the ja_JP.UTF-8 locale"
   export LOCPATH="$dir" LANG=ja_JP.UTF-8
+  unset LC_ALL
+}
+
+# The sound helpers of the Linux tests (../audio.sh: a private PulseAudio and recordings), on
+# this test's folder and clean-up.
+wine_use_audio() {
+  E2E_TMP=$WINE_TMP
+  track_pid() { WINE_PIDS+=("$1"); }
+  fail() { wine_die "$*"; }
+  note() { echo "-- $*" >&2; }
+  pid_alive() { kill -0 "$1" 2>/dev/null; }
+  source "$(dirname "${BASH_SOURCE[0]}")/../audio.sh"
 }
