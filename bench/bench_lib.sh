@@ -2,6 +2,19 @@
 # program copied into a folder of its own (its settings file lives beside it), and Wine set up
 # as the Wine tests set it up.
 
+# bench_begin_probe: for the scripts that time the program with xprobe (BENCH_ROOT set): the
+# built programs, the e2e helpers, a temporary folder and a virtual display of their own.
+bench_begin_probe() {
+  export BRISALO_BUILD=${BRISALO_BUILD:-$BENCH_ROOT/build/linux}
+  BRISALO=${BRISALO:-$BRISALO_BUILD/brisalo}
+  BRISALO_SCR=${BRISALO_SCR:-$BENCH_ROOT/build/windows/Brisalo.scr}
+  XPROBE="$BRISALO_BUILD/bench/tools/xprobe"
+  . "$BENCH_ROOT/tests/e2e/lib.sh"
+  e2e_init
+  start_xvfb
+  [ -x "$XPROBE" ] || fail "xprobe is not built"
+}
+
 # bench_linux_app: copies the Linux program into $E2E_TMP/app; sets APP and PROGRAM.
 bench_linux_app() {
   [ -x "$BRISALO" ] || fail "no Linux program at $BRISALO"

@@ -10,15 +10,8 @@ BENCH_ROOT=${BRISALO_SOURCE:-$(cd "$(dirname "$0")/.." && pwd)}
 wine_mode=0
 if [ "${1:-}" = --wine ]; then wine_mode=1; shift; fi
 runs=${1:-60}
-export BRISALO_BUILD=${BRISALO_BUILD:-$BENCH_ROOT/build/linux}
-BRISALO=${BRISALO:-$BRISALO_BUILD/brisalo}
-BRISALO_SCR=${BRISALO_SCR:-$BENCH_ROOT/build/windows/Brisalo.scr}
-XPROBE="$BRISALO_BUILD/bench/tools/xprobe"
-. "$BENCH_ROOT/tests/e2e/lib.sh"
 . "$BENCH_ROOT/bench/bench_lib.sh"
-e2e_init
-start_xvfb
-[ -x "$XPROBE" ] || fail "xprobe is not built"
+bench_begin_probe
 moves=move
 if [ "$wine_mode" = 1 ]; then
   bench_wine_app
