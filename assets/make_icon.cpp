@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "assets/makers.h"
-#include "platform/raster.h"
+#include "backends/shared/raster.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "assets/makers.h"
-#include "platform/random.h"
-#include "platform/raster.h"
+#include "runtime/random.h"
+#include "backends/shared/raster.h"
 #include "saver/trees.h"
 
 namespace {

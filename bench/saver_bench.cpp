@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/events.h"
-#include "platform/linux/qt_app.h"
-#include "platform/random.h"
-#include "platform/raster.h"
+#include "backends/linux/qt_app.h"
+#include "runtime/random.h"
+#include "backends/shared/raster.h"
 #include "platform/saver_window.h"
 #include "platform/system.h"
 #include "saver/trees.h"

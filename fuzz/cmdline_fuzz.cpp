@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/convert.h"
+#include "runtime/convert.h"
 #include "startup/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

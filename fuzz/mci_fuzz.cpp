@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/mci_engine.h"
+#include "backends/shared/mci_engine.h"
 
 namespace {
 

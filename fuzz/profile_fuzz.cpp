@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/ini_text.h"
+#include "backends/shared/ini_text.h"
 #include "platform/profile.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "music/mci.h"
-#include "platform/convert.h"
+#include "runtime/convert.h"
 #include "platform/media.h"
 #include "startup/settings.h"
 

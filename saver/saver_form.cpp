@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "music/players.h"
-#include "platform/convert.h"
+#include "runtime/convert.h"
 #include "platform/saver_window.h"
 #include "platform/system.h"
 #include "startup/settings.h"

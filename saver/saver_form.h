@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/events.h"
-#include "platform/random.h"
+#include "runtime/random.h"
 #include "saver/trees.h"
 
 namespace brisalo {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/random.h"
+#include "runtime/random.h"
 #include "platform/surface.h"
 #include "platform/types.h"
 

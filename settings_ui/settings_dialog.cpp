@@ -1,6 +1,6 @@
 #include "settings_ui/settings_dialog.h"
 
-#include "platform/convert.h"
+#include "runtime/convert.h"
 #include "platform/dialog.h"
 #include "platform/system.h"
 #include "startup/settings.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/convert.h"
+#include "runtime/convert.h"
 #include "platform/dialog.h"
 #include "platform/skin_button.h"
 

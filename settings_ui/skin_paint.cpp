@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/convert.h"
+#include "runtime/convert.h"
 
 namespace brisalo {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/convert.h"
+#include "runtime/convert.h"
 
 namespace brisalo {
 

@@ -1,6 +1,6 @@
 #include "startup/preview.h"
 
-#include "platform/convert.h"
+#include "runtime/convert.h"
 #include "platform/preview_window.h"
 #include "platform/system.h"
 

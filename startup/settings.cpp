@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/convert.h"
+#include "runtime/convert.h"
 #include "platform/profile.h"
 #include "platform/system.h"
 

@@ -1,6 +1,6 @@
 #include "startup/startup.h"
 
-#include "platform/convert.h"
+#include "runtime/convert.h"
 #include "platform/system.h"
 #include "saver/saver_form.h"
 #include "settings_ui/settings_dialog.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bench/draw/tree_bench.h"
-#include "platform/raster.h"
+#include "backends/shared/raster.h"
 
 namespace {
 void NoYield() {}

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/random.h"
+#include "runtime/random.h"
 #include "platform/surface.h"
 #include "saver/trees.h"
 

@@ -10,7 +10,7 @@
 
 #include "music/mci.h"
 #include "music/players.h"
-#include "platform/linux/media/media_linux.h"
+#include "backends/linux/media/media_linux.h"
 #include "platform/media.h"
 #include "startup/settings.h"
 

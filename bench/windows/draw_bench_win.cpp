@@ -10,7 +10,7 @@
 
 #include "bench/draw/tree_bench.h"
 #include "platform/events.h"
-#include "platform/raster.h"
+#include "backends/shared/raster.h"
 #include "platform/saver_window.h"
 #include "platform/system.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/ini_text.h"
+#include "backends/shared/ini_text.h"
 
 namespace {
 

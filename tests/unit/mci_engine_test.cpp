@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/mci_engine.h"
+#include "backends/shared/mci_engine.h"
 
 namespace {
 

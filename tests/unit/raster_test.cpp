@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/raster.h"
+#include "backends/shared/raster.h"
 
 namespace {
 

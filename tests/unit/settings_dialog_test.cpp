@@ -2,7 +2,7 @@
 // the close box and the link.
 #include <gtest/gtest.h>
 
-#include "platform/convert.h"
+#include "runtime/convert.h"
 #include "settings_ui/settings_dialog.h"
 #include "startup/settings.h"
 #include "tests/fake/fake_dialog.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/convert.h"
+#include "runtime/convert.h"
 #include "startup/settings.h"
 #include "startup/startup.h"
 #include "tests/fake/fake_platform.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <deque>
 
-#include "platform/random.h"
+#include "runtime/random.h"
 #include "saver/trees.h"
 #include "tests/fake/fake_platform.h"
 

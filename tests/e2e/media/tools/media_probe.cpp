@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "music/players.h"
-#include "platform/linux/media/media_linux.h"
+#include "backends/linux/media/media_linux.h"
 #include "platform/media.h"
 #include "startup/settings.h"
 

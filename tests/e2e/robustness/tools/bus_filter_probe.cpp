@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "platform/linux/media/gst_util.h"
+#include "backends/linux/media/gst_util.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/convert.h"
+#include "runtime/convert.h"
 #include "platform/system.h"
 #include "startup/settings.h"
 

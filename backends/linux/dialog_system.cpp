@@ -1,0 +1,154 @@
+// The dialog's system services on Linux: the pointer position, the window under it, window
+// rectangles, the opening and closing outline animation, the file chooser, the browser and
+// message boxes.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QThread>
+#include <QWidget>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "backends/linux/dialog_qt.h"
+#include "backends/linux/qt_app.h"
+
+namespace plat {
+
+using namespace linux_dialog;
+
+bool GetCursorPos(Point& point) {
+  linux_qt::App();
+  const QPoint p = QCursor::pos();
+  point.x = p.x();
+  point.y = p.y();
+  return true;
+}
+
+WindowHandle WindowFromPoint(Point point) {
+  // Only the program's own windows can be named; anything else reads as no window, which the
+  // callers treat like any window that is not theirs.
+  QWidget* w = QApplication::widgetAt(QPoint(point.x, point.y));
+  return w ? HandleOf(w) : 0;
+}
+
+bool GetWindowRect(WindowHandle window, Rect& rect) {
+  QWidget* w = WidgetOf(window);
+  if (!w) return false;
+  const QRect r = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+  rect.left = r.left();
+  rect.top = r.top();
+  rect.right = r.left() + r.width();
+  rect.bottom = r.top() + r.height();
+  return true;
+}
+
+void DrawAnimatedRects(WindowHandle, int, const Rect& from, const Rect& to) {
+  // An outline that moves and grows from one rectangle to the other in a few steps, drawn with
+  // four thin windows above everything else.
+  linux_qt::App();
+  constexpr int kSteps = 8;
+  constexpr int kStepMs = 15;
+  std::vector<QWidget*> edges;
+  for (int i = 0; i < 4; ++i) {
+    auto* e = new QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                                       Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    e->setAttribute(Qt::WA_ShowWithoutActivating);
+    e->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Window, QColor(64, 64, 64));
+    e->setPalette(pal);
+    e->setAutoFillBackground(true);
+    edges.push_back(e);
+  }
+  for (int step = 1; step <= kSteps; ++step) {
+    const double t = static_cast<double>(step) / kSteps;
+    auto mix = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
+    const int l = mix(from.left, to.left), tp = mix(from.top, to.top);
+    const int w = std::max(2, mix(from.right, to.right) - l), h = std::max(2, mix(from.bottom, to.bottom) - tp);
+    edges[0]->setGeometry(l, tp, w, 2);
+    edges[1]->setGeometry(l, tp + h - 2, w, 2);
+    edges[2]->setGeometry(l, tp, 2, h);
+    edges[3]->setGeometry(l + w - 2, tp, 2, h);
+    for (QWidget* e : edges) e->show();
+    QElapsedTimer clock;
+    clock.start();
+    do {
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      QThread::msleep(2);
+    } while (clock.elapsed() < kStepMs);
+  }
+  for (QWidget* e : edges) delete e;
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::int64_t ProgramInstance() { return static_cast<std::int64_t>(getpid()); }
+
+namespace {
+
+// "desc NUL pattern NUL ... NUL NUL" as Qt's "desc (patterns)" list. The system's patterns match
+// regardless of letter case; Linux file names do not, so both cases are offered.
+QStringList QtFilters(const std::string& filter) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at < filter.size()) {
+    const std::size_t end = filter.find('\0', at);
+    const std::string part = filter.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (part.empty()) break;
+    parts.push_back(part);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  QStringList out;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& p : Q(parts[i + 1]).split(';', Qt::SkipEmptyParts)) {
+      patterns << p;
+      if (p.toLower() != p) patterns << p.toLower();
+    }
+    out << Q(parts[i]) + " (" + patterns.join(' ') + ")";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::int32_t GetOpenFileName(OpenFileName& d) {
+  linux_qt::App();
+  QFileDialog dialog(WidgetOf(d.owner), Q(d.title), Q(d.initial_dir));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);  // no existence test, as with no flags on Windows
+  dialog.setNameFilters(QtFilters(d.filter));
+  if (dialog.exec() != QDialog::Accepted) return 0;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return 0;
+  const QByteArray path = files.first().toUtf8();
+  // The path and its NUL must fit the buffer, or the chooser fails.
+  if (static_cast<std::size_t>(path.size()) + 1 > d.max_file) return 0;
+  d.file.assign(d.max_file, '\0');
+  d.file.replace(0, static_cast<std::size_t>(path.size()), path.constData(), static_cast<std::size_t>(path.size()));
+  return 1;
+}
+
+void ShellExecute(WindowHandle, const std::string& operation, const std::string& file, const std::string&,
+                  const std::string&, int) {
+  if (operation != "open" || file.empty()) return;
+  // xdg-open with the address as its one argument: no shell ever reads it. Started detached, so
+  // the browser outlives the dialog and no child is left to reap.
+  linux_qt::App();
+  QProcess::startDetached(QStringLiteral("xdg-open"), {Q(file)});
+}
+
+void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+  linux_qt::App();
+  QMessageBox box(flags & kMbIconError ? QMessageBox::Critical : QMessageBox::NoIcon, Q(caption), Q(text),
+                  QMessageBox::Ok, WidgetOf(owner));
+  box.exec();
+}
+
+}  // namespace plat

@@ -1,0 +1,108 @@
+// The event loop, yields and timers on Qt.
+#include "platform/events.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "backends/linux/qt_app.h"
+
+namespace plat::linux_qt {
+void RunFrameHandler();
+}
+
+namespace plat {
+
+namespace {
+
+long long MonotonicNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// The drawing yields after every branch, millions of times a second. A real dispatch costs over
+// a microsecond even when nothing waits, so most yields only count; every few calls the clock is
+// read, and about once a millisecond the events run. Input and timers thus wait at most about a
+// millisecond, far below what anyone notices.
+constexpr unsigned kCallsPerClockRead = 8;
+constexpr long long kDispatchIntervalNs = 1000000;
+
+struct Pump {
+  unsigned calls = 0;
+  long long last_dispatch = 0;
+  long long last_frame = 0;
+};
+Pump g_pump;
+
+void Dispatch(long long now) {
+  g_pump.last_dispatch = now;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Showing what was drawn happens here, once a displayed frame. This is also where a frame
+  // budget would go if the drawing is ever to be paced: count the yields (one per branch) since
+  // the last frame, or the time spent, and once the budget is used up wait here for the next
+  // frame. The generator would not change: it only sees a slower yield.
+  if (now - g_pump.last_frame >= linux_qt::FrameNanoseconds()) {
+    g_pump.last_frame = now;
+    linux_qt::RunFrameHandler();
+  }
+}
+
+std::vector<std::unique_ptr<QTimer>>& Timers() {
+  static auto* timers = new std::vector<std::unique_ptr<QTimer>>;  // never destroyed: the end is immediate
+  return *timers;
+}
+
+}  // namespace
+
+void YieldToEvents() {
+  if (++g_pump.calls % kCallsPerClockRead != 0) return;
+  const long long now = MonotonicNs();
+  if (now - g_pump.last_dispatch < kDispatchIntervalNs) return;
+  if (!linux_qt::AppExists()) return;
+  Dispatch(now);
+}
+
+void RunEventLoop() {
+  if (!linux_qt::AnyWindowLeft()) return;
+  QEventLoop loop;
+  // Windows go away in many ways (closed, hidden, destroyed with a host): look for the last one.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&loop] {
+    if (!linux_qt::AnyWindowLeft()) loop.quit();
+  });
+  watch.start(50);
+  // Frames are shown from the yields while the saver draws; before the drawing starts and in
+  // windows that do not draw, Qt paints on its own.
+  loop.exec();
+}
+
+TimerId CreateTimer(int interval_ms, bool enabled, std::function<void()> on_tick) {
+  linux_qt::App();
+  auto timer = std::make_unique<QTimer>();
+  timer->setInterval(interval_ms);
+  timer->setTimerType(Qt::PreciseTimer);
+  QObject::connect(timer.get(), &QTimer::timeout, [tick = std::move(on_tick)] { tick(); });
+  if (enabled) timer->start();
+  Timers().push_back(std::move(timer));
+  return static_cast<TimerId>(Timers().size() - 1);
+}
+
+void SetTimerEnabled(TimerId timer, bool enabled) {
+  if (timer < 0 || static_cast<std::size_t>(timer) >= Timers().size()) return;
+  QTimer& t = *Timers()[timer];
+  if (!enabled)
+    t.stop();
+  else if (!t.isActive())
+    t.start();
+}
+
+bool TimerEnabled(TimerId timer) {
+  if (timer < 0 || static_cast<std::size_t>(timer) >= Timers().size()) return false;
+  return Timers()[timer]->isActive();
+}
+
+}  // namespace plat

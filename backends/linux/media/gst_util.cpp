@@ -1,0 +1,81 @@
+#include "backends/linux/media/gst_util.h"
+
+#include <sys/stat.h>
+
+#include "backends/shared/mci_engine.h"
+
+namespace linuxmedia {
+
+GstElement* MakeAudioSink() {
+  GstElement* sink = gst_element_factory_make("pulsesink", nullptr);
+  if (sink) g_object_set(sink, "client-name", "Brisalo", nullptr);
+  return sink;
+}
+
+GstElement* MakeFilePlayer(const std::string& path, std::string& uri) {
+  GError* error = nullptr;
+  gchar* u = gst_filename_to_uri(path.c_str(), &error);
+  if (error) g_error_free(error);
+  if (!u) return nullptr;
+  uri = u;
+  g_free(u);
+  GstElement* player = gst_element_factory_make("playbin", nullptr);
+  GstElement* sink = MakeAudioSink();
+  if (!player || !sink) {
+    if (player) gst_object_unref(player);
+    if (sink) gst_object_unref(sink);
+    return nullptr;
+  }
+  constexpr guint kAudio = 0x2, kSoftVolume = 0x10;  // playbin's flags: sound only
+  g_object_set(player, "uri", uri.c_str(), "audio-sink", sink, "flags", kAudio | kSoftVolume, nullptr);
+  KeepOnlyEndAndErrors(player);
+  return player;
+}
+
+namespace {
+GstBusSyncReply Filter(GstBus*, GstMessage* message, gpointer) {
+  const GstMessageType type = GST_MESSAGE_TYPE(message);
+  if (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR) return GST_BUS_PASS;
+  // A message the handler drops is the handler's to release: the bus does not unref it.
+  gst_message_unref(message);
+  return GST_BUS_DROP;
+}
+}  // namespace
+
+void KeepOnlyEndAndErrors(GstElement* pipeline) {
+  GstBus* bus = gst_element_get_bus(pipeline);
+  gst_bus_set_sync_handler(bus, Filter, nullptr, nullptr);
+  gst_object_unref(bus);
+}
+
+std::int32_t ErrorFromBus(GstElement* pipeline) {
+  std::int32_t code = mcieng::kInternal;
+  GstBus* bus = gst_element_get_bus(pipeline);
+  if (GstMessage* m = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
+    GError* error = nullptr;
+    gst_message_parse_error(m, &error, nullptr);
+    if (error && error->domain != GST_RESOURCE_ERROR) code = mcieng::kInvalidFile;
+    if (error) g_error_free(error);
+    gst_message_unref(m);
+  }
+  gst_object_unref(bus);
+  return code;
+}
+
+bool DrainEnd(GstElement* pipeline) {
+  bool ended = false;
+  GstBus* bus = gst_element_get_bus(pipeline);
+  while (GstMessage* m = gst_bus_pop_filtered(bus, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
+    ended = true;
+    gst_message_unref(m);
+  }
+  gst_object_unref(bus);
+  return ended;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace linuxmedia

@@ -1,0 +1,133 @@
+#include "backends/linux/qt_app.h"
+
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace plat::linux_qt {
+
+namespace {
+int g_argc = 0;
+char** g_argv = nullptr;
+QApplication* g_app = nullptr;
+std::function<void()> g_on_frame;
+
+std::vector<QPointer<QWidget>>& Windows() {
+  static std::vector<QPointer<QWidget>> windows;
+  return windows;
+}
+}  // namespace
+
+int& CursorDisplayCount() {
+  static int count = 0;  // ShowCursor's display count: the cursor shows while it is 0 or more
+  return count;
+}
+
+void SetArguments(int argc, char** argv) {
+  g_argc = argc;
+  g_argv = argv;
+}
+int ArgumentCount() { return g_argc; }
+char** Arguments() { return g_argv; }
+
+bool AppExists() { return g_app != nullptr; }
+
+QApplication& App() {
+  if (g_app) return *g_app;
+  // Without a display Qt would abort with a core dump; say what is wrong and end instead.
+  int screen = 0;
+  xcb_connection_t* probe = xcb_connect(nullptr, &screen);
+  const bool reachable = probe && xcb_connection_has_error(probe) == 0;
+  if (probe) xcb_disconnect(probe);
+  if (!reachable) {
+    const char* name = std::getenv("DISPLAY");
+    std::fprintf(stderr, "brisalo: cannot open the X display \"%s\"\n", name ? name : "");
+    _exit(1);
+  }
+  // Only X11 gives what the saver needs (finding other programs' windows, embedding in a host).
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  static int argc = g_argc;
+  static char* fallback[] = {const_cast<char*>("brisalo"), nullptr};
+  // Qt may remove the arguments it knows; it gets a copy so that the command line stays whole.
+  static std::vector<char*> argv;
+  if (g_argv && g_argc > 0) {
+    argv.assign(g_argv, g_argv + g_argc);
+  } else {
+    argv.assign(fallback, fallback + 1);
+    argc = 1;
+  }
+  argv.push_back(nullptr);
+  g_app = new QApplication(argc, argv.data());  // lives until the process ends
+  g_app->setQuitOnLastWindowClosed(false);      // RunEventLoop decides when the program is done
+  // Every pointer event counts as one mouse move: the saver ends after a number of them. The xcb
+  // platform turns the merging of queued moves on while the application is made, so this
+  // comes after it.
+  QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+  return *g_app;
+}
+
+void RegisterWindow(QWidget* window) {
+  auto& windows = Windows();
+  windows.erase(std::remove_if(windows.begin(), windows.end(), [](const QPointer<QWidget>& w) { return w.isNull(); }),
+                windows.end());
+  windows.emplace_back(window);
+  ApplyCursor();
+}
+
+bool AnyWindowLeft() {
+  if (!g_app) return false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) return true;
+  return false;
+}
+
+void ApplyCursor() {
+  const bool hidden = CursorDisplayCount() < 0;
+  for (const auto& w : Windows()) {
+    if (w.isNull()) continue;
+    if (hidden)
+      w->setCursor(Qt::BlankCursor);
+    else
+      w->unsetCursor();
+  }
+}
+
+void SetFrameHandler(std::function<void()> on_frame) { g_on_frame = std::move(on_frame); }
+
+std::function<void()> TakeFrameHandler() {
+  std::function<void()> taken = std::move(g_on_frame);
+  g_on_frame = nullptr;
+  return taken;
+}
+
+void RunFrameHandler() {
+  if (g_on_frame) g_on_frame();
+}
+
+long long FrameNanoseconds() {
+  static long long frame = [] {
+    const QScreen* screen = g_app ? QGuiApplication::primaryScreen() : nullptr;
+    const double hz = screen ? screen->refreshRate() : 0;
+    return static_cast<long long>(1e9 / (hz >= 20 && hz <= 500 ? hz : 60.0));
+  }();
+  return frame;
+}
+
+void FlushDisplay() {
+  if (!g_app) return;
+  if (auto* x11 = g_app->nativeInterface<QNativeInterface::QX11Application>())
+    if (xcb_connection_t* c = x11->connection()) xcb_flush(c);
+}
+
+}  // namespace plat::linux_qt

@@ -1,0 +1,173 @@
+// Operating-system services on Linux/X11.
+#include "platform/system.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "backends/linux/qt_app.h"
+
+namespace plat::linux_qt {
+int& CursorDisplayCount();
+}
+
+namespace plat {
+
+namespace {
+
+// A connection of its own, so that the search needs no Qt: a start that ends at once stays fast.
+Display* SearchDisplay() {
+  static Display* display = XOpenDisplay(nullptr);
+  return display;
+}
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }  // a window may vanish while we look at it
+
+bool PropertyIs(Display* d, Window w, Atom property, Atom type, const std::string& want) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const long max_words = static_cast<long>(want.size() / 4 + 2);
+  if (XGetWindowProperty(d, w, property, 0, max_words, False, type, &actual, &format, &count, &after, &data) !=
+      Success)
+    return false;
+  const bool same = data && actual == type && format == 8 && after == 0 && count == want.size() &&
+                    std::memcmp(data, want.data(), want.size()) == 0;
+  if (data) XFree(data);
+  return same;
+}
+
+// WM_NAME may be Latin-1 (STRING), COMPOUND_TEXT (Qt's choice for other titles) or UTF-8.
+bool WmNameIs(Display* d, Window w, const std::string& want) {
+  XTextProperty text{};
+  if (!XGetWMName(d, w, &text) || !text.value) return false;
+  bool same = false;
+  char** list = nullptr;
+  int n = 0;
+  if (Xutf8TextPropertyToTextList(d, &text, &list, &n) >= Success && n > 0 && list) {
+    same = want == list[0];
+  }
+  if (list) XFreeStringList(list);
+  XFree(text.value);
+  return same;
+}
+
+bool TitleIs(Display* d, Window w, Atom net_wm_name, Atom utf8, const std::string& title) {
+  return PropertyIs(d, w, net_wm_name, utf8, title) || WmNameIs(d, w, title);
+}
+
+std::vector<Window> Children(Display* d, Window w) {
+  Window root = 0, parent = 0, *kids = nullptr;
+  unsigned int n = 0;
+  std::vector<Window> out;
+  if (XQueryTree(d, w, &root, &parent, &kids, &n) && kids) {
+    out.assign(kids, kids + n);
+    XFree(kids);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool FindWindowByTitle(const std::string& title) {
+  Display* d = SearchDisplay();
+  if (!d) return false;  // no display: no window can be open
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  const Atom net_wm_name = XInternAtom(d, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  bool found = false;
+  for (int s = 0; s < ScreenCount(d) && !found; ++s) {
+    const std::vector<Window> top = Children(d, RootWindow(d, s));
+    for (Window w : top)
+      if ((found = TitleIs(d, w, net_wm_name, utf8, title))) break;
+    // Under a window manager a program's window sits inside a frame, one level deeper.
+    for (std::size_t i = 0; i < top.size() && !found; ++i)
+      for (Window c : Children(d, top[i]))
+        if ((found = TitleIs(d, c, net_wm_name, utf8, title))) break;
+  }
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+std::int32_t ShowCursor(bool show) {
+  int& count = linux_qt::CursorDisplayCount();
+  count += show ? 1 : -1;
+  if (linux_qt::AppExists()) linux_qt::ApplyCursor();  // windows made later apply it themselves
+  return count;
+}
+
+std::int32_t GetVersionEx(OsVersionInfo& info) {
+  // Reported as the NT family: Linux has none of the 9x-only password services.
+  info.dwMajorVersion = 10;
+  info.dwMinorVersion = 0;
+  info.dwBuildNumber = 0;
+  info.dwPlatformId = 2;
+  std::memset(info.szCSDVersion, 0, sizeof info.szCSDVersion);
+  return 1;
+}
+
+// No desktop service on X11 keeps a "screen saver running" flag for programs to set.
+void SystemParametersInfo(std::uint32_t, std::uint32_t, std::uint32_t) {}
+
+// Never called: the 9x password check is skipped on the NT family, which Linux reports.
+std::int32_t VerifyScreenSavePwd(WindowHandle) { return 1; }
+
+// Never called for the same reason: the 9x password-change dialog does not exist here.
+void PwdChangePassword(const std::string&, WindowHandle, std::uint32_t, std::uint32_t) {}
+
+std::string CommandLine() {
+  std::string text;
+  const int argc = linux_qt::ArgumentCount();
+  char** argv = linux_qt::Arguments();
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return text;
+}
+
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  std::string folder(path, static_cast<std::size_t>(n));
+  const std::size_t slash = folder.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+float ClockSeconds() {
+  // A coarse clock is precise enough (a few milliseconds) and costs a few nanoseconds. The local
+  // midnight is worked out again every hour, so a change of the time zone's offset is followed.
+  static time_t midnight = 0, valid_until = 0, valid_from = 0;
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME_COARSE, &ts);
+  if (ts.tv_sec >= valid_until || ts.tv_sec < valid_from) {
+    tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    const long since_midnight = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
+    midnight = ts.tv_sec - since_midnight;
+    valid_from = ts.tv_sec - (local.tm_min * 60L + local.tm_sec);
+    valid_until = valid_from + 3600;
+  }
+  return static_cast<float>(static_cast<double>(ts.tv_sec - midnight) + ts.tv_nsec * 1e-9);
+}
+
+void EndProcess() {
+  // What was asked of the X server (the unload of a window) still reaches it; nothing else runs.
+  linux_qt::FlushDisplay();
+  if (Display* d = SearchDisplay()) XFlush(d);
+  _exit(0);
+}
+
+}  // namespace plat

@@ -1,0 +1,159 @@
+// The event loop, yields and timers on Win32.
+#include "platform/events.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "backends/windows/backend.h"
+
+namespace winplat {
+namespace {
+
+int open_windows = 0;
+void (*frame_presenter)() = nullptr;
+
+}  // namespace
+
+void ProgramWindowOpened() { ++open_windows; }
+
+void ProgramWindowClosed() {
+  --open_windows;
+  PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);  // wakes the loop so that it can end
+}
+
+void SetFramePresenter(void (*present)()) { frame_presenter = present; }
+
+}  // namespace winplat
+
+namespace plat {
+namespace {
+
+struct Timer {
+  UINT interval_ms;
+  bool enabled;
+  std::function<void()> on_tick;
+};
+
+// Ticks are looked up by id; each timer keeps its place while a tick of it runs (the drawing
+// runs inside a tick for ever, and timers may be made meanwhile).
+std::vector<std::unique_ptr<Timer>> timers;
+HWND timer_window = nullptr;
+
+LRESULT CALLBACK TimerWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_TIMER) {
+    const std::size_t index = wparam - 1;
+    if (index < timers.size() && timers[index]->enabled) {
+      Timer& t = *timers[index];
+      if (t.on_tick) t.on_tick();
+    }
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+HWND TimerWindow() {
+  if (timer_window) return timer_window;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = TimerWindowProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"BrisaloTimers";
+  RegisterClassExW(&wc);
+  // A message-only window: never shown, never found by a title search, not a window of the program.
+  timer_window = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  return timer_window;
+}
+
+void Arm(TimerId id) {
+  Timer& t = *timers[id - 1];
+  if (t.enabled)
+    SetTimer(TimerWindow(), static_cast<UINT_PTR>(id), t.interval_ms, nullptr);
+  else
+    KillTimer(TimerWindow(), static_cast<UINT_PTR>(id));
+}
+
+LONGLONG Frequency() {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  return f.QuadPart;
+}
+
+LONGLONG Now() {
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return t.QuadPart;
+}
+
+LONGLONG FrameTicks(LONGLONG frequency) {
+  HDC screen = GetDC(nullptr);
+  int hz = screen ? GetDeviceCaps(screen, VREFRESH) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  if (hz <= 1 || hz > 480) hz = 60;  // 0 and 1 mean "the hardware's default"
+  return frequency / hz;
+}
+
+void DispatchWaiting() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // left for the event loop
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace
+
+void YieldToEvents() {
+  // The drawing yields after every branch, up to millions of times a tree: a real dispatch costs
+  // far more than a branch, so it happens at most once a millisecond, and nothing waits longer.
+  static const LONGLONG frequency = Frequency();
+  static const LONGLONG dispatch_ticks = frequency / 1000;
+  static const LONGLONG frame_ticks = FrameTicks(frequency);
+  static LONGLONG last_dispatch = 0, last_frame = 0;
+  // Even the clock costs more than a thin branch under some systems (about 100 ns under Wine):
+  // it is read on every 16th call only, a few microseconds of drawing apart.
+  static unsigned calls = 0;
+  if (++calls % 16 != 0) return;
+  const LONGLONG now = Now();
+  if (now - last_dispatch < dispatch_ticks) return;
+  last_dispatch = now;
+  if (GetQueueStatus(QS_ALLINPUT) != 0) DispatchWaiting();
+  if (now - last_frame >= frame_ticks) {
+    last_frame = now;
+    if (winplat::frame_presenter) winplat::frame_presenter();
+  }
+}
+
+void RunEventLoop() {
+  MSG msg;
+  while (winplat::open_windows > 0) {
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+TimerId CreateTimer(int interval_ms, bool enabled, std::function<void()> on_tick) {
+  timers.push_back(std::make_unique<Timer>(Timer{static_cast<UINT>(interval_ms), enabled, std::move(on_tick)}));
+  const auto id = static_cast<TimerId>(timers.size());
+  Arm(id);
+  return id;
+}
+
+void SetTimerEnabled(TimerId timer, bool enabled) {
+  if (timer < 1 || static_cast<std::size_t>(timer) > timers.size()) return;
+  if (timers[timer - 1]->enabled == enabled) return;  // enabling again does not restart the interval
+  timers[timer - 1]->enabled = enabled;
+  Arm(timer);
+}
+
+bool TimerEnabled(TimerId timer) {
+  return timer >= 1 && static_cast<std::size_t>(timer) <= timers.size() && timers[timer - 1]->enabled;
+}
+
+}  // namespace plat

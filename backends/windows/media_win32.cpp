@@ -1,0 +1,57 @@
+// The media services over winmm: command strings, error texts, wave devices, the sound player.
+#include <windows.h>
+#include <mmsystem.h>
+// The service of the same name is ours; the system function is called by its ANSI name.
+#undef PlaySound
+
+#include <cstring>
+#include <string>
+
+#include "platform/media.h"
+#include "backends/windows/text.h"
+
+namespace plat {
+
+namespace {
+
+// Copies the UTF-8 form of an ANSI text into the caller's buffer with its NUL, within the
+// capacity; a character that would not fit whole is left out with all after it.
+void CopyOut(const char* ansi, char* buffer, std::uint32_t capacity) {
+  const std::string text = winplat::AnsiToUtf8(ansi);
+  std::size_t n = text.size() < capacity ? text.size() : capacity - 1;
+  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+}
+
+}  // namespace
+
+std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_t capacity) {
+  const std::string ansi = winplat::Utf8ToAnsi(command);
+  if (reply == nullptr || capacity == 0)
+    return static_cast<std::int32_t>(::mciSendStringA(ansi.c_str(), nullptr, 0, nullptr));
+  std::string buffer(capacity, '\0');
+  const MCIERROR code = ::mciSendStringA(ansi.c_str(), buffer.data(), capacity, nullptr);
+  buffer.back() = '\0';
+  CopyOut(buffer.c_str(), reply, capacity);
+  return static_cast<std::int32_t>(code);
+}
+
+bool MciGetErrorString(std::int32_t code, char* buffer, std::uint32_t capacity) {
+  if (buffer == nullptr || capacity == 0) return false;
+  std::string ansi(capacity, '\0');
+  const BOOL found = ::mciGetErrorStringA(static_cast<MCIERROR>(code), ansi.data(), capacity);
+  ansi.back() = '\0';
+  CopyOut(found ? ansi.c_str() : "", buffer, capacity);
+  return found != FALSE;
+}
+
+std::uint32_t WaveOutGetNumDevs() { return ::waveOutGetNumDevs(); }
+
+bool PlaySound(const std::optional<std::string>& name, std::uint32_t flags) {
+  if (!name) return ::PlaySoundA(nullptr, nullptr, flags) != FALSE;
+  const std::string ansi = winplat::Utf8ToAnsi(*name);
+  return ::PlaySoundA(ansi.c_str(), nullptr, flags) != FALSE;
+}
+
+}  // namespace plat
