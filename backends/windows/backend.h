@@ -17,6 +17,3 @@ void SetFramePresenter(void (*present)());
 bool MediaStopLeftBehind();
 
 }  // namespace winplat
-
-// windows.h defines GetVersionEx and SystemParametersInfo as macros; a file that includes it and
-// platform/system.h together must #undef them first, or it would call plat::GetVersionExA.
