@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
       Every(200, seconds, [&] {
         g_music.CdMonitorTick();
         polling = g_music.CdKeepPolling;
-        std::printf("%ld tick %d\n", Ms(), polling ? 1 : 0);
+        std::printf("%ld tick %d\n", Ms(), polling ? -1 : 0);  // as the forms runtime shows a boolean
         std::fflush(stdout);
         return polling;
       });
