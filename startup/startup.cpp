@@ -9,9 +9,8 @@
 
 namespace brisalo {
 
-std::int32_t CursorCounter = 0;
-
-bool SaverCommandInForce() { return ModeLetter(plat::CommandLine()) == "S"; }
+Program::Program() = default;
+Program::~Program() = default;
 
 bool IsWindowsNT() { return !plat::HasLegacyPasswordServices(); }
 
@@ -20,7 +19,7 @@ bool TakesInstanceGuard(const std::string& args) {
   return args.empty() || letter == "S" || letter == "C";
 }
 
-void Main() {
+void Main(Program& program) {
   // The title search cannot see a window that a start made at the same instant has not shown
   // yet, so the saver and the dialog first claim a guard that only one process can hold. The
   // claim goes first; a start that loses it ends with the searches.
@@ -39,7 +38,7 @@ void Main() {
     return;
   }
 
-  LoadSettings();
+  LoadSettings(program.settings);
 
   if (ModeLetter(args) == "A") {
     if (!IsWindowsNT()) {
@@ -52,15 +51,18 @@ void Main() {
   }
 
   if (ModeLetter(args) == "C") {
-    ShowSettingsDialogModal();
+    ShowSettingsDialogModal(program);
     plat::EndProcess();
   }
 
   if (!args.empty() && ModeLetter(args) != "S") plat::EndProcess();
 
-  if (ModeLetter(args) == "S") CursorCounter = plat::ShowCursor(false);
+  Session session;
+  session.SaverCommand = ModeLetter(args) == "S";
+  if (ModeLetter(args) == "S") session.CursorCounter = plat::ShowCursor(false);
+  program.session = session;
 
-  LoadSaverForm();
+  LoadSaverForm(program);
 }
 
 void SetSaverRunning(bool flag) { plat::AnnounceSaverRunning(!flag); }
