@@ -58,6 +58,14 @@ bool CanOpenForReading(const std::string& path) {
   return fake::Profile().readable.count(path) != 0;
 }
 
+std::optional<std::string> StorablePath(const std::string& path) {
+  fake::S().log.push_back("StorablePath " + path);
+  const auto& p = fake::Profile();
+  if (p.unstorable.count(path)) return std::nullopt;
+  if (const auto it = p.short_paths.find(path); it != p.short_paths.end()) return it->second;
+  return path;
+}
+
 char PathSeparator() { return fake::Profile().separator; }
 
 }  // namespace plat
