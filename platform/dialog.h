@@ -132,13 +132,13 @@ struct FileFilter {
 std::optional<std::string> ChooseMusicFile(const std::string& folder, const FileFilter& filter,
                                            const std::string& title);
 
-// ShellExecute: opens a document or address with the program associated with it.
-void ShellExecute(WindowHandle owner, const std::string& operation, const std::string& file,
+// ShellOpen: opens a document or address with the program associated with it (ShellExecute).
+void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
                   const std::string& parameters, const std::string& folder, int show);
 
 inline constexpr std::uint32_t kMbOk = 0x0;
 inline constexpr std::uint32_t kMbIconError = 0x10;
 // MessageBox, modal to the owner.
-void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags);
+void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags);
 
 }  // namespace plat

@@ -208,7 +208,7 @@ void SettingsDialog::ChooseFile() {
   // or refused, never stored as another file's name.
   const std::optional<std::string> stored = plat::StorablePath(*chosen);
   if (!stored) {
-    plat::MessageBox(plat::FormWindow(),
+    plat::ShowMessageBox(plat::FormWindow(),
                      "このファイルの名前には、設定ファイルに保存できない文字が含まれています。\n" + *chosen +
                          "\nファイルの名前を変えるか、別のファイルを選んでください。",
                      "Brisalo", plat::kMbOk | plat::kMbIconError);
@@ -233,7 +233,7 @@ void SettingsDialog::Save() {
   landed = WriteIniValue(kSection, kKeyFile, s.BgmFile, file) && landed;
   if (!landed) {
     // Ending now would lose what the user chose without a word; say so and stay open.
-    plat::MessageBox(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo",
+    plat::ShowMessageBox(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo",
                      plat::kMbOk | plat::kMbIconError);
     return;
   }
@@ -250,7 +250,7 @@ void SettingsDialog::CloseBox() { Unload(); }
 
 void SettingsDialog::OpenLink() {
   plat::SetScreenPointer(plat::kPointerHourglass);
-  plat::ShellExecute(plat::FormWindow(), "open", plat::ControlText(kLblUrl), "", "", 1);
+  plat::ShellOpen(plat::FormWindow(), "open", plat::ControlText(kLblUrl), "", "", 1);
   plat::SetScreenPointer(plat::kPointerDefault);
 }
 

@@ -147,9 +147,9 @@ const plat::ini::Codec kCodec{ToCp932, FromCp932};
 
 namespace plat {
 
-std::uint32_t GetPrivateProfileString(const std::string& section, const std::string& key,
-                                      const std::string& default_value, std::string& buffer, std::uint32_t size,
-                                      const std::string& file) {
+std::uint32_t ReadIniString(const std::string& section, const std::string& key,
+                           const std::string& default_value, std::string& buffer, std::uint32_t size,
+                           const std::string& file) {
   int error = 0;
   std::uint32_t copied = 0;
   const std::string utf8 =
@@ -159,8 +159,8 @@ std::uint32_t GetPrivateProfileString(const std::string& section, const std::str
   return copied;
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& file) {
+bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+                   const std::string& file) {
   const std::string path = CPath(file);
   int error = 0;
   const auto text = ReadRegularFile(path, &error);

@@ -11,8 +11,6 @@
 #include "platform/dialog.h"
 #include "backends/windows/dialog_win32.h"
 #include "backends/windows/text.h"
-#undef MessageBox
-#undef ShellExecute
 
 namespace plat {
 
@@ -80,7 +78,7 @@ std::optional<std::string> ChooseMusicFile(const std::string& folder, const File
   return winplat::WideToUtf8(file.data());
 }
 
-void ShellExecute(WindowHandle owner, const std::string& operation, const std::string& file,
+void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
                   const std::string& parameters, const std::string& folder, int show) {
   using winplat::Utf8ToWide;
   const std::wstring params = Utf8ToWide(parameters), dir = Utf8ToWide(folder);
@@ -88,7 +86,7 @@ void ShellExecute(WindowHandle owner, const std::string& operation, const std::s
                 params.empty() ? nullptr : params.c_str(), dir.empty() ? nullptr : dir.c_str(), show);
 }
 
-void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
   // The wide form shows the Japanese text on any system locale.
   MessageBoxW(Hwnd(owner), winplat::Utf8ToWide(text).c_str(), winplat::Utf8ToWide(caption).c_str(), flags);
 }

@@ -5,9 +5,6 @@
 // and then takes the old file's place, so that a crash or a full disk leaves the old file or the
 // new one, never a torn one.
 #include <windows.h>
-// windows.h maps these names onto its A or W functions; ours keep their own names.
-#undef GetPrivateProfileString
-#undef WritePrivateProfileString
 
 #include <optional>
 #include <string>
@@ -86,9 +83,9 @@ bool ReplaceWholeFile(const std::wstring& path, const std::string& bytes, bool e
 
 namespace plat {
 
-std::uint32_t GetPrivateProfileString(const std::string& section, const std::string& key,
-                                      const std::string& default_value, std::string& buffer, std::uint32_t size,
-                                      const std::string& file) {
+std::uint32_t ReadIniString(const std::string& section, const std::string& key,
+                           const std::string& default_value, std::string& buffer, std::uint32_t size,
+                           const std::string& file) {
   std::string bytes;
   std::optional<std::string> text;
   if (ReadWholeFile(WidePath(file), bytes) == ReadResult::kRead) text = std::move(bytes);
@@ -100,8 +97,8 @@ std::uint32_t GetPrivateProfileString(const std::string& section, const std::str
   return copied;
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& file) {
+bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+                   const std::string& file) {
   const std::wstring path = WidePath(file);
   std::string text;
   const ReadResult read = ReadWholeFile(path, text);

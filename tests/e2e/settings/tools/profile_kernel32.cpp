@@ -1,9 +1,6 @@
 // The profile functions through kernel32's own, with every text in the ANSI code page: the
 // reference that the differential test holds our INI engine against, under Wine.
 #include <windows.h>
-// windows.h maps these names onto its A or W functions; ours keep their own names.
-#undef GetPrivateProfileString
-#undef WritePrivateProfileString
 
 #include <string>
 #include <vector>
@@ -13,9 +10,9 @@
 
 namespace plat {
 
-std::uint32_t GetPrivateProfileString(const std::string& section, const std::string& key,
-                                      const std::string& default_value, std::string& buffer, std::uint32_t size,
-                                      const std::string& file) {
+std::uint32_t ReadIniString(const std::string& section, const std::string& key,
+                           const std::string& default_value, std::string& buffer, std::uint32_t size,
+                           const std::string& file) {
   using winplat::Utf8ToAnsi;
   std::vector<char> bytes(size + 1u, '\0');  // one more than the size: a NUL even for size 0
   const DWORD n = GetPrivateProfileStringA(Utf8ToAnsi(section).c_str(), Utf8ToAnsi(key).c_str(),
@@ -27,8 +24,8 @@ std::uint32_t GetPrivateProfileString(const std::string& section, const std::str
   return n;
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& file) {
+bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+                   const std::string& file) {
   using winplat::Utf8ToAnsi;
   return WritePrivateProfileStringA(Utf8ToAnsi(section).c_str(), Utf8ToAnsi(key).c_str(),
                                     Utf8ToAnsi(value).c_str(), Utf8ToAnsi(file).c_str()) != FALSE;
