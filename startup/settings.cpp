@@ -9,8 +9,6 @@
 
 namespace brisalo {
 
-Settings g_settings;
-
 namespace {
 
 // A value is read up to 1,024 bytes of code page 932, beyond any path the file chooser gives: a
@@ -74,8 +72,7 @@ void SetNumber(std::int16_t& field, const std::string& text) {
 
 std::string IniFileName() { return plat::ProgramFolder() + plat::PathSeparator() + "Brisalo.ini"; }
 
-void LoadSettings() {
-  Settings& s = g_settings;
+void LoadSettings(Settings& s) {
   std::string t;
   Try([&] { t = ReadIniValue(kSection, kKeyMode, IniFileName()); });
   Try([&] { SetNumber(s.BgmMode, t); });
