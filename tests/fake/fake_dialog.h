@@ -38,7 +38,7 @@ struct DialogState {
   std::function<void()> on_modal;  // the user's actions while the modal loop runs
   bool cursor_ok = true;
   plat::Point cursor{300, 400};
-  plat::WindowHandle window_under = 0;
+  plat::WindowUnder window_under;  // nothing of the form
   plat::Rect window_rect{267, 180, 757, 407};
   std::function<std::int32_t(plat::OpenFileName&)> open_file;  // null: the user cancels
   std::vector<plat::OpenFileName> open_file_calls;
@@ -48,9 +48,10 @@ struct DialogState {
 DialogState& D();
 void ResetDialog();
 FakeControl& Control(plat::ControlId id);
-// The form's window and the window of a skin button.
+// The form's window; what the cursor poll finds over the form and over a control's window.
 inline constexpr plat::WindowHandle kFormWindow = 500;
-inline plat::WindowHandle ButtonWindow(plat::ControlId id) { return 1000 + id; }
+inline constexpr plat::WindowUnder kOverForm{plat::WindowUnder::Form, 0};
+inline plat::WindowUnder OverControl(plat::ControlId id) { return {plat::WindowUnder::Control, id}; }
 // The picture of the last paint of a skin button, by its file name; empty when never painted.
 std::string LastPicture(plat::ControlId id);
 
