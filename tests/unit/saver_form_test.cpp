@@ -11,10 +11,14 @@ using fake::S;
 
 namespace {
 
-brisalo::SaverForm& Start(const std::string& args, std::uint32_t platform_id = 2) {
+// Whether the system has the 9x family's password services.
+constexpr bool kNt = false;
+constexpr bool k9x = true;
+
+brisalo::SaverForm& Start(const std::string& args, bool legacy = kNt) {
   fake::Reset();
   S().command_line = args;
-  S().platform_id = platform_id;
+  S().legacy_password_services = legacy;
   brisalo::g_settings = brisalo::Settings();
   brisalo::CursorCounter = 0;
   if (brisalo::ModeLetter(args) == "S") brisalo::CursorCounter = plat::ShowCursor(false);
@@ -86,14 +90,14 @@ TEST(SaverForm, ThirtyMovesDoNothingTheThirtyFirstExits) {
 }
 
 TEST(SaverForm, MouseMovesSaturateAt32767) {
-  auto& form = Start("/s", 1);
-  S().password_results = std::deque<std::int32_t>(40000, 0);  // every check refuses
+  auto& form = Start("/s", k9x);
+  S().password_results = std::deque<bool>(40000, false);  // every check refuses
   form.MouseMoves = 32766;
   form.MouseMove();
   EXPECT_EQ(form.MouseMoves, 32767);
   form.MouseMove();
   EXPECT_EQ(form.MouseMoves, 32767);
-  EXPECT_EQ(fake::Calls("VerifyScreenSavePwd").size(), 2u);  // still above 30: each move exits again
+  EXPECT_EQ(fake::Calls("CheckSaverPassword").size(), 2u);  // still above 30: each move exits again
 }
 
 TEST(SaverForm, ClickAndKeyExit) {
@@ -103,13 +107,13 @@ TEST(SaverForm, ClickAndKeyExit) {
 }
 
 TEST(SaverForm, ExitOnNtShowsCursorAndTellsTheSystem) {
-  auto& form = Start("/s", 2);
+  auto& form = Start("/s", kNt);
   S().log.clear();
   EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);
   EXPECT_EQ(S().log, (std::vector<std::string>{
                          "yield",
-                         "GetVersionEx size 148",
-                         "SystemParametersInfo 97 0 0",
+                         "HasLegacyPasswordServices",
+                         "AnnounceSaverRunning 0",
                          "ShowCursor 1 -> 0",
                          "UnloadSaverWindow",
                          "EndProcess",
@@ -118,16 +122,16 @@ TEST(SaverForm, ExitOnNtShowsCursorAndTellsTheSystem) {
 }
 
 TEST(SaverForm, ExitOn9xAcceptedCheck) {
-  auto& form = Start("/s", 1);
-  S().password_results = {1};
+  auto& form = Start("/s", k9x);
+  S().password_results = {true};
   S().log.clear();
   EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);
   EXPECT_EQ(S().log, (std::vector<std::string>{
                          "yield",
-                         "GetVersionEx size 148",
+                         "HasLegacyPasswordServices",
                          "ShowCursor 1 -> 0",
-                         "VerifyScreenSavePwd 4242",
-                         "SystemParametersInfo 97 0 0",
+                         "CheckSaverPassword 4242",
+                         "AnnounceSaverRunning 0",
                          "ShowCursor 0 -> -1",  // CursorCounter is 0 now: the call passes false
                          "UnloadSaverWindow",
                          "EndProcess",
@@ -135,15 +139,15 @@ TEST(SaverForm, ExitOn9xAcceptedCheck) {
 }
 
 TEST(SaverForm, ExitOn9xRefusedCheckGoesOnDrawing) {
-  auto& form = Start("/s", 1);
-  S().password_results = {0};
+  auto& form = Start("/s", k9x);
+  S().password_results = {false};
   S().log.clear();
   form.ExitSaver();  // returns: the saver goes on
   EXPECT_EQ(S().log, (std::vector<std::string>{
                          "yield",
-                         "GetVersionEx size 148",
+                         "HasLegacyPasswordServices",
                          "ShowCursor 1 -> 0",
-                         "VerifyScreenSavePwd 4242",
+                         "CheckSaverPassword 4242",
                          "ShowCursor 0 -> -1",
                      }));
   EXPECT_EQ(brisalo::CursorCounter, -1);
@@ -151,7 +155,7 @@ TEST(SaverForm, ExitOn9xRefusedCheckGoesOnDrawing) {
 }
 
 TEST(SaverForm, ExitWithoutSaverCommandSkipsCheckNotificationAndCursor) {
-  for (std::uint32_t family : {1u, 2u}) {
+  for (bool family : {k9x, kNt}) {
     auto& form = Start("", family);
     S().log.clear();
     EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);
@@ -160,7 +164,7 @@ TEST(SaverForm, ExitWithoutSaverCommandSkipsCheckNotificationAndCursor) {
 }
 
 TEST(SaverForm, SecondExitInsideTheFirstOnesYieldEndsTheProcess) {
-  auto& form = Start("/s", 2);
+  auto& form = Start("/s", kNt);
   S().log.clear();
   int depth = 0;
   S().on_yield = [&] {
@@ -171,8 +175,8 @@ TEST(SaverForm, SecondExitInsideTheFirstOnesYieldEndsTheProcess) {
   EXPECT_EQ(S().log, (std::vector<std::string>{
                          "yield",
                          "yield",
-                         "GetVersionEx size 148",
-                         "SystemParametersInfo 97 0 0",
+                         "HasLegacyPasswordServices",
+                         "AnnounceSaverRunning 0",
                          "ShowCursor 1 -> 0",
                          "UnloadSaverWindow",
                          "EndProcess",
