@@ -9,8 +9,6 @@
 #include "backends/windows/dialog_win32.h"
 #include "backends/windows/text.h"
 #include "platform/skin_button.h"
-#undef GetVersionEx
-#undef SystemParametersInfo
 #include "platform/system.h"
 
 namespace winplat::dialog {
