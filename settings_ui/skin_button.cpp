@@ -246,11 +246,11 @@ void Command::OnButtonUp(int button, int /*shift*/) {
 void Command::OnTimerTick() {
   plat::Point p;
   plat::GetCursorPos(p);
-  const plat::WindowHandle under = plat::WindowFromPoint(p);
-  const plat::WindowHandle parent = plat::FormWindow();
-  if (parent == 0 || under == parent) {
+  const plat::WindowUnder under = plat::WindowFromPoint(p);
+  const bool parent_known = plat::FormWindow() != 0;
+  if (!parent_known || under.kind == plat::WindowUnder::Form) {
     OnMouseLeave();
-  } else if (under != plat::ControlWindow(id_)) {
+  } else if (under != plat::WindowUnder{plat::WindowUnder::Control, id_}) {
     OnMouseLeave();
   }
 }

@@ -51,7 +51,7 @@ class SkinButton : public ::testing::Test {
   }
 
   void Leave() {
-    D().window_under = fake::kFormWindow;
+    D().window_under = fake::kOverForm;
     fake::Tick(*button->Timer());
   }
 
@@ -232,15 +232,15 @@ TEST_F(SkinButton, AfterALeftReleaseInModeTwoHighLightReturnsOnlyAfterLeavingAnd
 
 TEST_F(SkinButton, TheCursorPollLeavesUnlessTheCursorIsOverTheControlsOwnWindow) {
   struct Case {
-    plat::WindowHandle under;
+    plat::WindowUnder under;
     bool form_gone;
     int mode_after;
   } cases[] = {
-      {fake::kFormWindow, false, 1},       // over the form
-      {fake::ButtonWindow(kId), false, 2}, // over the control (its caption has no window)
-      {777, false, 1},                     // another control or program
-      {0, false, 1},                       // no window at all
-      {fake::ButtonWindow(kId), true, 1},  // the parent cannot be compared
+      {fake::kOverForm, false, 1},            // over the form
+      {fake::OverControl(kId), false, 2},     // over the control (its caption has no window)
+      {fake::OverControl(kId + 1), false, 1}, // another control
+      {{}, false, 1},                         // another program, or no window at all
+      {fake::OverControl(kId), true, 1},      // the parent cannot be compared
   };
   for (const auto& c : cases) {
     SetUp();
@@ -251,7 +251,7 @@ TEST_F(SkinButton, TheCursorPollLeavesUnlessTheCursorIsOverTheControlsOwnWindow)
     if (c.form_gone) D().loaded = false;
     fake::S().log.clear();
     fake::Tick(*button->Timer());
-    EXPECT_EQ(button->ButtonMode(), c.mode_after) << c.under;
+    EXPECT_EQ(button->ButtonMode(), c.mode_after) << c.under.kind << " " << c.under.control;
     const auto& log = fake::S().log;
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0], "GetCursorPos");
