@@ -395,8 +395,9 @@ void SkipTaskbar(QWidget* w) {
 }
 }  // namespace
 
-void ShowFormModal() {
+void ShowFormModal(WindowHandle owner) {
   if (!g.form || g.unloaded) return;
+  SetTransientOwner(g.form, owner);
   g.form->show();
   SkipTaskbar(g.form);
   g.form->raise();

@@ -31,4 +31,8 @@ QWidget* Form();
 // The window handle for the point under a widget: the form, or the control owning a window.
 WindowHandle HandleOf(QWidget* widget);
 
+// Marks the form as a transient window of the X window owner (0: none), before it is shown, so
+// that a window manager keeps it above its owner and with it.
+void SetTransientOwner(QWidget* form, WindowHandle owner);
+
 }  // namespace plat::linux_dialog

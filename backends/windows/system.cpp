@@ -4,6 +4,7 @@
 #include "platform/system.h"
 
 #include "runtime/command_line.h"
+#include "backends/windows/dialog_win32.h"
 #include "backends/windows/text.h"
 #include "backends/windows/win32_words.h"
 
@@ -11,6 +12,20 @@ namespace plat {
 
 bool FindWindowByTitle(const std::string& title) {
   return FindWindowW(nullptr, winplat::Utf8ToWide(title).c_str()) != nullptr;
+}
+
+void BringWindowToFront(const std::string& title) {
+  HWND w = FindWindowW(nullptr, winplat::Utf8ToWide(title).c_str());
+  if (!w) return;
+  // The window's own message or file chooser, when one is open over it, is what the user needs.
+  HWND popup = GetLastActivePopup(w);
+  if (!popup || !IsWindowVisible(popup)) popup = w;
+  SetForegroundWindow(popup);
+  BringWindowToTop(popup);
+}
+
+WindowHandle ForegroundWindow() {
+  return static_cast<WindowHandle>(reinterpret_cast<INT_PTR>(GetForegroundWindow()));
 }
 
 std::int32_t ShowCursor(bool show) { return ::ShowCursor(show ? TRUE : FALSE); }
@@ -98,6 +113,10 @@ float TwipsPerPixel(int index) {
 float TwipsPerPixelX() { return TwipsPerPixel(LOGPIXELSX); }
 float TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
 
-void EndProcess() { ExitProcess(0); }
+void EndProcess() {
+  // A window of another process that the settings dialog disabled must not stay so.
+  winplat::dialog::ReleaseOwner();
+  ExitProcess(0);
+}
 
 }  // namespace plat

@@ -37,6 +37,7 @@ struct State {
   std::vector<std::string> log;
   bool log_drawing = true;   // lines, pens, clears and yields
   std::set<std::string> window_titles;  // what the window search finds
+  plat::WindowHandle foreground = 0;     // what ForegroundWindow answers
   std::int32_t cursor_count = 0;
   bool legacy_password_services = false;  // false: the NT family
   std::deque<bool> password_results;      // CheckSaverPassword replies; true when empty
