@@ -20,6 +20,12 @@ void BringWindowToFront(const std::string& title);
 // The window the user works in (GetForegroundWindow); 0 where the system has no such notion.
 WindowHandle ForegroundWindow();
 
+// Claims the guard that only one saver or settings dialog of the session (Windows) or of the
+// display (X11) may hold, in one step that no other start can come between. False when another
+// process holds it. Held until the process ends, however it ends; a system without such a guard
+// gives true.
+bool ClaimInstanceGuard();
+
 // ShowCursor: raises (show) or lowers (hide) the display count and returns the new count.
 std::int32_t ShowCursor(bool show);
 

@@ -5,6 +5,7 @@
 
 #include "runtime/command_line.h"
 #include "backends/windows/dialog_win32.h"
+#include "backends/windows/backend.h"
 #include "backends/windows/text.h"
 #include "backends/windows/win32_words.h"
 
@@ -26,6 +27,15 @@ void BringWindowToFront(const std::string& title) {
 
 WindowHandle ForegroundWindow() {
   return static_cast<WindowHandle>(reinterpret_cast<INT_PTR>(GetForegroundWindow()));
+}
+
+bool ClaimInstanceGuard() {
+  // A named mutex of the session: its creation is one step, and the system closes the handle
+  // when the process ends. The handle is kept for the life of the process on purpose.
+  HANDLE guard = CreateMutexW(nullptr, FALSE, L"Local\\Brisalo.Instance");
+  const DWORD error = GetLastError();
+  if (!guard) return error != ERROR_ACCESS_DENIED;  // denied: another user's process holds it
+  return error != ERROR_ALREADY_EXISTS;
 }
 
 std::int32_t ShowCursor(bool show) { return ::ShowCursor(show ? TRUE : FALSE); }
@@ -116,6 +126,9 @@ float TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
 void EndProcess() {
   // A window of another process that the settings dialog disabled must not stay so.
   winplat::dialog::ReleaseOwner();
+  // With a media stop still waiting inside a sound driver, the drivers' own clean-up at
+  // ExitProcess could wait on it as well: end without running it.
+  if (winplat::MediaStopLeftBehind()) TerminateProcess(GetCurrentProcess(), 0);
   ExitProcess(0);
 }
 
