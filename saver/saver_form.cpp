@@ -21,7 +21,10 @@ std::string MusicFileKind(const std::string& file) {
 }
 
 SaverForm::SaverForm()
-    : drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &plat::YieldToEvents}, trees) {}
+    : pace_(&plat::SteadyNanoseconds),
+      drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &plat::YieldToEvents, &pace_,
+               &plat::YieldToEventsUntil},
+              trees) {}
 
 void SaverForm::Load() {
   plat::SaverWindowMove(0, 0);

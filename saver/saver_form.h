@@ -36,8 +36,10 @@ class SaverForm {
   plat::TimerId Timer4 = 0;  // colour scheme, 1000 ms
 
   TreeDrawer& Drawer() { return drawer_; }
+  TreePace& Pace() { return pace_; }
 
  private:
+  TreePace pace_;
   TreeDrawer drawer_;
 };
 
