@@ -9,8 +9,6 @@
 
 namespace brisalo {
 
-Settings g_settings;
-
 namespace {
 
 constexpr std::uint32_t kReadBufferSize = 256;
@@ -72,8 +70,7 @@ void SetNumber(std::int16_t& field, const std::string& text) {
 
 std::string IniFileName() { return plat::ProgramFolder() + plat::PathSeparator() + "Brisalo.ini"; }
 
-void LoadSettings() {
-  Settings& s = g_settings;
+void LoadSettings(Settings& s) {
   std::string t;
   Try([&] { t = ReadIniValue(kSection, kKeyMode, IniFileName()); });
   Try([&] { SetNumber(s.BgmMode, t); });
@@ -101,7 +98,7 @@ void LoadSettings() {
 
 std::string ReadIniValue(const std::string& section, const std::string& key, const std::string& file) {
   std::string buffer(kReadBufferSize, '\0');
-  plat::GetPrivateProfileString(section, key, "", buffer, kReadBufferSize, file);
+  plat::ReadIniString(section, key, "", buffer, kReadBufferSize, file);
   return buffer.substr(0, buffer.find('\0'));
 }
 
@@ -109,7 +106,7 @@ bool WriteIniValue(const std::string& section, const std::string& key, const std
                    const std::string& file) {
   // The names travel in fixed fields of 128 characters; what lies behind their end never
   // reaches the platform.
-  return plat::WritePrivateProfileString(FirstChars(section, kNameFieldChars), FirstChars(key, kNameFieldChars),
+  return plat::WriteIniString(FirstChars(section, kNameFieldChars), FirstChars(key, kNameFieldChars),
                                          value, file);
 }
 
