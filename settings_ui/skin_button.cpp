@@ -91,8 +91,8 @@ void Command::Initialize() {
   }
 }
 
-void Command::SetVisible(std::uint8_t new_visible) {
-  if (new_visible != 0) {
+void Command::SetVisible(bool new_visible) {
+  if (new_visible) {
     back_style_ = 1;
     plat::SkinSetBackStyle(id_, 1);
     ResetCaption();
@@ -103,12 +103,12 @@ void Command::SetVisible(std::uint8_t new_visible) {
   plat::SkinPropertyChanged(id_, "Visible");
 }
 
-std::uint8_t Command::Visible() {
+bool Command::Visible() {
   if (back_style_ == 1) {
     ResetCaption();
-    return 255;
+    return true;
   }
-  return 0;
+  return false;
 }
 
 void Command::SetFontColour(plat::Colour new_font_colour) {

@@ -323,7 +323,7 @@ TEST_F(SkinButton, ReadingMembersRepaintsWithoutChangingTheMode) {
   Ready();
   button->OnMouseMove(0, 0);
   Painted();
-  EXPECT_EQ(button->Visible(), 255);
+  EXPECT_TRUE(button->Visible());
   EXPECT_EQ(button->FontColour(), 0u);
   EXPECT_TRUE(button->Enabled());
   EXPECT_EQ(Painted(), (std::vector<std::string>{"skin_normal.bmp", "skin_normal.bmp", "skin_normal.bmp"}));
@@ -334,18 +334,18 @@ TEST_F(SkinButton, ReadingMembersRepaintsWithoutChangingTheMode) {
   EXPECT_EQ(Painted(), std::vector<std::string>{"skin_disable.bmp"});
 }
 
-TEST_F(SkinButton, VisibleSwitchesTheBackStyleAndReads255OrZero) {
+TEST_F(SkinButton, VisibleSwitchesTheBackStyleAndReadsItBack) {
   Ready();
   Painted();
-  button->SetVisible(0);
+  button->SetVisible(false);
   EXPECT_EQ(fake::Control(kId).back_style, 0);
   EXPECT_TRUE(Painted().empty());
-  EXPECT_EQ(button->Visible(), 0);
+  EXPECT_FALSE(button->Visible());
   EXPECT_TRUE(Painted().empty());
-  button->SetVisible(9);
+  button->SetVisible(true);
   EXPECT_EQ(fake::Control(kId).back_style, 1);
   EXPECT_EQ(Painted(), std::vector<std::string>{"skin_normal.bmp"});
-  EXPECT_EQ(button->Visible(), 255);
+  EXPECT_TRUE(button->Visible());
   EXPECT_EQ(fake::Calls("PropertyChanged 7 Visible").size(), 2u);
 }
 
