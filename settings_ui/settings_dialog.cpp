@@ -208,10 +208,10 @@ void SettingsDialog::ChooseFile() {
   // or refused, never stored as another file's name.
   const std::optional<std::string> stored = plat::StorablePath(*chosen);
   if (!stored) {
-    plat::ShowMessageBox(plat::FormWindow(),
-                     "このファイルの名前には、設定ファイルに保存できない文字が含まれています。\n" + *chosen +
-                         "\nファイルの名前を変えるか、別のファイルを選んでください。",
-                     "Brisalo", plat::kMbOk | plat::kMbIconError);
+    plat::ShowErrorMessage(plat::FormWindow(),
+                           "このファイルの名前には、設定ファイルに保存できない文字が含まれています。\n" + *chosen +
+                               "\nファイルの名前を変えるか、別のファイルを選んでください。",
+                           "Brisalo");
     return;
   }
   settings_.BgmFile = *stored;
@@ -233,8 +233,7 @@ void SettingsDialog::Save() {
   landed = WriteIniValue(kSection, kKeyFile, s.BgmFile, file) && landed;
   if (!landed) {
     // Ending now would lose what the user chose without a word; say so and stay open.
-    plat::ShowMessageBox(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo",
-                         plat::kMbOk | plat::kMbIconError);
+    plat::ShowErrorMessage(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo");
     return;
   }
   Unload();

@@ -292,6 +292,8 @@ TEST_F(Dialog, AFailedWriteTellsTheUserAndKeepsTheDialogOpen) {
   ASSERT_EQ(D().messages.size(), 1u);
   EXPECT_NE(D().messages[0].find("設定を保存できませんでした"), std::string::npos);
   EXPECT_NE(D().messages[0].find("C:\\Prog\\Brisalo.ini"), std::string::npos);
+  ASSERT_EQ(fake::Calls("ShowErrorMessage").size(), 1u);
+  EXPECT_EQ(fake::Calls("ShowErrorMessage")[0].rfind("ShowErrorMessage 500 Brisalo ", 0), 0u);  // owned by the dialog
   EXPECT_TRUE(D().loaded);
   EXPECT_TRUE(fake::Calls("UnloadForm").empty());
   // Nothing chosen is lost: a second try that lands ends as usual.
