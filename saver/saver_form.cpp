@@ -4,6 +4,7 @@
 
 #include "music/players.h"
 #include "runtime/convert.h"
+#include "saver/desktop_layout.h"
 #include "platform/saver_window.h"
 #include "platform/system.h"
 #include "startup/settings.h"
@@ -20,13 +21,47 @@ std::string MusicFileKind(const std::string& file) {
   return plat::UpperAscii(file.size() <= 3 ? file : file.substr(file.size() - 3));
 }
 
-SaverForm::SaverForm()
-    : drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &plat::YieldToEvents}, trees) {}
+namespace {
+// The form whose drawing the primary's yields drive; the generator takes a plain function.
+SaverForm* yielding_form = nullptr;
+void FormYield() { yielding_form->YieldToEvents(); }
+}  // namespace
+
+SaverForm::Other::Other(plat::DrawingSurface& surface, std::uint64_t seed, const double& colour_scheme)
+    : random(seed), grower(surface, random, &plat::ClockSeconds, colour_scheme) {}
+
+SaverForm::SaverForm() : drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &FormYield}, trees) {
+  yielding_form = this;
+}
+
+void SaverForm::YieldToEvents() {
+  // One step of every other monitor for each of the primary's: the same pace for all of them.
+  for (auto& other : others_) other->grower.Step();
+  plat::YieldToEvents();
+}
+
+void SaverForm::CoverDesktop() {
+  // The Part sizes the window to the primary screen at (0, 0); it covers every monitor instead,
+  // which with one monitor at the origin is the same.
+  const DesktopLayout layout = LayOutDesktop(plat::Monitors(), plat::ScreenWidthPixels(), plat::ScreenHeightPixels());
+  plat::SaverWindowMove(layout.desktop.left, layout.desktop.top);
+  plat::SaverWindowResize(layout.desktop.right - layout.desktop.left, layout.desktop.bottom - layout.desktop.top);
+  plat::SaverDisplayPlace(0, 0, plat::SaverWindowInnerWidth(), plat::SaverWindowInnerHeight());
+  plat::SaverDisplayAreas(layout.areas);
+  others_.clear();
+  // Distinct starting states: the clock-based re-seeds alone would give every monitor the same tree.
+  for (int i = 1; i < plat::SaverDisplayAreaCount(); ++i)
+    others_.push_back(std::make_unique<Other>(plat::SaverDisplayArea(i), 0x9E3779B97F4A7C15ULL * static_cast<unsigned>(i + 1),
+                                              trees.ColourScheme));
+}
+
+void SaverForm::DesktopChanged() {
+  CoverDesktop();
+  drawer_.StartAgain();
+}
 
 void SaverForm::Load() {
-  plat::SaverWindowMove(0, 0);
-  plat::SaverWindowResize(plat::ScreenWidthPixels(), plat::ScreenHeightPixels());
-  plat::SaverDisplayPlace(0, 0, plat::SaverWindowInnerWidth(), plat::SaverWindowInnerHeight());
+  CoverDesktop();
   MouseMoves = 0;
   drawer_.PickColourScheme();
   if (g_settings.BgmMode == 1) {
@@ -103,7 +138,8 @@ void SaverForm::ExitSaver() {
 SaverForm& LoadSaverForm() {
   static std::unique_ptr<SaverForm> form;  // lives until the process ends
   plat::LoadSaverWindow({kSaverTitle, kSaverFormBack, kSaverDisplayBack},
-                        {[] { form->Click(); }, [] { form->MouseMove(); }, [] { form->KeyDown(); }});
+                        {[] { form->Click(); }, [] { form->MouseMove(); }, [] { form->KeyDown(); },
+                         [] { form->DesktopChanged(); }});
   form = std::make_unique<SaverForm>();
   SaverForm& f = *form;
   f.Timer1 = plat::CreateTimer(1000, false, [&f] { f.Timer1Tick(); });

@@ -1,10 +1,13 @@
 // The saver form: the full-screen window, its four timers, the input that ends it.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/events.h"
 #include "runtime/random.h"
+#include "saver/tree_grower.h"
 #include "saver/trees.h"
 
 namespace brisalo {
@@ -27,6 +30,9 @@ class SaverForm {
   void Timer4Tick();
   // Ends the saver (after the 9x password check) and the process.
   void ExitSaver();
+  // A monitor came, went or changed: the window covers the new desktop, and every monitor
+  // starts a new tree.
+  void DesktopChanged();
 
   TreeState trees;
   std::int16_t MouseMoves = 0;
@@ -36,9 +42,24 @@ class SaverForm {
   plat::TimerId Timer4 = 0;  // colour scheme, 1000 ms
 
   TreeDrawer& Drawer() { return drawer_; }
+  // The drawers of the monitors other than the primary, in the order of their areas.
+  int OtherMonitorCount() const { return static_cast<int>(others_.size()); }
+  TreeGrower& OtherMonitor(int i) { return others_.at(i)->grower; }
+  // The primary's yield: the other monitors' drawing moves on, then the events run.
+  void YieldToEvents();
 
  private:
+  // Each monitor other than the primary: its own random source and tree, over its own area.
+  struct Other {
+    Other(plat::DrawingSurface& surface, std::uint64_t seed, const double& colour_scheme);
+    plat::MixingRandom random;
+    TreeGrower grower;
+  };
+  // Steps 1 to 3 of the Load event over the whole desktop, and a drawer for every other monitor.
+  void CoverDesktop();
+
   TreeDrawer drawer_;
+  std::vector<std::unique_ptr<Other>> others_;
 };
 
 // The process-wide random generator of the forms runtime.

@@ -57,6 +57,7 @@ void TreeDrawer::Branches(std::int16_t fork_count, std::int16_t depth, double le
                               static_cast<float>(y - dy), colour);
     Branches(fork_count, static_cast<std::int16_t>(depth - 1), length_scale, x + dx, y - dy);
     with_.yield_to_events();
+    if (start_again_) return;
   }
 }
 
@@ -74,7 +75,10 @@ void TreeDrawer::DrawOneTree() {
 }
 
 void TreeDrawer::DrawTrees() {
-  for (;;) DrawOneTree();
+  for (;;) {
+    start_again_ = false;
+    DrawOneTree();
+  }
 }
 
 void TreeDrawer::PickColourScheme() {

@@ -63,6 +63,75 @@ start_xvfb() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
+# Starts a private Xorg with the dummy video driver and two monitors (RandR outputs DUMMY0, the
+# primary, and DUMMY1), the one X server here that can place monitors side by side; exports
+# DISPLAY like start_xvfb. Skips the test (77) where Xorg or its dummy driver is missing.
+#   start_xorg_monitors PRIMARY_MODE SECOND_MODE WHERE
+# WHERE places the second monitor against the primary: right-of, left-of, above or below. The
+# modes known are 1024x768, 1280x1024 and 800x600.
+start_xorg_monitors() {
+  local primary=$1 second=$2 where=$3
+  command -v Xorg >/dev/null && command -v xrandr >/dev/null || { echo "Xorg or xrandr is not installed" >&2; exit 77; }
+  [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] || { echo "the Xorg dummy driver is not installed" >&2; exit 77; }
+  local conf="$E2E_TMP/xorg.conf" fifo="$E2E_TMP/displayfd"
+  mkdir -p "$E2E_TMP/xorg.d"
+  # Virtual is the largest desktop the monitors may span: two of the largest mode in a row either
+  # way. The modelines are the standard VESA timings.
+  cat >"$conf" <<'CONF'
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "800x600" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
+  Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
+  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 2560 2048
+  EndSubSection
+EndSection
+CONF
+  : >"$fifo"
+  Xorg -displayfd 3 -noreset -nolisten tcp -config "$conf" -configdir "$E2E_TMP/xorg.d" \
+    -logfile "$E2E_TMP/xorg.log" 3>"$fifo" >"$E2E_TMP/xorg.out" 2>&1 &
+  XVFB_PID=$!
+  track_pid "$XVFB_PID"
+  local i
+  for i in $(seq 1 200); do
+    if [ -s "$fifo" ]; then break; fi
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xorg did not start: $(tail -n 20 "$E2E_TMP/xorg.out")"
+    sleep 0.05
+  done
+  [ -s "$fifo" ] || fail "Xorg gave no display number"
+  export DISPLAY=":$(head -n1 "$fifo" | tr -d '[:space:]')"
+  export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/run"
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  local mode
+  for mode in 800x600 1024x768 1280x1024; do xrandr --addmode DUMMY1 "$mode" 2>/dev/null || true; done
+  xrandr --output DUMMY0 --mode "$primary" --primary --pos 0x0 --output DUMMY1 --mode "$second" "--$where" DUMMY0 ||
+    fail "xrandr could not set up the monitors"
+  [ "$(monitor_count)" = 2 ] || fail "not two monitors: $(xrandr --listmonitors)"
+}
+
+# The monitors as "WIDTHxHEIGHT+X+Y", the primary first, one a line.
+monitors() {
+  xrandr --listmonitors | awk 'NR > 1 { split($3, g, /[\/x+]/); p = ($2 ~ /\*/); line = g[1] "x" g[3] "+" g[5] "+" g[6];
+    if (p) first = line; else rest = rest line "\n" } END { printf "%s\n%s", first, rest }' | sed '/^$/d'
+}
+monitor_count() { xrandr --listmonitors | awk 'NR == 1 { print $2 }'; }
+
 # True while the process lives (and is not a zombie).
 pid_alive() {
   local state

@@ -1,6 +1,8 @@
 // The saver form: its start sequence, timers, input handlers and the exit sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "music/players.h"
 #include "saver/saver_form.h"
 #include "startup/settings.h"
@@ -11,8 +13,10 @@ using fake::S;
 
 namespace {
 
-brisalo::SaverForm& Start(const std::string& args, std::uint32_t platform_id = 2) {
+brisalo::SaverForm& Start(const std::string& args, std::uint32_t platform_id = 2,
+                          std::vector<plat::Rect> monitors = {}) {
   fake::Reset();
+  S().monitors = std::move(monitors);
   S().command_line = args;
   S().platform_id = platform_id;
   brisalo::g_settings = brisalo::Settings();
@@ -34,6 +38,7 @@ TEST(SaverForm, LoadSizesShowsAndSetsTimers) {
                                       "SaverWindowMove 0,0",
                                       "SaverWindowResize 1024x768",
                                       "SaverDisplayPlace 0,0 1024x768",
+                                      "SaverDisplayAreas 1024x768+0+0",
                                       "SaverWindowSetNormalState",
                                       "SaverWindowShow",
                                       "SaverWindowMakeTopmost",
@@ -205,6 +210,133 @@ TEST(SaverForm, FirstTickDisablesItselfAndDraws) {
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after[0], "clear");
   EXPECT_EQ(fake::Calls("line ").front(), "line 512,768 512,668 fore");
+}
+
+// Two monitors, the primary (1024 x 768) on the right of a larger one (1280 x 1024).
+const std::vector<plat::Rect> kPrimaryRight = {{1280, 0, 2304, 768}, {0, 0, 1280, 1024}};
+
+// Runs the drawing from the first Timer3 tick until the given number of the primary's yields.
+void DrawUntilYield(brisalo::SaverForm& form, long yields) {
+  S().on_yield = [yields] {
+    if (S().yields >= yields) throw fake::ProcessEnded{};
+  };
+  EXPECT_THROW(fake::Tick(form.Timer3), fake::ProcessEnded);
+  S().on_yield = nullptr;
+}
+
+TEST(SaverForm, WindowCoversEveryMonitorAndEachGrowsItsOwnTree) {
+  auto& form = Start("/s", 2, kPrimaryRight);
+  EXPECT_EQ(fake::Calls("SaverWindowMove"), std::vector<std::string>{"SaverWindowMove 0,0"});
+  EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 2304x1024"});
+  EXPECT_EQ(fake::Calls("SaverDisplayPlace"), std::vector<std::string>{"SaverDisplayPlace 0,0 2304x1024"});
+  EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 1024x768+1280+0 1280x1024+0+0"});
+  ASSERT_EQ(form.OtherMonitorCount(), 1);
+  // Nothing is drawn before the first Timer3 tick, on any monitor.
+  EXPECT_TRUE(fake::Calls("area1 ").empty());
+  EXPECT_TRUE(fake::Calls("line ").empty());
+
+  DrawUntilYield(form, 40);
+  // Each trunk at the bottom centre of its own monitor (in the monitor's own coordinates).
+  EXPECT_EQ(fake::Calls("line ").front(), "line 512,768 512,668 fore");
+  const auto other = fake::Calls("area1 ");
+  ASSERT_GE(other.size(), 3u);
+  EXPECT_EQ(other[0], "area1 clear");
+  EXPECT_EQ(other[2], "area1 line 640,1024 640,924 fore");
+  // The other monitor moves on once for each of the primary's yields: the same pace.
+  EXPECT_EQ(form.OtherMonitor(0).YieldsInTree(), 40);
+  // Its own tree: its own random source, so its branches are not the primary's.
+  const auto primary_lines = fake::Calls("line ");
+  std::vector<std::string> other_lines;
+  for (const auto& e : fake::Calls("area1 line ")) other_lines.push_back(e.substr(6));
+  ASSERT_GE(primary_lines.size(), 10u);
+  ASSERT_GE(other_lines.size(), 10u);
+  EXPECT_NE(std::vector<std::string>(primary_lines.begin() + 1, primary_lines.begin() + 10),
+            std::vector<std::string>(other_lines.begin() + 1, other_lines.begin() + 10));
+}
+
+TEST(SaverForm, OtherMonitorsShareTheColourScheme) {
+  auto& form = Start("/s", 2, kPrimaryRight);
+  for (double scheme : {1.0, 4.0, 6.0}) {
+    SCOPED_TRACE(scheme);
+    form.trees.ColourScheme = scheme;  // as a Timer4 tick leaves it
+    S().log.clear();
+    // A step that draws ends with a branch of depth 1; one that only closes a fan draws nothing.
+    for (int i = 0; i < 20 && fake::Calls("area1 line ").empty(); ++i) form.YieldToEvents();
+    const auto lines = fake::Calls("area1 line ");
+    ASSERT_FALSE(lines.empty());
+    const std::int16_t depth = form.OtherMonitor(0).TreeDepth();
+    plat::Colour want = 0;
+    ASSERT_TRUE(brisalo::BranchColour(scheme, 1, depth, &want));
+    EXPECT_NE(lines.back().find("#" + std::to_string(want)), std::string::npos) << lines.back();
+  }
+}
+
+TEST(SaverForm, MonitorsLeftOfTheOriginAndOneMonitorAsToday) {
+  Start("/s", 2, {{0, 0, 1024, 768}, {-1280, -256, 0, 768}});
+  EXPECT_EQ(fake::Calls("SaverWindowMove"), std::vector<std::string>{"SaverWindowMove -1280,-256"});
+  EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 1024x768+1280+256 1280x1024+0+0"});
+  auto& one = Start("/s", 2, {{0, 0, 1024, 768}});
+  EXPECT_EQ(one.OtherMonitorCount(), 0);
+  EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 1024x768"});
+}
+
+TEST(SaverForm, MusicStartsOnceWhateverTheMonitors) {
+  for (const auto& monitors : {std::vector<plat::Rect>{{0, 0, 1024, 768}}, kPrimaryRight}) {
+    fake::Reset();
+    S().monitors = monitors;
+    S().command_line = "/s";
+    brisalo::g_settings = brisalo::Settings();
+    brisalo::g_settings.BgmMode = 2;
+    brisalo::g_settings.BgmFile = "C:\\a.mp3";
+    auto& form = brisalo::LoadSaverForm();
+    EXPECT_EQ(fake::Calls("mci open").size(), 1u);
+    DrawUntilYield(form, 20);
+    fake::Tick(form.Timer1);
+    EXPECT_EQ(fake::Calls("mci open").size(), 1u);
+  }
+}
+
+TEST(SaverForm, DesktopChangeFollowedAndEveryMonitorStartsANewTree) {
+  auto& form = Start("/s", 2, kPrimaryRight);
+  S().log_drawing = false;
+  DrawUntilYield(form, 30);
+  // While the primary draws, the second monitor goes and the primary's resolution changes.
+  S().monitors = {{0, 0, 800, 600}};
+  S().log_drawing = true;
+  S().log.clear();
+  long changed_at = -1;
+  S().on_yield = [&changed_at] {
+    if (changed_at < 0) {
+      changed_at = S().yields;
+      S().saver_handlers.desktop_changed();  // inside a yield, as the event arrives
+    } else if (S().yields >= changed_at + 30) {
+      throw fake::ProcessEnded{};
+    }
+  };
+  EXPECT_THROW(form.Drawer().DrawTrees(), fake::ProcessEnded);
+  S().on_yield = nullptr;
+  EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 800x600"});
+  EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 800x600+0+0"});
+  EXPECT_EQ(form.OtherMonitorCount(), 0);
+  // No line of the old tree after the change; the new tree's trunk at the new bottom centre.
+  const auto& log = S().log;
+  const auto change = std::find(log.begin(), log.end(), "SaverDisplayAreas 800x600+0+0");
+  ASSERT_NE(change, log.end());
+  const auto next_line = std::find_if(change, log.end(), [](const std::string& e) { return e.rfind("line ", 0) == 0; });
+  ASSERT_NE(next_line, log.end());
+  EXPECT_EQ(*next_line, "line 400,600 400,500 fore");
+  EXPECT_NE(std::find(change, next_line, "clear"), next_line);
+
+  // A monitor added: it gets a drawer of its own, starting with a tree of its own.
+  S().monitors = kPrimaryRight;
+  S().log.clear();
+  S().saver_handlers.desktop_changed();
+  ASSERT_EQ(form.OtherMonitorCount(), 1);
+  form.YieldToEvents();
+  const auto other = fake::Calls("area1 ");
+  ASSERT_GE(other.size(), 3u);
+  EXPECT_EQ(other[0], "area1 clear");
+  EXPECT_EQ(other[2], "area1 line 640,1024 640,924 fore");
 }
 
 }  // namespace
