@@ -1,6 +1,7 @@
 // The saver's window on Win32: a borderless topmost popup with no task-bar button, drawing into a
 // 32-bit top-down DIB section through the shared rasteriser and shown once a display frame.
 #include "platform/saver_window.h"
+#include "platform/system.h"
 
 #include <windows.h>
 
@@ -36,6 +37,18 @@ struct Saver {
 
 // WM_DISPLAYCHANGE may come several times for one change: the handler runs once, a moment later.
 constexpr UINT_PTR kDesktopSettleTimer = 1;
+// Wine 8 sends no WM_DISPLAYCHANGE when the X server's monitors change under it: the list of
+// monitors is also compared once a second (a few microseconds), so the window follows there too.
+constexpr UINT_PTR kDesktopWatchTimer = 2;
+std::vector<Rect> known_monitors;
+
+bool SameMonitors(const std::vector<Rect>& a, const std::vector<Rect>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].left != b[i].left || a[i].top != b[i].top || a[i].right != b[i].right || a[i].bottom != b[i].bottom)
+      return false;
+  return true;
+}
 
 Saver saver;
 
@@ -123,7 +136,12 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_TIMER:
       if (wparam == kDesktopSettleTimer) {
         KillTimer(hwnd, kDesktopSettleTimer);
+        known_monitors = Monitors();
         Run(saver.handlers.desktop_changed);
+        return 0;
+      }
+      if (wparam == kDesktopWatchTimer) {
+        if (!SameMonitors(Monitors(), known_monitors)) SetTimer(hwnd, kDesktopSettleTimer, 100, nullptr);
         return 0;
       }
       return DefWindowProcW(hwnd, message, wparam, lparam);
@@ -163,6 +181,8 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
                                instance, nullptr);
   if (saver.hwnd) winplat::ProgramWindowOpened();
   winplat::SetFramePresenter(&PresentDirty);
+  known_monitors = Monitors();
+  if (saver.hwnd) SetTimer(saver.hwnd, kDesktopWatchTimer, 1000, nullptr);
 }
 
 void SaverWindowMove(int left, int top) {

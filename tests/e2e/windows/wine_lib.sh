@@ -60,13 +60,27 @@ wine_setup() {
   # still on the screen.
   printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
 
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${WINE_SCREEN:-1024x768x24}" 3>"$WINE_TMP/display" \
-    >"$WINE_TMP/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  local i
-  for i in $(seq 100); do [ -s "$WINE_TMP/display" ] && break; sleep 0.05; done
-  [ -s "$WINE_TMP/display" ] || wine_die "Xvfb did not start"
-  export DISPLAY=":$(cat "$WINE_TMP/display")"
+  if [ -n "${WINE_MONITORS:-}" ]; then
+    # Two monitors, "PRIMARY_MODE SECOND_MODE WHERE", on Xorg's dummy driver (see ../lib.sh).
+    (
+      . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+      E2E_TMP=$WINE_TMP
+      # shellcheck disable=SC2086
+      start_xorg_monitors $WINE_MONITORS
+      echo "$XVFB_PID" >"$WINE_TMP/xorg.pid"
+      echo "$DISPLAY" >"$WINE_TMP/display"
+    ) || exit $?
+    XVFB_PID=$(cat "$WINE_TMP/xorg.pid")
+    export DISPLAY=$(cat "$WINE_TMP/display")
+  else
+    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${WINE_SCREEN:-1024x768x24}" 3>"$WINE_TMP/display" \
+      >"$WINE_TMP/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 100); do [ -s "$WINE_TMP/display" ] && break; sleep 0.05; done
+    [ -s "$WINE_TMP/display" ] || wine_die "Xvfb did not start"
+    export DISPLAY=":$(cat "$WINE_TMP/display")"
+  fi
 
   # The program lives in a folder of its own on drive C, as a user would install it.
   WINE_APP_DIR="$WINEPREFIX/drive_c/Brisalo"
