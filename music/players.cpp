@@ -101,9 +101,9 @@ void Mp3Close() {
 
 void WavStart() {
   if (plat::WaveOutGetNumDevs() == 0) return;
-  plat::PlaySound(g_settings.BgmFile, plat::kSndAsync | plat::kSndLoop);
+  plat::PlaySoundFile(g_settings.BgmFile, plat::kSndAsync | plat::kSndLoop);
 }
 
-void WavStop() { plat::PlaySound(std::nullopt, plat::kSndSync); }
+void WavStop() { plat::PlaySoundFile(std::nullopt, plat::kSndSync); }
 
 }  // namespace brisalo

@@ -141,12 +141,12 @@ struct OpenFileName {
 std::int32_t GetOpenFileName(OpenFileName& description);
 
 // ShellExecuteA: opens a document or address with the program associated with it.
-void ShellExecute(WindowHandle owner, const std::string& operation, const std::string& file,
+void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
                   const std::string& parameters, const std::string& folder, int show);
 
 inline constexpr std::uint32_t kMbOk = 0x0;
 inline constexpr std::uint32_t kMbIconError = 0x10;
 // MessageBoxA, modal to the owner.
-void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags);
+void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags);
 
 }  // namespace plat

@@ -10,13 +10,13 @@ namespace plat {
 // size - 1 bytes of its code-page-932 form, then a NUL), or the default when the file, the
 // section or the key is missing. Returns the count of bytes copied, without the NUL. The buffer
 // receives the value converted back to UTF-8, so it is given enough room for that.
-std::uint32_t GetPrivateProfileString(const std::string& section, const std::string& key,
+std::uint32_t ReadIniString(const std::string& section, const std::string& key,
                                       const std::string& default_value, std::string& buffer,
                                       std::uint32_t size, const std::string& file);
 
 // WritePrivateProfileStringA: sets key in section of file to value, creating the file, the
 // section and the key as needed. Returns whether the file now holds the value.
-bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file);
 
 // Opens path for reading; true when that succeeds. The file is closed again at once and no

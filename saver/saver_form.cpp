@@ -110,7 +110,7 @@ void SaverForm::ExitSaver() {
   const bool saver_command = SaverCommandInForce();
   if (saver_command && !IsWindowsNT()) {
     CursorCounter = plat::ShowCursor(CursorCounter != 0);
-    if (plat::VerifyScreenSavePwd(plat::SaverWindowHandle()) == 0) {
+    if (!plat::CheckSaverPassword(plat::SaverWindowHandle())) {
       CursorCounter = plat::ShowCursor(false);
       return;
     }
@@ -128,7 +128,7 @@ void SaverForm::ExitSaver() {
     }
   }
   if (saver_command) {
-    SetSaverRunning(-1);
+    SetSaverRunning(true);
     CursorCounter = plat::ShowCursor(CursorCounter != 0);
   }
   plat::UnloadSaverWindow();

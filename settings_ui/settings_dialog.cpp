@@ -238,7 +238,7 @@ void SettingsDialog::Save() {
   landed = WriteIniValue(kSection, kKeyFile, s.BgmFile, file) && landed;
   if (!landed) {
     // Ending now would lose what the user chose without a word; say so and stay open.
-    plat::MessageBox(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo",
+    plat::ShowMessageBox(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo",
                      plat::kMbOk | plat::kMbIconError);
     return;
   }
@@ -255,7 +255,7 @@ void SettingsDialog::CloseBox() { Unload(); }
 
 void SettingsDialog::OpenLink() {
   plat::SetScreenPointer(plat::kPointerHourglass);
-  plat::ShellExecute(plat::FormWindow(), "open", plat::ControlText(kLblUrl), "", "", 1);
+  plat::ShellOpen(plat::FormWindow(), "open", plat::ControlText(kLblUrl), "", "", 1);
   plat::SetScreenPointer(plat::kPointerDefault);
 }
 

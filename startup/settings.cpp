@@ -101,7 +101,7 @@ void LoadSettings() {
 
 std::string ReadIniValue(const std::string& section, const std::string& key, const std::string& file) {
   std::string buffer(kReadBufferSize, '\0');
-  plat::GetPrivateProfileString(section, key, "", buffer, kReadBufferSize, file);
+  plat::ReadIniString(section, key, "", buffer, kReadBufferSize, file);
   return buffer.substr(0, buffer.find('\0'));
 }
 
@@ -109,7 +109,7 @@ bool WriteIniValue(const std::string& section, const std::string& key, const std
                    const std::string& file) {
   // The names travel in fixed fields of 128 characters; what lies behind their end never
   // reaches the platform.
-  return plat::WritePrivateProfileString(FirstChars(section, kNameFieldChars), FirstChars(key, kNameFieldChars),
+  return plat::WriteIniString(FirstChars(section, kNameFieldChars), FirstChars(key, kNameFieldChars),
                                          value, file);
 }
 

@@ -13,12 +13,7 @@ std::int32_t CursorCounter = 0;
 
 bool SaverCommandInForce() { return ModeLetter(plat::CommandLine()) == "S"; }
 
-bool IsWindowsNT() {
-  plat::OsVersionInfo info{};
-  info.dwOSVersionInfoSize = sizeof(plat::OsVersionInfo);
-  if (plat::GetVersionEx(info) != 1) return false;
-  return info.dwPlatformId == 2;
-}
+bool IsWindowsNT() { return !plat::HasLegacyPasswordServices(); }
 
 void Main() {
   // Both searches are always made, in this order.
@@ -41,7 +36,7 @@ void Main() {
       // A handle text that is no number, or too large, gives no owner.
       const auto owner_number = plat::WholeNumber(HandleText(args));
       const auto owner = owner_number ? plat::RoundToInt32(*owner_number) : std::nullopt;
-      plat::PwdChangePassword("SCRSAVE", owner.value_or(0), 0, 0);
+      plat::ChangeSaverPassword(owner.value_or(0));
     }
     plat::EndProcess();
   }
@@ -58,11 +53,6 @@ void Main() {
   LoadSaverForm();
 }
 
-}  // namespace brisalo
+void SetSaverRunning(bool flag) { plat::AnnounceSaverRunning(!flag); }
 
-namespace brisalo {
-void SetSaverRunning(std::int16_t flag) {
-  constexpr std::uint32_t kSpiSetScreenSaverRunning = 97;
-  plat::SystemParametersInfo(kSpiSetScreenSaverRunning, static_cast<std::uint32_t>(~static_cast<std::int32_t>(flag)), 0);
-}
 }  // namespace brisalo

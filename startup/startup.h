@@ -24,10 +24,8 @@ bool IsWindowsNT();
 // event loop of the window it loaded; every other case ends the process.
 void Main();
 
-}  // namespace brisalo
+// Tells the system whether a screen saver runs, with the flag inverted as the original passes it
+// on: true says that no saver runs any more.
+void SetSaverRunning(bool flag);
 
-namespace brisalo {
-// Tells the system whether a screen saver runs: SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING)
-// with the complement of the flag, so true (-1) sends 0, "no saver running".
-void SetSaverRunning(std::int16_t flag);
 }  // namespace brisalo

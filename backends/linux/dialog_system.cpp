@@ -135,7 +135,7 @@ std::int32_t GetOpenFileName(OpenFileName& d) {
   return 1;
 }
 
-void ShellExecute(WindowHandle, const std::string& operation, const std::string& file, const std::string&,
+void ShellOpen(WindowHandle, const std::string& operation, const std::string& file, const std::string&,
                   const std::string&, int) {
   if (operation != "open" || file.empty()) return;
   // xdg-open with the address as its one argument: no shell ever reads it. Started detached, so
@@ -144,7 +144,7 @@ void ShellExecute(WindowHandle, const std::string& operation, const std::string&
   QProcess::startDetached(QStringLiteral("xdg-open"), {Q(file)});
 }
 
-void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
   linux_qt::App();
   QMessageBox box(flags & kMbIconError ? QMessageBox::Critical : QMessageBox::NoIcon, Q(caption), Q(text),
                   QMessageBox::Ok, WidgetOf(owner));

@@ -155,7 +155,7 @@ bool SurvivesCp932(const std::string& utf8) {
 
 namespace plat {
 
-std::uint32_t GetPrivateProfileString(const std::string& section, const std::string& key,
+std::uint32_t ReadIniString(const std::string& section, const std::string& key,
                                       const std::string& default_value, std::string& buffer, std::uint32_t size,
                                       const std::string& file) {
   int error = 0;
@@ -169,7 +169,7 @@ std::uint32_t GetPrivateProfileString(const std::string& section, const std::str
   return static_cast<std::uint32_t>(bytes.size());
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file) {
   // A line break would let the text start lines of its own (a new key or section).
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;

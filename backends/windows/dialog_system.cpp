@@ -9,8 +9,6 @@
 #include "platform/dialog.h"
 #include "backends/windows/dialog_win32.h"
 #include "backends/windows/text.h"
-#undef MessageBox
-#undef ShellExecute
 #undef GetOpenFileName
 
 namespace plat {
@@ -89,13 +87,13 @@ std::int32_t GetOpenFileName(OpenFileName& d) {
   return r;
 }
 
-void ShellExecute(WindowHandle owner, const std::string& operation, const std::string& file,
+void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
                   const std::string& parameters, const std::string& folder, int show) {
   ShellExecuteA(Hwnd(owner), winplat::Utf8ToAnsi(operation).c_str(), winplat::Utf8ToAnsi(file).c_str(),
                 winplat::Utf8ToAnsi(parameters).c_str(), winplat::Utf8ToAnsi(folder).c_str(), show);
 }
 
-void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
   // The wide form shows the Japanese text on any system locale.
   MessageBoxW(Hwnd(owner), winplat::Utf8ToWide(text).c_str(), winplat::Utf8ToWide(caption).c_str(), flags);
 }

@@ -1,8 +1,6 @@
 // The media services over winmm: command strings, error texts, wave devices, the sound player.
 #include <windows.h>
 #include <mmsystem.h>
-// The service of the same name is ours; the system function is called by its ANSI name.
-#undef PlaySound
 
 #include <cstring>
 #include <string>
@@ -48,7 +46,7 @@ bool MciGetErrorString(std::int32_t code, char* buffer, std::uint32_t capacity) 
 
 std::uint32_t WaveOutGetNumDevs() { return ::waveOutGetNumDevs(); }
 
-bool PlaySound(const std::optional<std::string>& name, std::uint32_t flags) {
+bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) {
   if (!name) return ::PlaySoundA(nullptr, nullptr, flags) != FALSE;
   const std::string ansi = winplat::Utf8ToAnsi(*name);
   return ::PlaySoundA(ansi.c_str(), nullptr, flags) != FALSE;

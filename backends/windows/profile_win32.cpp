@@ -1,8 +1,5 @@
 // The profile functions on Windows: kernel32's own, with every text in the ANSI code page.
 #include <windows.h>
-// windows.h maps these names onto its A or W functions; ours keep their own names.
-#undef GetPrivateProfileString
-#undef WritePrivateProfileString
 
 #include <string>
 #include <vector>
@@ -12,7 +9,7 @@
 
 namespace plat {
 
-std::uint32_t GetPrivateProfileString(const std::string& section, const std::string& key,
+std::uint32_t ReadIniString(const std::string& section, const std::string& key,
                                       const std::string& default_value, std::string& buffer, std::uint32_t size,
                                       const std::string& file) {
   using winplat::Utf8ToAnsi;
@@ -26,7 +23,7 @@ std::uint32_t GetPrivateProfileString(const std::string& section, const std::str
   return n;
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file) {
   using winplat::Utf8ToAnsi;
   return WritePrivateProfileStringA(Utf8ToAnsi(section).c_str(), Utf8ToAnsi(key).c_str(),

@@ -139,15 +139,15 @@ std::int32_t GetOpenFileName(OpenFileName& description) {
   return D().open_file(description);
 }
 
-void ShellExecute(WindowHandle owner, const std::string& operation, const std::string& file,
+void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
                   const std::string& parameters, const std::string& folder, int show) {
-  fake::Log("ShellExecute " + fake::I(static_cast<long>(owner)) + " " + operation + " " + file + " [" + parameters +
+  fake::Log("ShellOpen " + fake::I(static_cast<long>(owner)) + " " + operation + " " + file + " [" + parameters +
             "] [" + folder + "] " + fake::I(show));
 }
 
-void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
   D().messages.push_back(text);
-  fake::Log("MessageBox " + fake::I(static_cast<long>(owner)) + " " + caption + " " + fake::I(flags) + " " + text);
+  fake::Log("ShowMessageBox " + fake::I(static_cast<long>(owner)) + " " + caption + " " + fake::I(flags) + " " + text);
 }
 
 void SkinPaint(ControlId id, const FacePaint& paint) {

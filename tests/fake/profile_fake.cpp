@@ -18,10 +18,10 @@ void ResetProfile() { Profile() = ProfileState(); }
 
 namespace plat {
 
-std::uint32_t GetPrivateProfileString(const std::string& section, const std::string& key,
+std::uint32_t ReadIniString(const std::string& section, const std::string& key,
                                       const std::string& default_value, std::string& buffer, std::uint32_t size,
                                       const std::string& file) {
-  fake::S().log.push_back("GetPrivateProfileString " + section + "|" + key + "|" + default_value + "|" +
+  fake::S().log.push_back("ReadIniString " + section + "|" + key + "|" + default_value + "|" +
                           std::to_string(size) + "|" + file);
   if (!key.empty() && key == fake::Profile().throw_on_read_key) throw std::runtime_error("scripted read failure");
   std::string value = default_value;
@@ -37,9 +37,9 @@ std::uint32_t GetPrivateProfileString(const std::string& section, const std::str
   return static_cast<std::uint32_t>(value.size());
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file) {
-  fake::S().log.push_back("WritePrivateProfileString " + section + "|" + key + "|" + value + "|" + file);
+  fake::S().log.push_back("WriteIniString " + section + "|" + key + "|" + value + "|" + file);
   auto& p = fake::Profile();
   p.writes.push_back(section + "|" + key + "|" + value + "|" + file);
   bool lands = !p.writes_fail;

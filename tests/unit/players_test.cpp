@@ -200,11 +200,11 @@ TEST(WavPlayer, LoopsTheFileOnlyWithAWaveDeviceAndStopAlwaysCalls) {
     brisalo::WavStart();
     brisalo::WavStop();
     Cmds want{"waveOutGetNumDevs"};
-    if (devices) want.push_back("PlaySound C:\\a b.WAV 9");
-    want.push_back("PlaySound (none) 0");
+    if (devices) want.push_back("PlaySoundFile C:\\a b.WAV 9");
+    want.push_back("PlaySoundFile (none) 0");
     Cmds got;
     for (const auto& e : S().log)
-      if (e.rfind("waveOut", 0) == 0 || e.rfind("PlaySound", 0) == 0) got.push_back(e);
+      if (e.rfind("waveOut", 0) == 0 || e.rfind("PlaySoundFile", 0) == 0) got.push_back(e);
     EXPECT_EQ(got, want);
   }
 }
@@ -219,7 +219,7 @@ TEST(SaverMusic, LoadTicksAndExitReachThePlayers) {
       {1, "", {"mci open cdaudio", "mci set cdaudio time format tmsf"}, {"mci stop cdaudio", "mci close cdaudio"}},
       {2, "/m/a.Mp3", {"mci open \"/m/a.Mp3\" type MPEGVideo Alias MP3Play", "mci play MP3Play"},
        {"mci stop MP3Play", "mci close MP3Play"}},
-      {2, "/m/a.wav", {"waveOutGetNumDevs", "PlaySound /m/a.wav 9"}, {"PlaySound (none) 0"}},
+      {2, "/m/a.wav", {"waveOutGetNumDevs", "PlaySoundFile /m/a.wav 9"}, {"PlaySoundFile (none) 0"}},
       {2, "/m/a.wave", {}, {}},
   };
   for (const auto& row : rows) {
@@ -232,7 +232,7 @@ TEST(SaverMusic, LoadTicksAndExitReachThePlayers) {
     auto music = [] {
       Cmds out;
       for (const auto& e : S().log)
-        if (e.rfind("mci", 0) == 0 || e.rfind("waveOut", 0) == 0 || e.rfind("PlaySound", 0) == 0) out.push_back(e);
+        if (e.rfind("mci", 0) == 0 || e.rfind("waveOut", 0) == 0 || e.rfind("PlaySoundFile", 0) == 0) out.push_back(e);
       return out;
     };
     auto& form = brisalo::LoadSaverForm();

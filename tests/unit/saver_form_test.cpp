@@ -13,12 +13,15 @@ using fake::S;
 
 namespace {
 
-brisalo::SaverForm& Start(const std::string& args, std::uint32_t platform_id = 2,
-                          std::vector<plat::Rect> monitors = {}) {
+// Whether the system has the 9x family's password services.
+constexpr bool kNt = false;
+constexpr bool k9x = true;
+
+brisalo::SaverForm& Start(const std::string& args, bool legacy = kNt, std::vector<plat::Rect> monitors = {}) {
   fake::Reset();
   S().monitors = std::move(monitors);
   S().command_line = args;
-  S().platform_id = platform_id;
+  S().legacy_password_services = legacy;
   brisalo::g_settings = brisalo::Settings();
   brisalo::CursorCounter = 0;
   if (brisalo::ModeLetter(args) == "S") brisalo::CursorCounter = plat::ShowCursor(false);
@@ -91,14 +94,14 @@ TEST(SaverForm, ThirtyMovesDoNothingTheThirtyFirstExits) {
 }
 
 TEST(SaverForm, MouseMovesSaturateAt32767) {
-  auto& form = Start("/s", 1);
-  S().password_results = std::deque<std::int32_t>(40000, 0);  // every check refuses
+  auto& form = Start("/s", k9x);
+  S().password_results = std::deque<bool>(40000, false);  // every check refuses
   form.MouseMoves = 32766;
   form.MouseMove();
   EXPECT_EQ(form.MouseMoves, 32767);
   form.MouseMove();
   EXPECT_EQ(form.MouseMoves, 32767);
-  EXPECT_EQ(fake::Calls("VerifyScreenSavePwd").size(), 2u);  // still above 30: each move exits again
+  EXPECT_EQ(fake::Calls("CheckSaverPassword").size(), 2u);  // still above 30: each move exits again
 }
 
 TEST(SaverForm, ClickAndKeyExit) {
@@ -108,13 +111,13 @@ TEST(SaverForm, ClickAndKeyExit) {
 }
 
 TEST(SaverForm, ExitOnNtShowsCursorAndTellsTheSystem) {
-  auto& form = Start("/s", 2);
+  auto& form = Start("/s", kNt);
   S().log.clear();
   EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);
   EXPECT_EQ(S().log, (std::vector<std::string>{
                          "yield",
-                         "GetVersionEx size 148",
-                         "SystemParametersInfo 97 0 0",
+                         "HasLegacyPasswordServices",
+                         "AnnounceSaverRunning 0",
                          "ShowCursor 1 -> 0",
                          "UnloadSaverWindow",
                          "EndProcess",
@@ -123,16 +126,16 @@ TEST(SaverForm, ExitOnNtShowsCursorAndTellsTheSystem) {
 }
 
 TEST(SaverForm, ExitOn9xAcceptedCheck) {
-  auto& form = Start("/s", 1);
-  S().password_results = {1};
+  auto& form = Start("/s", k9x);
+  S().password_results = {true};
   S().log.clear();
   EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);
   EXPECT_EQ(S().log, (std::vector<std::string>{
                          "yield",
-                         "GetVersionEx size 148",
+                         "HasLegacyPasswordServices",
                          "ShowCursor 1 -> 0",
-                         "VerifyScreenSavePwd 4242",
-                         "SystemParametersInfo 97 0 0",
+                         "CheckSaverPassword 4242",
+                         "AnnounceSaverRunning 0",
                          "ShowCursor 0 -> -1",  // CursorCounter is 0 now: the call passes false
                          "UnloadSaverWindow",
                          "EndProcess",
@@ -140,15 +143,15 @@ TEST(SaverForm, ExitOn9xAcceptedCheck) {
 }
 
 TEST(SaverForm, ExitOn9xRefusedCheckGoesOnDrawing) {
-  auto& form = Start("/s", 1);
-  S().password_results = {0};
+  auto& form = Start("/s", k9x);
+  S().password_results = {false};
   S().log.clear();
   form.ExitSaver();  // returns: the saver goes on
   EXPECT_EQ(S().log, (std::vector<std::string>{
                          "yield",
-                         "GetVersionEx size 148",
+                         "HasLegacyPasswordServices",
                          "ShowCursor 1 -> 0",
-                         "VerifyScreenSavePwd 4242",
+                         "CheckSaverPassword 4242",
                          "ShowCursor 0 -> -1",
                      }));
   EXPECT_EQ(brisalo::CursorCounter, -1);
@@ -156,7 +159,7 @@ TEST(SaverForm, ExitOn9xRefusedCheckGoesOnDrawing) {
 }
 
 TEST(SaverForm, ExitWithoutSaverCommandSkipsCheckNotificationAndCursor) {
-  for (std::uint32_t family : {1u, 2u}) {
+  for (bool family : {k9x, kNt}) {
     auto& form = Start("", family);
     S().log.clear();
     EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);
@@ -165,7 +168,7 @@ TEST(SaverForm, ExitWithoutSaverCommandSkipsCheckNotificationAndCursor) {
 }
 
 TEST(SaverForm, SecondExitInsideTheFirstOnesYieldEndsTheProcess) {
-  auto& form = Start("/s", 2);
+  auto& form = Start("/s", kNt);
   S().log.clear();
   int depth = 0;
   S().on_yield = [&] {
@@ -176,8 +179,8 @@ TEST(SaverForm, SecondExitInsideTheFirstOnesYieldEndsTheProcess) {
   EXPECT_EQ(S().log, (std::vector<std::string>{
                          "yield",
                          "yield",
-                         "GetVersionEx size 148",
-                         "SystemParametersInfo 97 0 0",
+                         "HasLegacyPasswordServices",
+                         "AnnounceSaverRunning 0",
                          "ShowCursor 1 -> 0",
                          "UnloadSaverWindow",
                          "EndProcess",
@@ -225,7 +228,7 @@ void DrawUntilYield(brisalo::SaverForm& form, long yields) {
 }
 
 TEST(SaverForm, WindowCoversEveryMonitorAndEachGrowsItsOwnTree) {
-  auto& form = Start("/s", 2, kPrimaryRight);
+  auto& form = Start("/s", kNt, kPrimaryRight);
   EXPECT_EQ(fake::Calls("SaverWindowMove"), std::vector<std::string>{"SaverWindowMove 0,0"});
   EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 2304x1024"});
   EXPECT_EQ(fake::Calls("SaverDisplayPlace"), std::vector<std::string>{"SaverDisplayPlace 0,0 2304x1024"});
@@ -255,7 +258,7 @@ TEST(SaverForm, WindowCoversEveryMonitorAndEachGrowsItsOwnTree) {
 }
 
 TEST(SaverForm, OtherMonitorsShareTheColourScheme) {
-  auto& form = Start("/s", 2, kPrimaryRight);
+  auto& form = Start("/s", kNt, kPrimaryRight);
   for (double scheme : {1.0, 4.0, 6.0}) {
     SCOPED_TRACE(scheme);
     form.trees.ColourScheme = scheme;  // as a Timer4 tick leaves it
@@ -272,10 +275,10 @@ TEST(SaverForm, OtherMonitorsShareTheColourScheme) {
 }
 
 TEST(SaverForm, MonitorsLeftOfTheOriginAndOneMonitorAsToday) {
-  Start("/s", 2, {{0, 0, 1024, 768}, {-1280, -256, 0, 768}});
+  Start("/s", kNt, {{0, 0, 1024, 768}, {-1280, -256, 0, 768}});
   EXPECT_EQ(fake::Calls("SaverWindowMove"), std::vector<std::string>{"SaverWindowMove -1280,-256"});
   EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 1024x768+1280+256 1280x1024+0+0"});
-  auto& one = Start("/s", 2, {{0, 0, 1024, 768}});
+  auto& one = Start("/s", kNt, {{0, 0, 1024, 768}});
   EXPECT_EQ(one.OtherMonitorCount(), 0);
   EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 1024x768"});
 }
@@ -297,7 +300,7 @@ TEST(SaverForm, MusicStartsOnceWhateverTheMonitors) {
 }
 
 TEST(SaverForm, DesktopChangeFollowedAndEveryMonitorStartsANewTree) {
-  auto& form = Start("/s", 2, kPrimaryRight);
+  auto& form = Start("/s", kNt, kPrimaryRight);
   S().log_drawing = false;
   DrawUntilYield(form, 30);
   // While the primary draws, the second monitor goes and the primary's resolution changes.

@@ -35,11 +35,11 @@ TEST_F(SettingsTest, NoSettingsFileGivesDefaultsAndTheProgramFolder) {
   EXPECT_EQ(g_settings.BgmFile, "");
   EXPECT_EQ(g_settings.BgmDir, "C:\\Brisalo");
   // Three reads, in order, each with an empty default and the 256-byte buffer.
-  const auto reads = fake::Calls("GetPrivateProfileString");
+  const auto reads = fake::Calls("ReadIniString");
   ASSERT_EQ(reads.size(), 3u);
-  EXPECT_EQ(reads[0], "GetPrivateProfileString Section|BGM区分||256|" + kWinIni);
-  EXPECT_EQ(reads[1], "GetPrivateProfileString Section|BGMﾘﾋﾟｰﾄ||256|" + kWinIni);
-  EXPECT_EQ(reads[2], "GetPrivateProfileString Section|BGMﾌｧｲﾙ||256|" + kWinIni);
+  EXPECT_EQ(reads[0], "ReadIniString Section|BGM区分||256|" + kWinIni);
+  EXPECT_EQ(reads[1], "ReadIniString Section|BGMﾘﾋﾟｰﾄ||256|" + kWinIni);
+  EXPECT_EQ(reads[2], "ReadIniString Section|BGMﾌｧｲﾙ||256|" + kWinIni);
   EXPECT_TRUE(fake::Calls("CanOpenForReading").empty());
 }
 
@@ -102,7 +102,7 @@ TEST_F(SettingsTest, FileSourceWithoutAUsableFileFallsBackToNone) {
       EXPECT_TRUE(opens.empty());
     }
     // The file key itself is not rewritten.
-    EXPECT_TRUE(fake::Calls("WritePrivateProfileString").empty());
+    EXPECT_TRUE(fake::Calls("WriteIniString").empty());
   }
 }
 
@@ -220,8 +220,8 @@ TEST_F(SettingsTest, SettingsPathBesideTheProgram) {
     S().program_folder = r.folder;
     EXPECT_EQ(brisalo::IniFileName(), r.ini);
     brisalo::LoadSettings();
-    EXPECT_EQ(fake::Calls("GetPrivateProfileString").at(0),
-              std::string("GetPrivateProfileString Section|BGM区分||256|") + r.ini);
+    EXPECT_EQ(fake::Calls("ReadIniString").at(0),
+              std::string("ReadIniString Section|BGM区分||256|") + r.ini);
     EXPECT_EQ(g_settings.BgmDir, r.folder);
   }
 }
@@ -313,10 +313,10 @@ TEST(WriteIniValue, PassesNamesCutTo128CharactersAndReportsTheResult) {
 
   EXPECT_TRUE(brisalo::WriteIniValue(long_section, long_key, value, "C:\\B\\Brisalo.ini"));
   EXPECT_TRUE(brisalo::WriteIniValue("Section", "BGM区分", " 2", "C:\\B\\Brisalo.ini"));
-  EXPECT_EQ(fake::Calls("WritePrivateProfileString"),
+  EXPECT_EQ(fake::Calls("WriteIniString"),
             (std::vector<std::string>{
-                "WritePrivateProfileString " + std::string(128, 's') + "|" + key128 + "|" + value + "|C:\\B\\Brisalo.ini",
-                "WritePrivateProfileString Section|BGM区分| 2|C:\\B\\Brisalo.ini",
+                "WriteIniString " + std::string(128, 's') + "|" + key128 + "|" + value + "|C:\\B\\Brisalo.ini",
+                "WriteIniString Section|BGM区分| 2|C:\\B\\Brisalo.ini",
             }));
 
   Profile().writes_fail = true;

@@ -13,6 +13,10 @@ using fake::S;
 
 namespace {
 
+// Whether the system has the 9x family's password services.
+constexpr bool kNt = false;
+constexpr bool k9x = true;
+
 struct Outcome {
   bool ended_in_main;      // Main ended the process itself
   bool saver_loaded;
@@ -20,12 +24,12 @@ struct Outcome {
   bool settings_read;      // reached LoadSettings
 };
 
-Outcome RunMain(const std::string& args, std::uint32_t platform_id = 2) {
+Outcome RunMain(const std::string& args, bool legacy = kNt) {
   fake::Reset();
   fake::ResetPreview();
   fake::P().windows = {{1234, {0, 0, 152, 112}}, {12, {0, 0, 152, 112}}};  // preview hosts
   S().command_line = args;
-  S().platform_id = platform_id;
+  S().legacy_password_services = legacy;
   S().program_folder = "C:\\Sentinel";
   brisalo::g_settings = brisalo::Settings();
   brisalo::CursorCounter = 0;
@@ -101,26 +105,22 @@ TEST(Main, PreviewWindowBlocksNothing) {
 }
 
 TEST(Main, PasswordChangeOnlyOnThe9xFamily) {
-  RunMain("/a 1234", 2);
-  EXPECT_TRUE(fake::Calls("PwdChangePassword").empty());
-  RunMain("/a 1234", 1);
-  EXPECT_EQ(fake::Calls("PwdChangePassword"), std::vector<std::string>{"PwdChangePassword SCRSAVE 1234 0 0"});
-  RunMain("/a:77", 1);
-  EXPECT_EQ(fake::Calls("PwdChangePassword"), std::vector<std::string>{"PwdChangePassword SCRSAVE 77 0 0"});
+  RunMain("/a 1234", kNt);
+  EXPECT_TRUE(fake::Calls("ChangeSaverPassword").empty());
+  RunMain("/a 1234", k9x);
+  EXPECT_EQ(fake::Calls("ChangeSaverPassword"), std::vector<std::string>{"ChangeSaverPassword 1234"});
+  RunMain("/a:77", k9x);
+  EXPECT_EQ(fake::Calls("ChangeSaverPassword"), std::vector<std::string>{"ChangeSaverPassword 77"});
   // Not a number: no owner, and no crash.
-  RunMain("/a 12ab", 1);
-  EXPECT_EQ(fake::Calls("PwdChangePassword"), std::vector<std::string>{"PwdChangePassword SCRSAVE 0 0 0"});
+  RunMain("/a 12ab", k9x);
+  EXPECT_EQ(fake::Calls("ChangeSaverPassword"), std::vector<std::string>{"ChangeSaverPassword 0"});
 }
 
-TEST(IsWindowsNT, VersionQuery) {
+TEST(IsWindowsNT, TrueExactlyWithoutThe9xPasswordServices) {
   fake::Reset();
-  S().platform_id = 2;
   EXPECT_TRUE(brisalo::IsWindowsNT());
-  EXPECT_EQ(fake::Calls("GetVersionEx"), std::vector<std::string>{"GetVersionEx size 148"});
-  S().platform_id = 1;
-  EXPECT_FALSE(brisalo::IsWindowsNT());
-  S().platform_id = 2;
-  S().version_result = 0;  // a failed query counts as the 9x family
+  EXPECT_EQ(fake::Calls("HasLegacyPasswordServices"), std::vector<std::string>{"HasLegacyPasswordServices"});
+  S().legacy_password_services = true;
   EXPECT_FALSE(brisalo::IsWindowsNT());
 }
 
@@ -206,3 +206,11 @@ TEST(Readings, NumberTexts) {
 }
 
 }  // namespace
+
+TEST(SetSaverRunning, TheFlagIsInvertedOnTheWay) {
+  fake::Reset();
+  brisalo::SetSaverRunning(true);  // what the exit passes: no saver runs any more
+  brisalo::SetSaverRunning(false);
+  EXPECT_EQ(fake::Calls("AnnounceSaverRunning"),
+            (std::vector<std::string>{"AnnounceSaverRunning 0", "AnnounceSaverRunning 1"}));
+}

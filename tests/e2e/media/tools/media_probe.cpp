@@ -4,7 +4,7 @@
 //   mci COMMAND             sends a command with a 128-byte reply buffer: "mci CODE REPLY"
 //   sleep MS
 //   devices                 waveOutGetNumDevs: "devices N"
-//   sound PATH|- FLAGS      PlaySound ("-": no name): "sound 0|1"
+//   sound PATH|- FLAGS      PlaySoundFile ("-": no name): "sound 0|1"
 //   cd REPEAT SECONDS       CdOpen, then CdMonitorTick every 200 ms while it keeps polling, then
 //                           CdClose if it still does: "tick MS KEEP" per tick
 //   mp3 PATH SECONDS        Mp3Start, Mp3LoopTick every 1000 ms, Mp3Close
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     } else if (a == "sound") {
       const std::string name = next();
       const auto flags = static_cast<std::uint32_t>(std::atol(next().c_str()));
-      const bool ok = plat::PlaySound(name == "-" ? std::nullopt : std::optional<std::string>(name), flags);
+      const bool ok = plat::PlaySoundFile(name == "-" ? std::nullopt : std::optional<std::string>(name), flags);
       std::printf("%ld sound %d\n", Ms(), ok ? 1 : 0);
     } else if (a == "cd") {
       g_settings.BgmRepeat = static_cast<std::int16_t>(std::atoi(next().c_str()));
