@@ -2,13 +2,10 @@
 
 #include <memory>
 
-#include "music/players.h"
 #include "runtime/convert.h"
 #include "saver/desktop_layout.h"
 #include "platform/saver_window.h"
 #include "platform/system.h"
-#include "startup/settings.h"
-#include "startup/startup.h"
 
 namespace brisalo {
 
@@ -22,7 +19,8 @@ std::string MusicFileKind(const std::string& file) {
 }
 
 namespace {
-// The form whose drawing the primary's yields drive; the generator takes a plain function.
+// The form whose drawing the primary's yields drive: the generator's collaborators are plain
+// functions, so that the drawing loop pays for no indirection, and there is one saver form.
 SaverForm* yielding_form = nullptr;
 void FormYield() { yielding_form->YieldToEvents(); }
 }  // namespace
@@ -30,7 +28,11 @@ void FormYield() { yielding_form->YieldToEvents(); }
 SaverForm::Other::Other(plat::DrawingSurface& surface, std::uint64_t seed, const double& colour_scheme)
     : random(seed), grower(surface, random, &plat::ClockSeconds, colour_scheme) {}
 
-SaverForm::SaverForm() : drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &FormYield}, trees) {
+SaverForm::SaverForm(const Settings& settings, Session& session)
+    : music(settings),
+      settings_(settings),
+      session_(session),
+      drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &FormYield}, trees) {
   yielding_form = this;
 }
 
@@ -64,16 +66,16 @@ void SaverForm::Load() {
   CoverDesktop();
   MouseMoves = 0;
   drawer_.PickColourScheme();
-  if (g_settings.BgmMode == 1) {
-    CdOpen();
+  if (settings_.BgmMode == 1) {
+    music.CdOpen();
     plat::SetTimerEnabled(Timer2, true);
   }
-  if (g_settings.BgmMode == 2) {
-    const std::string kind = MusicFileKind(g_settings.BgmFile);
+  if (settings_.BgmMode == 2) {
+    const std::string kind = MusicFileKind(settings_.BgmFile);
     if (kind == "WAV") {
-      WavStart();
+      music.WavStart();
     } else if (kind == "MP3") {
-      Mp3Start();
+      music.Mp3Start();
       plat::SetTimerEnabled(Timer1, true);
     }
   }
@@ -91,11 +93,11 @@ void SaverForm::MouseMove() {
 
 void SaverForm::KeyDown() { ExitSaver(); }
 
-void SaverForm::Timer1Tick() { Mp3LoopTick(); }
+void SaverForm::Timer1Tick() { music.Mp3LoopTick(); }
 
 void SaverForm::Timer2Tick() {
-  CdMonitorTick();
-  plat::SetTimerEnabled(Timer2, CdKeepPolling != 0);
+  music.CdMonitorTick();
+  plat::SetTimerEnabled(Timer2, music.CdKeepPolling);
 }
 
 void SaverForm::Timer3Tick() {
@@ -107,40 +109,41 @@ void SaverForm::Timer4Tick() { drawer_.PickColourScheme(); }
 
 void SaverForm::ExitSaver() {
   plat::YieldToEvents();
-  const bool saver_command = SaverCommandInForce();
+  const bool saver_command = session_.SaverCommand;
   if (saver_command && !IsWindowsNT()) {
-    CursorCounter = plat::ShowCursor(CursorCounter != 0);
+    session_.CursorCounter = plat::ShowCursor(session_.CursorCounter != 0);
     if (!plat::CheckSaverPassword(plat::SaverWindowHandle())) {
-      CursorCounter = plat::ShowCursor(false);
+      session_.CursorCounter = plat::ShowCursor(false);
       return;
     }
   }
   if (plat::TimerEnabled(Timer2)) {
     plat::SetTimerEnabled(Timer2, false);
-    CdClose();
+    music.CdClose();
   }
-  if (g_settings.BgmMode == 2) {
-    const std::string kind = MusicFileKind(g_settings.BgmFile);
-    if (kind == "WAV") WavStop();
+  if (settings_.BgmMode == 2) {
+    const std::string kind = MusicFileKind(settings_.BgmFile);
+    if (kind == "WAV") music.WavStop();
     if (kind == "MP3") {
-      Mp3Close();
+      music.Mp3Close();
       plat::SetTimerEnabled(Timer1, false);
     }
   }
   if (saver_command) {
     SetSaverRunning(true);
-    CursorCounter = plat::ShowCursor(CursorCounter != 0);
+    session_.CursorCounter = plat::ShowCursor(session_.CursorCounter != 0);
   }
   plat::UnloadSaverWindow();
   plat::EndProcess();
 }
 
-SaverForm& LoadSaverForm() {
-  static std::unique_ptr<SaverForm> form;  // lives until the process ends
+SaverForm& LoadSaverForm(Program& program) {
+  // The window's handlers reach the form through the program, which outlives both.
+  std::unique_ptr<SaverForm>& form = program.saver;
   plat::LoadSaverWindow({kSaverTitle, kSaverFormBack, kSaverDisplayBack},
-                        {[] { form->Click(); }, [] { form->MouseMove(); }, [] { form->KeyDown(); },
-                         [] { form->DesktopChanged(); }});
-  form = std::make_unique<SaverForm>();
+                        {[&form] { form->Click(); }, [&form] { form->MouseMove(); }, [&form] { form->KeyDown(); },
+                         [&form] { form->DesktopChanged(); }});
+  form = std::make_unique<SaverForm>(program.settings, program.session);
   SaverForm& f = *form;
   f.Timer1 = plat::CreateTimer(1000, false, [&f] { f.Timer1Tick(); });
   f.Timer2 = plat::CreateTimer(200, false, [&f] { f.Timer2Tick(); });

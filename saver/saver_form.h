@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "music/players.h"
 #include "platform/events.h"
 #include "runtime/random.h"
 #include "saver/tree_grower.h"
 #include "saver/trees.h"
+#include "startup/startup.h"
 
 namespace brisalo {
 
@@ -17,7 +19,8 @@ inline constexpr plat::Colour kSaverDisplayBack = plat::Rgb(128, 128, 255);
 
 class SaverForm {
  public:
-  SaverForm();
+  // The form plays what the settings name and keeps the session's cursor count.
+  SaverForm(const Settings& settings, Session& session);
 
   // The Load event: sizes the window to the screen, starts the music, shows the window.
   void Load();
@@ -41,6 +44,8 @@ class SaverForm {
   plat::TimerId Timer3 = 0;  // starts the drawing, 100 ms
   plat::TimerId Timer4 = 0;  // colour scheme, 1000 ms
 
+  Music music;
+
   TreeDrawer& Drawer() { return drawer_; }
   // The drawers of the monitors other than the primary, in the order of their areas.
   int OtherMonitorCount() const { return static_cast<int>(others_.size()); }
@@ -58,17 +63,20 @@ class SaverForm {
   // Steps 1 to 3 of the Load event over the whole desktop, and a drawer for every other monitor.
   void CoverDesktop();
 
+  const Settings& settings_;
+  Session& session_;
   TreeDrawer drawer_;
   std::vector<std::unique_ptr<Other>> others_;
 };
 
-// The process-wide random generator of the forms runtime.
+// The random generator of the forms runtime; process-wide because the runtime has exactly one.
 plat::RandomSource& ProcessRandom();
 
 // "MP3", "WAV" or anything else: the upper-cased last three characters of the music file.
 std::string MusicFileKind(const std::string& file);
 
-// Loads the saver form: creates its window hidden with its timers, then runs its Load event.
-SaverForm& LoadSaverForm();
+// Loads the saver form into the program: creates its window hidden with its timers, then runs
+// its Load event.
+SaverForm& LoadSaverForm(Program& program);
 
 }  // namespace brisalo

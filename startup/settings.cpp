@@ -9,8 +9,6 @@
 
 namespace brisalo {
 
-Settings g_settings;
-
 namespace {
 
 constexpr std::uint32_t kReadBufferSize = 256;
@@ -72,8 +70,7 @@ void SetNumber(std::int16_t& field, const std::string& text) {
 
 std::string IniFileName() { return plat::ProgramFolder() + plat::PathSeparator() + "Brisalo.ini"; }
 
-void LoadSettings() {
-  Settings& s = g_settings;
+void LoadSettings(Settings& s) {
   std::string t;
   Try([&] { t = ReadIniValue(kSection, kKeyMode, IniFileName()); });
   Try([&] { SetNumber(s.BgmMode, t); });

@@ -9,13 +9,12 @@
 
 namespace brisalo {
 
-std::int32_t CursorCounter = 0;
-
-bool SaverCommandInForce() { return ModeLetter(plat::CommandLine()) == "S"; }
+Program::Program() = default;
+Program::~Program() = default;
 
 bool IsWindowsNT() { return !plat::HasLegacyPasswordServices(); }
 
-void Main() {
+void Main(Program& program) {
   // Both searches are always made, in this order.
   const bool saver_running = plat::FindWindowByTitle(kSaverTitle);
   const bool dialog_open = plat::FindWindowByTitle(kDialogTitle);
@@ -29,7 +28,7 @@ void Main() {
     return;
   }
 
-  LoadSettings();
+  LoadSettings(program.settings);
 
   if (ModeLetter(args) == "A") {
     if (!IsWindowsNT()) {
@@ -42,15 +41,18 @@ void Main() {
   }
 
   if (ModeLetter(args) == "C") {
-    ShowSettingsDialogModal();
+    ShowSettingsDialogModal(program);
     plat::EndProcess();
   }
 
   if (!args.empty() && ModeLetter(args) != "S") plat::EndProcess();
 
-  if (ModeLetter(args) == "S") CursorCounter = plat::ShowCursor(false);
+  Session session;
+  session.SaverCommand = ModeLetter(args) == "S";
+  if (ModeLetter(args) == "S") session.CursorCounter = plat::ShowCursor(false);
+  program.session = session;
 
-  LoadSaverForm();
+  LoadSaverForm(program);
 }
 
 void SetSaverRunning(bool flag) { plat::AnnounceSaverRunning(!flag); }

@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);  // before any Qt object exists
   plat::linux_qt::SetArguments(argc, argv);
-  brisalo::Main();
+  brisalo::Program program;  // kept until the process ends, which never returns here
+  brisalo::Main(program);
   plat::RunEventLoop();
   plat::EndProcess();
 }

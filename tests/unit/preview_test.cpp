@@ -106,7 +106,8 @@ TEST(ShowPreview, MainPassesTheHandleFromTheCommandLine) {
     SCOPED_TRACE(args);
     Start({0, 0, 152, 112}, 15);
     S().command_line = args;
-    brisalo::Main();
+    brisalo::Program program;
+    brisalo::Main(program);
     EXPECT_EQ(fake::Calls("HostWindowRect"), std::vector<std::string>{std::string("HostWindowRect ") + host});
     EXPECT_EQ(fake::Calls("PreviewWindowShow").size(), 1u);
     EXPECT_TRUE(fake::Calls("ShowCursor").empty());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "music/players.h"
 #include "saver/saver_form.h"
@@ -17,15 +18,23 @@ namespace {
 constexpr bool kNt = false;
 constexpr bool k9x = true;
 
-brisalo::SaverForm& Start(const std::string& args, bool legacy = kNt, std::vector<plat::Rect> monitors = {}) {
+std::unique_ptr<brisalo::Program> g_program;
+
+// A fresh program as start-up leaves it for the saver, before the form loads.
+brisalo::Program& Fresh(const std::string& args, bool legacy = kNt, std::vector<plat::Rect> monitors = {}) {
   fake::Reset();
   S().monitors = std::move(monitors);
   S().command_line = args;
   S().legacy_password_services = legacy;
-  brisalo::g_settings = brisalo::Settings();
-  brisalo::CursorCounter = 0;
-  if (brisalo::ModeLetter(args) == "S") brisalo::CursorCounter = plat::ShowCursor(false);
-  return brisalo::LoadSaverForm();
+  g_program = std::make_unique<brisalo::Program>();
+  brisalo::Session& session = g_program->session;
+  session.SaverCommand = brisalo::ModeLetter(args) == "S";
+  if (session.SaverCommand) session.CursorCounter = plat::ShowCursor(false);
+  return *g_program;
+}
+
+brisalo::SaverForm& Start(const std::string& args, bool legacy = kNt, std::vector<plat::Rect> monitors = {}) {
+  return brisalo::LoadSaverForm(Fresh(args, legacy, std::move(monitors)));
 }
 
 std::vector<std::string> After(const std::string& entry) {
@@ -72,12 +81,10 @@ TEST(SaverForm, MusicTimersFollowTheSourceAndTheFileEnding) {
               {7, "C:\\a.mp3", false, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.mode) + " " + row.file);
-    fake::Reset();
-    S().command_line = "/s";
-    brisalo::g_settings = brisalo::Settings();
-    brisalo::g_settings.BgmMode = row.mode;
-    brisalo::g_settings.BgmFile = row.file;
-    auto& form = brisalo::LoadSaverForm();
+    brisalo::Program& program = Fresh("/s");
+    program.settings.BgmMode = row.mode;
+    program.settings.BgmFile = row.file;
+    auto& form = brisalo::LoadSaverForm(program);
     EXPECT_EQ(plat::TimerEnabled(form.Timer1), row.timer1);
     EXPECT_EQ(plat::TimerEnabled(form.Timer2), row.timer2);
   }
@@ -122,7 +129,7 @@ TEST(SaverForm, ExitOnNtShowsCursorAndTellsTheSystem) {
                          "UnloadSaverWindow",
                          "EndProcess",
                      }));
-  EXPECT_EQ(brisalo::CursorCounter, 0);
+  EXPECT_EQ(g_program->session.CursorCounter, 0);
 }
 
 TEST(SaverForm, ExitOn9xAcceptedCheck) {
@@ -154,7 +161,7 @@ TEST(SaverForm, ExitOn9xRefusedCheckGoesOnDrawing) {
                          "CheckSaverPassword 4242",
                          "ShowCursor 0 -> -1",
                      }));
-  EXPECT_EQ(brisalo::CursorCounter, -1);
+  EXPECT_EQ(g_program->session.CursorCounter, -1);
   EXPECT_TRUE(S().saver_window_loaded);
 }
 
@@ -188,15 +195,13 @@ TEST(SaverForm, SecondExitInsideTheFirstOnesYieldEndsTheProcess) {
 }
 
 TEST(SaverForm, CdTimerStopsItselfWhenTheMonitorGivesUp) {
-  fake::Reset();
-  S().command_line = "/s";
-  brisalo::g_settings = brisalo::Settings();
-  brisalo::g_settings.BgmMode = 1;
-  auto& form = brisalo::LoadSaverForm();
+  brisalo::Program& program = Fresh("/s");
+  program.settings.BgmMode = 1;
+  auto& form = brisalo::LoadSaverForm(program);
   ASSERT_TRUE(plat::TimerEnabled(form.Timer2));
-  brisalo::CdKeepPolling = -1;
+  form.music.CdKeepPolling = true;
   fake::Tick(form.Timer2);  // no drive here: the tick gives up
-  EXPECT_EQ(brisalo::CdKeepPolling, 0);
+  EXPECT_FALSE(form.music.CdKeepPolling);
   EXPECT_FALSE(plat::TimerEnabled(form.Timer2));
   S().log.clear();
   EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);
@@ -285,13 +290,10 @@ TEST(SaverForm, MonitorsLeftOfTheOriginAndOneMonitorAsToday) {
 
 TEST(SaverForm, MusicStartsOnceWhateverTheMonitors) {
   for (const auto& monitors : {std::vector<plat::Rect>{{0, 0, 1024, 768}}, kPrimaryRight}) {
-    fake::Reset();
-    S().monitors = monitors;
-    S().command_line = "/s";
-    brisalo::g_settings = brisalo::Settings();
-    brisalo::g_settings.BgmMode = 2;
-    brisalo::g_settings.BgmFile = "C:\\a.mp3";
-    auto& form = brisalo::LoadSaverForm();
+    brisalo::Program& program = Fresh("/s", kNt, monitors);
+    program.settings.BgmMode = 2;
+    program.settings.BgmFile = "C:\\a.mp3";
+    auto& form = brisalo::LoadSaverForm(program);
     EXPECT_EQ(fake::Calls("mci open").size(), 1u);
     DrawUntilYield(form, 20);
     fake::Tick(form.Timer1);

@@ -5,6 +5,7 @@
 #include "runtime/convert.h"
 #include "settings_ui/settings_dialog.h"
 #include "startup/settings.h"
+#include "startup/startup.h"
 #include "tests/fake/fake_dialog.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/fake/profile_fake.h"
@@ -24,13 +25,13 @@ class Dialog : public ::testing::Test {
     fake::Reset();
     fake::ResetDialog();
     S().program_folder = "C:\\Prog";
-    g_settings = Settings();
-    g_settings.BgmMode = static_cast<std::int16_t>(mode);
-    g_settings.BgmRepeat = static_cast<std::int16_t>(repeat);
-    g_settings.BgmFile = file;
-    g_settings.BgmDir = "C:\\Prog";
-    CursorX = CursorY = 0;
-    dialog = std::make_unique<SettingsDialog>();
+    dialog.reset();
+    settings = Settings();
+    settings.BgmMode = static_cast<std::int16_t>(mode);
+    settings.BgmRepeat = static_cast<std::int16_t>(repeat);
+    settings.BgmFile = file;
+    settings.BgmDir = "C:\\Prog";
+    dialog = std::make_unique<SettingsDialog>(settings);
   }
 
   // Runs a handler that may end the process; true when it did.
@@ -46,6 +47,7 @@ class Dialog : public ::testing::Test {
 
   bool ButtonEnabled(plat::ControlId id) { return fake::Control(id).caption_enabled; }
 
+  Settings settings;
   std::unique_ptr<SettingsDialog> dialog;
 };
 
@@ -133,7 +135,7 @@ TEST_F(Dialog, LoadSequenceForEachSourceAndRepeat) {
     for (int n = 1; n <= 20; ++n) items.push_back(std::to_string(n));
     EXPECT_EQ(Control(kBgmRepeat).items, items) << row;
     EXPECT_EQ(Control(kLblUrl).pointer, "hand.cur") << row;
-    EXPECT_EQ(g_settings.BgmMode, r.mode) << row;
+    EXPECT_EQ(settings.BgmMode, r.mode) << row;
   }
 }
 
@@ -146,8 +148,8 @@ TEST_F(Dialog, LoadPlacesTheDialogAndZoomsOpenFromTheCursorLast) {
   EXPECT_EQ(D().top, 2705);
   EXPECT_FLOAT_EQ(D().left / 15.0f, 267.0f);
   EXPECT_NEAR(D().top / 15.0, 180.0 + 1.0 / 3, 1e-9);
-  EXPECT_EQ(CursorX, 300);
-  EXPECT_EQ(CursorY, 400);
+  EXPECT_EQ(dialog->CursorX, 300);
+  EXPECT_EQ(dialog->CursorY, 400);
   EXPECT_EQ(S().log.back(), "DrawAnimatedRects 500 3 300,400,300,400 -> 267,180,757,407");
   EXPECT_FALSE(D().shown);  // not visible before the load sequence ends
   // Every skin button is initialised: mode 1 and its poll running.
@@ -176,18 +178,18 @@ TEST_F(Dialog, OpensOnThePrimaryMonitorWhereverItLies) {
 
 TEST_F(Dialog, CursorPositionThatCannotBeReadOrDoesNotFitSixteenBits) {
   D().cursor_ok = false;
-  CursorX = CursorY = 9;
+  dialog->CursorX = dialog->CursorY = 9;
   dialog->Load();
-  EXPECT_EQ(CursorX, 0);
-  EXPECT_EQ(CursorY, 0);
+  EXPECT_EQ(dialog->CursorX, 0);
+  EXPECT_EQ(dialog->CursorY, 0);
   EXPECT_EQ(S().log.back(), "DrawAnimatedRects 500 3 0,0,0,0 -> 267,180,757,407");
 
   Fresh(0, 0, "");
-  CursorX = CursorY = 9;
+  dialog->CursorX = dialog->CursorY = 9;
   D().cursor = {40000, 20};
   dialog->Load();
-  EXPECT_EQ(CursorX, 9);
-  EXPECT_EQ(CursorY, 20);
+  EXPECT_EQ(dialog->CursorX, 9);
+  EXPECT_EQ(dialog->CursorY, 20);
 }
 
 TEST_F(Dialog, SelectingASourceByMarkOrLabel) {
@@ -200,7 +202,7 @@ TEST_F(Dialog, SelectingASourceByMarkOrLabel) {
       for (int k = 0; k < 3; ++k) EXPECT_EQ(Control(kImgBgm0 + k).picture_from, k == i ? kImgOptOn : kImgOptOff);
       EXPECT_EQ(Control(kBgmRepeat).enabled, i == 1);
       EXPECT_EQ(ButtonEnabled(kCmdBgm), i == 2);
-      EXPECT_EQ(g_settings.BgmMode, i);
+      EXPECT_EQ(settings.BgmMode, i);
       EXPECT_EQ(Control(kBgmRepeat).text, "12");
       EXPECT_EQ(Control(kLblFname).text, "D:\\x.wav");
     }
@@ -209,7 +211,7 @@ TEST_F(Dialog, SelectingASourceByMarkOrLabel) {
 
 TEST_F(Dialog, FileChooserDescriptionAndAChosenFile) {
   static const char kFilter[] = "BGMﾌｧｲﾙ (MP3 WAV)\0*.MP3;*.WAV\0\0";
-  g_settings.BgmDir = "C:\\Start";
+  settings.BgmDir = "C:\\Start";
   dialog->Load();
   D().open_file = [](plat::OpenFileName& d) {
     const std::string chosen = "D:\\Music\\a.mp3";
@@ -231,9 +233,9 @@ TEST_F(Dialog, FileChooserDescriptionAndAChosenFile) {
   EXPECT_EQ(d.initial_dir, "C:\\Start");
   EXPECT_EQ(d.title, "ﾌｧｲﾙを開く");
   EXPECT_EQ(d.flags, 0u);
-  EXPECT_EQ(g_settings.BgmFile, "D:\\Music\\a.mp3");
+  EXPECT_EQ(settings.BgmFile, "D:\\Music\\a.mp3");
   EXPECT_EQ(Control(kLblFname).text, "D:\\Music\\a.mp3");
-  EXPECT_EQ(g_settings.BgmDir, "D:\\Music");
+  EXPECT_EQ(settings.BgmDir, "D:\\Music");
   dialog->ChooseFile();
   EXPECT_EQ(D().open_file_calls[1].initial_dir, "D:\\Music");
 }
@@ -247,8 +249,8 @@ TEST_F(Dialog, ACancelledOrFailedChooserChangesNothing) {
       return reply;
     };
     dialog->ChooseFile();
-    EXPECT_EQ(g_settings.BgmFile, "D:\\old.wav");
-    EXPECT_EQ(g_settings.BgmDir, "C:\\Prog");
+    EXPECT_EQ(settings.BgmFile, "D:\\old.wav");
+    EXPECT_EQ(settings.BgmDir, "C:\\Prog");
     EXPECT_EQ(Control(kLblFname).text, "D:\\old.wav");
   }
 }
@@ -303,9 +305,11 @@ TEST_F(Dialog, CancelAndTheCloseBoxWriteNothing) {
 
   Fresh(0, 0, "");
   D().on_modal = [] { D().handlers.close_box(); };
-  EXPECT_FALSE(Ends([] {
+  Program program;
+  program.settings = settings;
+  EXPECT_FALSE(Ends([&] {
     // The dialog that start-up shows.
-    ShowSettingsDialogModal();
+    ShowSettingsDialogModal(program);
   }));
   EXPECT_TRUE(fake::Profile().writes.empty());
   const auto zooms = fake::Calls("DrawAnimatedRects");

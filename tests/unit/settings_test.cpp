@@ -8,7 +8,6 @@
 #include "tests/fake/fake_platform.h"
 #include "tests/fake/profile_fake.h"
 
-using brisalo::g_settings;
 using fake::Profile;
 using fake::S;
 
@@ -20,20 +19,21 @@ struct SettingsTest : ::testing::Test {
   void SetUp() override {
     fake::Reset();
     S().program_folder = "C:\\Brisalo";
-    g_settings = brisalo::Settings();
+    settings = brisalo::Settings();
   }
   // Puts a value into the settings file the program reads.
   static void Put(const std::string& key, const std::string& value) {
     Profile().files[kWinIni]["Section"][key] = value;
   }
+  brisalo::Settings settings;
 };
 
 TEST_F(SettingsTest, NoSettingsFileGivesDefaultsAndTheProgramFolder) {
-  brisalo::LoadSettings();
-  EXPECT_EQ(g_settings.BgmMode, 0);
-  EXPECT_EQ(g_settings.BgmRepeat, 0);
-  EXPECT_EQ(g_settings.BgmFile, "");
-  EXPECT_EQ(g_settings.BgmDir, "C:\\Brisalo");
+  brisalo::LoadSettings(settings);
+  EXPECT_EQ(settings.BgmMode, 0);
+  EXPECT_EQ(settings.BgmRepeat, 0);
+  EXPECT_EQ(settings.BgmFile, "");
+  EXPECT_EQ(settings.BgmDir, "C:\\Brisalo");
   // Three reads, in order, each with an empty default and the 256-byte buffer.
   const auto reads = fake::Calls("ReadIniString");
   ASSERT_EQ(reads.size(), 3u);
@@ -62,9 +62,9 @@ TEST_F(SettingsTest, NumberReadings) {
     Put("BGMﾘﾋﾟｰﾄ", r.text);
     Put("BGMﾌｧｲﾙ", "D:\\Snd\\x.mp3");
     Profile().readable.insert("D:\\Snd\\x.mp3");
-    brisalo::LoadSettings();
-    EXPECT_EQ(g_settings.BgmMode, r.expected);
-    EXPECT_EQ(g_settings.BgmRepeat, r.expected);
+    brisalo::LoadSettings(settings);
+    EXPECT_EQ(settings.BgmMode, r.expected);
+    EXPECT_EQ(settings.BgmRepeat, r.expected);
   }
 }
 
@@ -89,11 +89,11 @@ TEST_F(SettingsTest, FileSourceWithoutAUsableFileFallsBackToNone) {
     Put("BGM区分", "2");
     Put("BGMﾘﾋﾟｰﾄ", "3");
     if (r.key_present) Put("BGMﾌｧｲﾙ", r.file);
-    brisalo::LoadSettings();
-    EXPECT_EQ(g_settings.BgmMode, 0);
-    EXPECT_EQ(g_settings.BgmRepeat, 3);
-    EXPECT_EQ(g_settings.BgmFile, "");
-    EXPECT_EQ(g_settings.BgmDir, "C:\\Brisalo");
+    brisalo::LoadSettings(settings);
+    EXPECT_EQ(settings.BgmMode, 0);
+    EXPECT_EQ(settings.BgmRepeat, 3);
+    EXPECT_EQ(settings.BgmFile, "");
+    EXPECT_EQ(settings.BgmDir, "C:\\Brisalo");
     const auto opens = fake::Calls("CanOpenForReading");
     if (*r.expected_open) {
       ASSERT_EQ(opens.size(), 1u);
@@ -131,10 +131,10 @@ TEST_F(SettingsTest, TheSourceDecidesWhatAMissingFileDoes) {
     Put("BGM区分", r.mode);
     Put("BGMﾌｧｲﾙ", r.file);
     if (r.readable) Profile().readable.insert("D:\\Snd\\x.wav");
-    brisalo::LoadSettings();
-    EXPECT_EQ(g_settings.BgmMode, r.mode_after);
-    EXPECT_EQ(g_settings.BgmFile, r.file_after);
-    EXPECT_EQ(g_settings.BgmDir, r.dir_after);
+    brisalo::LoadSettings(settings);
+    EXPECT_EQ(settings.BgmMode, r.mode_after);
+    EXPECT_EQ(settings.BgmFile, r.file_after);
+    EXPECT_EQ(settings.BgmDir, r.dir_after);
   }
 }
 
@@ -144,9 +144,9 @@ TEST_F(SettingsTest, AMusicPathBeyond255BytesIsCutAndNoLongerFound) {
   Profile().readable.insert(path);
   Put("BGM区分", "2");
   Put("BGMﾌｧｲﾙ", path);
-  brisalo::LoadSettings();
-  EXPECT_EQ(g_settings.BgmMode, 0);
-  EXPECT_EQ(g_settings.BgmFile, "");
+  brisalo::LoadSettings(settings);
+  EXPECT_EQ(settings.BgmMode, 0);
+  EXPECT_EQ(settings.BgmFile, "");
   const auto opens = fake::Calls("CanOpenForReading");
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0], "CanOpenForReading " + path.substr(0, 255));
@@ -158,46 +158,44 @@ TEST_F(SettingsTest, AMusicPathBeyond255BytesIsCutAndNoLongerFound) {
   Profile().readable.insert(fits);
   Put("BGM区分", "2");
   Put("BGMﾌｧｲﾙ", fits);
-  brisalo::LoadSettings();
-  EXPECT_EQ(g_settings.BgmMode, 2);
-  EXPECT_EQ(g_settings.BgmFile, fits);
-  EXPECT_EQ(g_settings.BgmDir, "D:\\" + std::string(246, 'm'));
+  brisalo::LoadSettings(settings);
+  EXPECT_EQ(settings.BgmMode, 2);
+  EXPECT_EQ(settings.BgmFile, fits);
+  EXPECT_EQ(settings.BgmDir, "D:\\" + std::string(246, 'm'));
 }
 
 TEST_F(SettingsTest, EveryStepRunsWhenAnEarlierOneFails) {
-  // The first read fails: the mode stays 0, everything after it still happens.
-  Profile().throw_on_read_key = "BGM区分";
-  Put("BGM区分", "1");
-  Put("BGMﾘﾋﾟｰﾄ", "4");
-  Put("BGMﾌｧｲﾙ", "D:\\Snd\\x.wav");
-  Profile().readable.insert("D:\\Snd\\x.wav");
-  brisalo::LoadSettings();
-  EXPECT_EQ(g_settings.BgmMode, 0);
-  EXPECT_EQ(g_settings.BgmRepeat, 4);
-  EXPECT_EQ(g_settings.BgmFile, "D:\\Snd\\x.wav");
-  EXPECT_EQ(g_settings.BgmDir, "D:\\Snd");
-
-  // The repeat read fails: the repeat stays 0, the rest is read.
-  SetUp();
-  Profile().throw_on_read_key = "BGMﾘﾋﾟｰﾄ";
-  Put("BGM区分", "2");
-  Put("BGMﾘﾋﾟｰﾄ", "4");
-  Put("BGMﾌｧｲﾙ", "D:\\Snd\\x.wav");
-  Profile().readable.insert("D:\\Snd\\x.wav");
-  brisalo::LoadSettings();
-  EXPECT_EQ(g_settings.BgmMode, 2);
-  EXPECT_EQ(g_settings.BgmRepeat, 0);
-  EXPECT_EQ(g_settings.BgmFile, "D:\\Snd\\x.wav");
-
-  // The file check fails: the file counts as missing.
-  SetUp();
-  Profile().throw_on_open_path = "D:\\Snd\\x.wav";
-  Put("BGM区分", "2");
-  Put("BGMﾌｧｲﾙ", "D:\\Snd\\x.wav");
-  brisalo::LoadSettings();
-  EXPECT_EQ(g_settings.BgmMode, 0);
-  EXPECT_EQ(g_settings.BgmFile, "");
-  EXPECT_EQ(g_settings.BgmDir, "C:\\Brisalo");
+  struct Row {
+    const char* name;
+    const char* failing_read;  // the key whose read fails, or ""
+    const char* failing_open;  // the path whose check fails, or ""
+    const char* mode;          // the stored mode
+    std::int16_t mode_after, repeat_after;
+    const char* file_after;
+    const char* dir_after;
+  };
+  const Row rows[] = {
+      {"the mode read fails: the mode stays 0, everything after it still happens", "BGM区分", "", "1", 0, 4,
+       "D:\\Snd\\x.wav", "D:\\Snd"},
+      {"the repeat read fails: the repeat stays 0, the rest is read", "BGMﾘﾋﾟｰﾄ", "", "2", 2, 0, "D:\\Snd\\x.wav",
+       "D:\\Snd"},
+      {"the file check fails: the file counts as missing", "", "D:\\Snd\\x.wav", "2", 0, 4, "", "C:\\Brisalo"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    Profile().throw_on_read_key = r.failing_read;
+    Profile().throw_on_open_path = r.failing_open;
+    Put("BGM区分", r.mode);
+    Put("BGMﾘﾋﾟｰﾄ", "4");
+    Put("BGMﾌｧｲﾙ", "D:\\Snd\\x.wav");
+    Profile().readable.insert("D:\\Snd\\x.wav");
+    brisalo::LoadSettings(settings);
+    EXPECT_EQ(settings.BgmMode, r.mode_after);
+    EXPECT_EQ(settings.BgmRepeat, r.repeat_after);
+    EXPECT_EQ(settings.BgmFile, r.file_after);
+    EXPECT_EQ(settings.BgmDir, r.dir_after);
+  }
 }
 
 TEST_F(SettingsTest, SettingsPathBesideTheProgram) {
@@ -219,10 +217,10 @@ TEST_F(SettingsTest, SettingsPathBesideTheProgram) {
     Profile().separator = r.separator;
     S().program_folder = r.folder;
     EXPECT_EQ(brisalo::IniFileName(), r.ini);
-    brisalo::LoadSettings();
+    brisalo::LoadSettings(settings);
     EXPECT_EQ(fake::Calls("ReadIniString").at(0),
               std::string("ReadIniString Section|BGM区分||256|") + r.ini);
-    EXPECT_EQ(g_settings.BgmDir, r.folder);
+    EXPECT_EQ(settings.BgmDir, r.folder);
   }
 }
 

@@ -1,6 +1,8 @@
 // Start-up: the mode table, the readings and the version test.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 
 #include "runtime/convert.h"
@@ -24,6 +26,8 @@ struct Outcome {
   bool settings_read;      // reached LoadSettings
 };
 
+std::unique_ptr<brisalo::Program> g_program;
+
 Outcome RunMain(const std::string& args, bool legacy = kNt) {
   fake::Reset();
   fake::ResetPreview();
@@ -31,17 +35,16 @@ Outcome RunMain(const std::string& args, bool legacy = kNt) {
   S().command_line = args;
   S().legacy_password_services = legacy;
   S().program_folder = "C:\\Sentinel";
-  brisalo::g_settings = brisalo::Settings();
-  brisalo::CursorCounter = 0;
+  g_program = std::make_unique<brisalo::Program>();
   Outcome o{};
   try {
-    brisalo::Main();
+    brisalo::Main(*g_program);
   } catch (const fake::ProcessEnded&) {
     o.ended_in_main = true;
   }
   o.saver_loaded = S().saver_window_loaded;
   o.cursor_hidden = !fake::Calls("ShowCursor 0").empty();
-  o.settings_read = brisalo::g_settings.BgmDir == "C:\\Sentinel";
+  o.settings_read = g_program->settings.BgmDir == "C:\\Sentinel";
   return o;
 }
 
@@ -76,11 +79,13 @@ TEST(Main, ModeTable) {
   }
 }
 
-TEST(Main, CursorCounterKeepsTheHideCount) {
+TEST(Main, SessionKeepsTheHideCountAndTheSaverCommand) {
   RunMain("/s");
-  EXPECT_EQ(brisalo::CursorCounter, -1);
+  EXPECT_EQ(g_program->session.CursorCounter, -1);
+  EXPECT_TRUE(g_program->session.SaverCommand);
   RunMain("");
-  EXPECT_EQ(brisalo::CursorCounter, 0);
+  EXPECT_EQ(g_program->session.CursorCounter, 0);
+  EXPECT_FALSE(g_program->session.SaverCommand);
 }
 
 TEST(Main, RunningInstanceEndsEveryModeAtOnce) {
@@ -90,7 +95,8 @@ TEST(Main, RunningInstanceEndsEveryModeAtOnce) {
       fake::Reset();
       S().window_titles = {title};
       S().command_line = args;
-      EXPECT_THROW(brisalo::Main(), fake::ProcessEnded);
+      brisalo::Program program;
+      EXPECT_THROW(brisalo::Main(program), fake::ProcessEnded);
       EXPECT_EQ(S().log, (std::vector<std::string>{"FindWindow Talvane_Main", "FindWindow Brisalo", "EndProcess"}));
     }
   }
@@ -100,7 +106,8 @@ TEST(Main, PreviewWindowBlocksNothing) {
   fake::Reset();
   S().window_titles = {"Preview Window"};
   S().command_line = "/s";
-  brisalo::Main();
+  brisalo::Program program;
+  brisalo::Main(program);
   EXPECT_TRUE(S().saver_window_loaded);
 }
 
