@@ -2,6 +2,7 @@
 
 #include "runtime/convert.h"
 #include "platform/dialog.h"
+#include "platform/profile.h"
 #include "platform/system.h"
 #include "startup/settings.h"
 #include "startup/startup.h"
@@ -203,21 +204,20 @@ void SettingsDialog::SelectSource(int source) {
 }
 
 void SettingsDialog::ChooseFile() {
-  plat::OpenFileName d;
-  d.struct_size = 76;
-  d.owner = plat::FormWindow();
-  d.instance = plat::ProgramInstance();
-  d.filter = std::string("BGMﾌｧｲﾙ (MP3 WAV)") + '\0' + "*.MP3;*.WAV" + '\0' + '\0';
-  d.file = std::string(255, '\0');
-  d.max_file = 255;
-  d.file_title = std::string(255, '\0');
-  d.max_file_title = 255;
-  d.initial_dir = settings_.BgmDir;
-  d.title = "ﾌｧｲﾙを開く";
-  d.flags = 0;
-  const std::int32_t r = plat::GetOpenFileName(d);
-  if (r <= 0) return;
-  settings_.BgmFile = d.file.substr(0, d.file.find('\0'));
+  const std::optional<std::string> chosen =
+      plat::ChooseMusicFile(settings_.BgmDir, {"BGMﾌｧｲﾙ (MP3 WAV)", "*.MP3;*.WAV"}, "ﾌｧｲﾙを開く");
+  if (!chosen) return;
+  // The settings file holds code page 932 only: a name outside it is stored by its short form,
+  // or refused, never stored as another file's name.
+  const std::optional<std::string> stored = plat::StorablePath(*chosen);
+  if (!stored) {
+    plat::ShowMessageBox(plat::FormWindow(),
+                     "このファイルの名前には、設定ファイルに保存できない文字が含まれています。\n" + *chosen +
+                         "\nファイルの名前を変えるか、別のファイルを選んでください。",
+                     "Brisalo", plat::kMbOk | plat::kMbIconError);
+    return;
+  }
+  settings_.BgmFile = *stored;
   plat::SetControlText(kLblFname, settings_.BgmFile);
   settings_.BgmDir = DirectoryOf(plat::ControlText(kLblFname));
 }

@@ -11,7 +11,9 @@ namespace brisalo {
 
 namespace {
 
-constexpr std::uint32_t kReadBufferSize = 256;
+// A value is read up to 1,024 bytes of code page 932, beyond any path the file chooser gives: a
+// buffer of 256, as first designed, cut a 140-character Japanese path and the music was lost.
+constexpr std::uint32_t kReadBufferSize = 1025;
 constexpr std::size_t kNameFieldChars = 128;
 // Positions in a path are counted in 16 bits; a longer path is not scanned at all.
 constexpr std::size_t kMaxScannedChars = 32767;

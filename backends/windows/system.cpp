@@ -10,7 +10,7 @@
 namespace plat {
 
 bool FindWindowByTitle(const std::string& title) {
-  return FindWindowA(nullptr, winplat::Utf8ToAnsi(title).c_str()) != nullptr;
+  return FindWindowW(nullptr, winplat::Utf8ToWide(title).c_str()) != nullptr;
 }
 
 std::int32_t ShowCursor(bool show) { return ::ShowCursor(show ? TRUE : FALSE); }
@@ -59,21 +59,22 @@ void ChangeSaverPassword(WindowHandle owner) {
   change(args.provider, reinterpret_cast<HWND>(static_cast<INT_PTR>(owner)), args.reserved1, args.reserved2);
 }
 
-std::string CommandLine() { return ArgumentText(winplat::AnsiToUtf8(GetCommandLineA())); }
+std::string CommandLine() { return ArgumentText(winplat::WideToUtf8(GetCommandLineW())); }
 
 std::string ProgramFolder() {
-  std::string path(MAX_PATH, '\0');
+  // The wide name: a folder of any language, and longer than MAX_PATH where the system allows it.
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (n == 0) return {};
     if (n < path.size()) {
       path.resize(n);
       break;
     }
+    if (path.size() >= 32768) return {};
     path.resize(path.size() * 2);
   }
-  // Converted first: in code page 932 the second byte of a character may be a backslash (0x5C).
-  return ProgramFolderOf(winplat::AnsiToUtf8(path));
+  return ProgramFolderOf(winplat::WideToUtf8(path));
 }
 
 float ClockSeconds() {

@@ -130,13 +130,12 @@ void DrawAnimatedRects(WindowHandle window, int animation, const Rect& from, con
             " -> " + r(to));
 }
 
-std::int64_t ProgramInstance() { return 0x400000; }
-
-std::int32_t GetOpenFileName(OpenFileName& description) {
-  D().open_file_calls.push_back(description);
-  fake::Log("GetOpenFileName");
-  if (!D().open_file) return 0;
-  return D().open_file(description);
+std::optional<std::string> ChooseMusicFile(const std::string& folder, const FileFilter& filter,
+                                           const std::string& title) {
+  D().chooser_calls.push_back({folder, filter.description, filter.patterns, title});
+  fake::Log("ChooseMusicFile " + folder);
+  if (!D().choose_file) return std::nullopt;
+  return D().choose_file();
 }
 
 void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,

@@ -18,6 +18,9 @@ struct ProfileState {
   std::vector<std::string> writes;   // every write as "section|key|value|file"
   std::string throw_on_read_key;     // ReadIniString throws for this key
   std::string throw_on_open_path;    // CanOpenForReading throws for this path
+  // StorablePath: a path here becomes its short form; one in `unstorable` has none; others stay.
+  std::map<std::string, std::string> short_paths;
+  std::set<std::string> unstorable;
 };
 
 ProfileState& Profile();

@@ -209,49 +209,71 @@ TEST_F(Dialog, SelectingASourceByMarkOrLabel) {
   }
 }
 
-TEST_F(Dialog, FileChooserDescriptionAndAChosenFile) {
-  static const char kFilter[] = "BGMﾌｧｲﾙ (MP3 WAV)\0*.MP3;*.WAV\0\0";
+TEST_F(Dialog, FileChooserAndAChosenFile) {
   settings.BgmDir = "C:\\Start";
   dialog->Load();
-  D().open_file = [](plat::OpenFileName& d) {
-    const std::string chosen = "D:\\Music\\a.mp3";
-    d.file.replace(0, chosen.size(), chosen);
-    return 1;
-  };
+  D().choose_file = [] { return std::optional<std::string>("D:\\Music\\a.mp3"); };
   dialog->SelectSource(2);
   D().handlers.button_up(kCmdBgm, plat::kLeftButton, 0);  // a click on "..."
-  ASSERT_EQ(D().open_file_calls.size(), 1u);
-  const auto& d = D().open_file_calls[0];
-  EXPECT_EQ(d.struct_size, 76u);
-  EXPECT_EQ(d.owner, fake::kFormWindow);
-  EXPECT_EQ(d.instance, plat::ProgramInstance());
-  EXPECT_EQ(d.filter, std::string(kFilter, sizeof kFilter - 1));
-  EXPECT_EQ(d.file, std::string(255, '\0'));
-  EXPECT_EQ(d.max_file, 255u);
-  EXPECT_EQ(d.file_title, std::string(255, '\0'));
-  EXPECT_EQ(d.max_file_title, 255u);
-  EXPECT_EQ(d.initial_dir, "C:\\Start");
-  EXPECT_EQ(d.title, "ﾌｧｲﾙを開く");
-  EXPECT_EQ(d.flags, 0u);
+  ASSERT_EQ(D().chooser_calls.size(), 1u);
+  const auto& c = D().chooser_calls[0];
+  EXPECT_EQ(c.folder, "C:\\Start");
+  EXPECT_EQ(c.description, "BGMﾌｧｲﾙ (MP3 WAV)");
+  EXPECT_EQ(c.patterns, "*.MP3;*.WAV");
+  EXPECT_EQ(c.title, "ﾌｧｲﾙを開く");
   EXPECT_EQ(settings.BgmFile, "D:\\Music\\a.mp3");
   EXPECT_EQ(Control(kLblFname).text, "D:\\Music\\a.mp3");
   EXPECT_EQ(settings.BgmDir, "D:\\Music");
   dialog->ChooseFile();
-  EXPECT_EQ(D().open_file_calls[1].initial_dir, "D:\\Music");
+  EXPECT_EQ(D().chooser_calls[1].folder, "D:\\Music");
 }
 
 TEST_F(Dialog, ACancelledOrFailedChooserChangesNothing) {
-  for (std::int32_t reply : {0, -1}) {
+  Fresh(2, 0, "D:\\old.wav");
+  dialog->Load();
+  D().choose_file = [] { return std::optional<std::string>(); };
+  dialog->ChooseFile();
+  EXPECT_EQ(settings.BgmFile, "D:\\old.wav");
+  EXPECT_EQ(settings.BgmDir, "C:\\Prog");
+  EXPECT_EQ(Control(kLblFname).text, "D:\\old.wav");
+  EXPECT_TRUE(D().messages.empty());
+}
+
+TEST_F(Dialog, ANameTheSettingsFileCannotHoldIsStoredShortOrRefused) {
+  const std::string zoe = "C:\\music\\Zoë.mp3", emoji = "C:\\music\\🎵.mp3";
+  struct Row {
+    const char* name;
+    std::string chosen;
+    std::string stored;  // empty: refused
+  };
+  const Row rows[] = {
+      {"fits code page 932", "D:\\曲\\ｻｸﾗ.mp3", "D:\\曲\\ｻｸﾗ.mp3"},
+      {"its short form", zoe, "C:\\music\\ZO~1.MP3"},
+      {"no short form", emoji, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
     Fresh(2, 0, "D:\\old.wav");
+    fake::Profile().short_paths[zoe] = "C:\\music\\ZO~1.MP3";
+    fake::Profile().unstorable.insert(emoji);
     dialog->Load();
-    D().open_file = [reply](plat::OpenFileName& d) {
-      d.file.replace(0, 5, "X:\\no");
-      return reply;
-    };
+    D().choose_file = [&] { return std::optional<std::string>(r.chosen); };
     dialog->ChooseFile();
-    EXPECT_EQ(settings.BgmFile, "D:\\old.wav");
-    EXPECT_EQ(settings.BgmDir, "C:\\Prog");
-    EXPECT_EQ(Control(kLblFname).text, "D:\\old.wav");
+    EXPECT_EQ(fake::Calls("StorablePath"), std::vector<std::string>{"StorablePath " + r.chosen});
+    if (r.stored.empty()) {
+      // Nothing changes, and the user is told why, in the dialog's language.
+      EXPECT_EQ(settings.BgmFile, "D:\\old.wav");
+      EXPECT_EQ(Control(kLblFname).text, "D:\\old.wav");
+      EXPECT_EQ(settings.BgmDir, "C:\\Prog");
+      ASSERT_EQ(D().messages.size(), 1u);
+      EXPECT_NE(D().messages[0].find("保存できない文字"), std::string::npos);
+      EXPECT_NE(D().messages[0].find(r.chosen), std::string::npos);
+    } else {
+      EXPECT_EQ(settings.BgmFile, r.stored);
+      EXPECT_EQ(Control(kLblFname).text, r.stored);
+      EXPECT_EQ(settings.BgmDir, DirectoryOf(r.stored));
+      EXPECT_TRUE(D().messages.empty());
+    }
   }
 }
 

@@ -34,12 +34,12 @@ TEST_F(SettingsTest, NoSettingsFileGivesDefaultsAndTheProgramFolder) {
   EXPECT_EQ(settings.BgmRepeat, 0);
   EXPECT_EQ(settings.BgmFile, "");
   EXPECT_EQ(settings.BgmDir, "C:\\Brisalo");
-  // Three reads, in order, each with an empty default and the 256-byte buffer.
+  // Three reads, in order, each with an empty default and a buffer for 1,024 bytes and the NUL.
   const auto reads = fake::Calls("ReadIniString");
   ASSERT_EQ(reads.size(), 3u);
-  EXPECT_EQ(reads[0], "ReadIniString Section|BGM区分||256|" + kWinIni);
-  EXPECT_EQ(reads[1], "ReadIniString Section|BGMﾘﾋﾟｰﾄ||256|" + kWinIni);
-  EXPECT_EQ(reads[2], "ReadIniString Section|BGMﾌｧｲﾙ||256|" + kWinIni);
+  EXPECT_EQ(reads[0], "ReadIniString Section|BGM区分||1025|" + kWinIni);
+  EXPECT_EQ(reads[1], "ReadIniString Section|BGMﾘﾋﾟｰﾄ||1025|" + kWinIni);
+  EXPECT_EQ(reads[2], "ReadIniString Section|BGMﾌｧｲﾙ||1025|" + kWinIni);
   EXPECT_TRUE(fake::Calls("CanOpenForReading").empty());
 }
 
@@ -138,30 +138,38 @@ TEST_F(SettingsTest, TheSourceDecidesWhatAMissingFileDoes) {
   }
 }
 
-TEST_F(SettingsTest, AMusicPathBeyond255BytesIsCutAndNoLongerFound) {
-  const std::string folder = "D:\\" + std::string(250, 'm');
-  const std::string path = folder + "\\x.mp3";  // 259 bytes
-  Profile().readable.insert(path);
-  Put("BGM区分", "2");
-  Put("BGMﾌｧｲﾙ", path);
-  brisalo::LoadSettings(settings);
-  EXPECT_EQ(settings.BgmMode, 0);
-  EXPECT_EQ(settings.BgmFile, "");
-  const auto opens = fake::Calls("CanOpenForReading");
-  ASSERT_EQ(opens.size(), 1u);
-  EXPECT_EQ(opens[0], "CanOpenForReading " + path.substr(0, 255));
-
-  // 255 bytes exactly still name their file.
-  SetUp();
-  const std::string fits = "D:\\" + std::string(246, 'm') + "\\x.mp3";
-  ASSERT_EQ(fits.size(), 255u);
-  Profile().readable.insert(fits);
-  Put("BGM区分", "2");
-  Put("BGMﾌｧｲﾙ", fits);
-  brisalo::LoadSettings(settings);
-  EXPECT_EQ(settings.BgmMode, 2);
-  EXPECT_EQ(settings.BgmFile, fits);
-  EXPECT_EQ(settings.BgmDir, "D:\\" + std::string(246, 'm'));
+TEST_F(SettingsTest, AValueIsReadUpTo1024Bytes) {
+  // 140 Japanese characters take 280 bytes in code page 932: read whole, the music stays.
+  std::string name;
+  for (int i = 0; i < 140; ++i) name += "曲";
+  const std::string japanese = "D:\\" + name + ".mp3";
+  // 1,024 bytes exactly still name their file; one more is cut and names none.
+  const std::string fits = "D:\\" + std::string(1015, 'm') + "\\x.mp3";
+  ASSERT_EQ(fits.size(), 1024u);
+  const std::string beyond = "D:\\" + std::string(1016, 'm') + "\\x.mp3";
+  struct Row {
+    std::string path;
+    std::int16_t mode_after;
+    std::string opened;  // what the file test was asked about
+  };
+  const Row rows[] = {
+      {japanese, 2, japanese},
+      {fits, 2, fits},
+      {beyond, 0, beyond.substr(0, 1024)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path.size());
+    SetUp();
+    Profile().readable.insert(r.path);
+    Put("BGM区分", "2");
+    Put("BGMﾌｧｲﾙ", r.path);
+    brisalo::LoadSettings(settings);
+    EXPECT_EQ(settings.BgmMode, r.mode_after);
+    EXPECT_EQ(settings.BgmFile, r.mode_after == 2 ? r.path : "");
+    const auto opens = fake::Calls("CanOpenForReading");
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0], "CanOpenForReading " + r.opened);
+  }
 }
 
 TEST_F(SettingsTest, EveryStepRunsWhenAnEarlierOneFails) {
@@ -219,7 +227,7 @@ TEST_F(SettingsTest, SettingsPathBesideTheProgram) {
     EXPECT_EQ(brisalo::IniFileName(), r.ini);
     brisalo::LoadSettings(settings);
     EXPECT_EQ(fake::Calls("ReadIniString").at(0),
-              std::string("ReadIniString Section|BGM区分||256|") + r.ini);
+              std::string("ReadIniString Section|BGM区分||1025|") + r.ini);
     EXPECT_EQ(settings.BgmDir, r.folder);
   }
 }
