@@ -2,6 +2,8 @@
 #   . "$(dirname "$0")/../lib.sh"
 # Every helper cleans up after itself through the trap that e2e_init sets.
 set -euo pipefail
+# The virtual display, screenshots, pid_alive and wait_pid_end.
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/display.sh"
 
 E2E_TMP=""
 E2E_PIDS=()
@@ -38,116 +40,33 @@ e2e_cleanup() {
   exit $rc
 }
 
-# Starts a private X server and exports DISPLAY. Never a fixed display number: other runs may
-# share the machine. start_xvfb [SIZE [MORE XVFB ARGUMENTS...]]
+# Starts a private X server and exports DISPLAY. start_xvfb [SIZE [MORE XVFB ARGUMENTS...]]
 start_xvfb() {
-  local size=${1:-1024x768x24}
-  [ $# -gt 0 ] && shift
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 77; }
-  local fifo="$E2E_TMP/displayfd"
-  : >"$fifo"
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$size" "$@" 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
-  XVFB_PID=$!
-  track_pid "$XVFB_PID"
-  local i
-  for i in $(seq 1 100); do
-    if [ -s "$fifo" ]; then break; fi
-    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-    sleep 0.05
-  done
-  [ -s "$fifo" ] || fail "Xvfb gave no display number"
-  export DISPLAY=":$(head -n1 "$fifo" | tr -d '[:space:]')"
+  local started=0
+  XVFB_PID=""
+  xvfb_start "$E2E_TMP" "$@" && started=1
+  [ -n "$XVFB_PID" ] && track_pid "$XVFB_PID"
+  [ "$started" = 1 ] || fail "no virtual display"
   # Keep the program's own caches and settings out of the user's home.
   export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/run"
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
-# Starts a private Xorg with the dummy video driver and two monitors (RandR outputs DUMMY0, the
-# primary, and DUMMY1), the one X server here that can place monitors side by side; exports
-# DISPLAY like start_xvfb. Skips the test (77) where Xorg or its dummy driver is missing.
+# Starts a private Xorg with two monitors (xorg_monitors_start in scripts/lib/display.sh) and
+# exports DISPLAY like start_xvfb; skips the test where Xorg's dummy driver is missing.
 #   start_xorg_monitors PRIMARY_MODE SECOND_MODE WHERE
-# WHERE places the second monitor against the primary: right-of, left-of, above or below. The
-# modes known are 1024x768, 1280x1024 and 800x600.
 start_xorg_monitors() {
-  local primary=$1 second=$2 where=$3
-  command -v Xorg >/dev/null && command -v xrandr >/dev/null || { echo "Xorg or xrandr is not installed" >&2; exit 77; }
-  [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] || { echo "the Xorg dummy driver is not installed" >&2; exit 77; }
-  local conf="$E2E_TMP/xorg.conf" fifo="$E2E_TMP/displayfd"
-  mkdir -p "$E2E_TMP/xorg.d"
-  # Virtual is the largest desktop the monitors may span: two of the largest mode in a row either
-  # way. The modelines are the standard VESA timings.
-  cat >"$conf" <<'CONF'
-Section "Device"
-  Identifier "dummy"
-  Driver "dummy"
-  VideoRam 256000
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 5.0 - 1000.0
-  VertRefresh 5.0 - 200.0
-  Modeline "800x600" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
-  Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
-  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "dummy"
-  Monitor "monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Virtual 2560 2048
-  EndSubSection
-EndSection
-CONF
-  : >"$fifo"
-  Xorg -displayfd 3 -noreset -nolisten tcp -config "$conf" -configdir "$E2E_TMP/xorg.d" \
-    -logfile "$E2E_TMP/xorg.log" 3>"$fifo" >"$E2E_TMP/xorg.out" 2>&1 &
-  XVFB_PID=$!
-  track_pid "$XVFB_PID"
-  local i
-  for i in $(seq 1 200); do
-    if [ -s "$fifo" ]; then break; fi
-    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xorg did not start: $(tail -n 20 "$E2E_TMP/xorg.out")"
-    sleep 0.05
-  done
-  [ -s "$fifo" ] || fail "Xorg gave no display number"
-  export DISPLAY=":$(head -n1 "$fifo" | tr -d '[:space:]')"
+  local rc=0
+  XVFB_PID=""
+  xorg_monitors_start "$E2E_TMP" "$@" || rc=$?
+  [ -n "$XVFB_PID" ] && track_pid "$XVFB_PID"
+  [ "$rc" = 77 ] && exit 77
+  [ "$rc" = 0 ] || fail "no X server with two monitors"
   export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/run"
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
-  local mode
-  for mode in 800x600 1024x768 1280x1024; do xrandr --addmode DUMMY1 "$mode" 2>/dev/null || true; done
-  xrandr --output DUMMY0 --mode "$primary" --primary --pos 0x0 --output DUMMY1 --mode "$second" "--$where" DUMMY0 ||
-    fail "xrandr could not set up the monitors"
-  [ "$(monitor_count)" = 2 ] || fail "not two monitors: $(xrandr --listmonitors)"
-}
-
-# The monitors as "WIDTHxHEIGHT+X+Y", the primary first, one a line.
-monitors() {
-  xrandr --listmonitors | awk 'NR > 1 { split($3, g, /[\/x+]/); p = ($2 ~ /\*/); line = g[1] "x" g[3] "+" g[5] "+" g[6];
-    if (p) first = line; else rest = rest line "\n" } END { printf "%s\n%s", first, rest }' | sed '/^$/d'
-}
-monitor_count() { xrandr --listmonitors | awk 'NR == 1 { print $2 }'; }
-
-# True while the process lives (and is not a zombie).
-pid_alive() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-  [ -n "$state" ] && [ "${state:0:1}" != Z ]
-}
-
-# Waits until the process has ended; false after the timeout (seconds).
-wait_pid_end() {
-  local pid=$1 timeout=${2:-5}
-  local deadline=$(( $(date +%s%N) + ${timeout%.*} * 1000000000 ))
-  while pid_alive "$pid"; do
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.02
-  done
-  return 0
 }
 
 # Sets EXIT_STATUS to the exit status of a child that has ended (call after wait_pid_end). Call
@@ -169,9 +88,6 @@ wait_window() {
     sleep 0.02
   done
 }
-
-# Saves a screenshot of the whole screen as PNG.
-screenshot() { import -window root "$1"; }
 
 # Prints "R G B" of a pixel of a PNG.
 pixel() {

@@ -2,6 +2,9 @@
 # once per build tree), Brisalo.scr installed in it, and clean-up of everything they start.
 # Source it, then call wine_setup. Skips (exit 77) only when Wine or the build is not there.
 
+# The virtual display and screenshots.
+. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/display.sh"
+
 wine_die() { echo "FAIL: $*" >&2; exit 1; }
 
 wine_cleanup() {
@@ -61,25 +64,14 @@ wine_setup() {
   printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
 
   if [ -n "${WINE_MONITORS:-}" ]; then
-    # Two monitors, "PRIMARY_MODE SECOND_MODE WHERE", on Xorg's dummy driver (see ../lib.sh).
-    (
-      . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-      E2E_TMP=$WINE_TMP
-      # shellcheck disable=SC2086
-      start_xorg_monitors $WINE_MONITORS
-      echo "$XVFB_PID" >"$WINE_TMP/xorg.pid"
-      echo "$DISPLAY" >"$WINE_TMP/display"
-    ) || exit $?
-    XVFB_PID=$(cat "$WINE_TMP/xorg.pid")
-    export DISPLAY=$(cat "$WINE_TMP/display")
+    # Two monitors, "PRIMARY_MODE SECOND_MODE WHERE", on Xorg's dummy driver.
+    local rc=0
+    # shellcheck disable=SC2086
+    xorg_monitors_start "$WINE_TMP" $WINE_MONITORS || rc=$?
+    [ "$rc" = 77 ] && exit 77
+    [ "$rc" = 0 ] || wine_die "no X server with two monitors"
   else
-    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${WINE_SCREEN:-1024x768x24}" 3>"$WINE_TMP/display" \
-      >"$WINE_TMP/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 100); do [ -s "$WINE_TMP/display" ] && break; sleep 0.05; done
-    [ -s "$WINE_TMP/display" ] || wine_die "Xvfb did not start"
-    export DISPLAY=":$(cat "$WINE_TMP/display")"
+    xvfb_start "$WINE_TMP" "${WINE_SCREEN:-1024x768x24}" || wine_die "no virtual display"
   fi
 
   # The program lives in a folder of its own on drive C, as a user would install it.
@@ -129,7 +121,7 @@ wine_wait_window() {
 wine_tool_value() { sed -n "s/^$1=//p" "$WINE_TMP/tool.out" | tr -d '\r'; }
 
 # The whole screen as a PNG.
-wine_screenshot() { import -window root "$1"; }
+wine_screenshot() { screenshot "$1"; }
 
 # Pixel counts of a region of a picture: "count r g b" lines (ImageMagick's histogram).
 wine_histogram() {
@@ -186,6 +178,5 @@ wine_use_audio() {
   track_pid() { WINE_PIDS+=("$1"); }
   fail() { wine_die "$*"; }
   note() { echo "-- $*" >&2; }
-  pid_alive() { kill -0 "$1" 2>/dev/null; }
   source "$(dirname "${BASH_SOURCE[0]}")/../audio.sh"
 }
