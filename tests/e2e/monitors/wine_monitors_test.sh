@@ -108,6 +108,12 @@ read -r pw ph px py < <(monitors | head -n1 | tr 'x+' '  ')
 xdotool mousemove $((px + 100)) $((py + 100))
 wine_start /c
 wine_wait_window Brisalo 30 || wine_die "no dialog: $(cat "$WINE_TMP/scr.err")"
+# The window exists before its load sequence places it: wait until it shows.
+for _ in $(seq 40); do
+  wine_tool find Brisalo && [ "$(wine_tool_value visible)" = 1 ] && break
+  sleep 0.25
+done
+[ "$(wine_tool_value visible)" = 1 ] || wine_die "the dialog does not show"
 [ "$(wine_tool_value rect | cut -d, -f1,2)" = "267,180" ] || wine_die "the dialog's corner is at $(wine_tool_value rect) in Windows' pixels"
 xid=$(xdotool search --onlyvisible --name '^Brisalo$' | head -n1)
 read -r x y < <(xdotool getwindowgeometry --shell "$xid" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
