@@ -1,5 +1,7 @@
 #include "saver/saver_form.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "runtime/convert.h"
@@ -23,23 +25,59 @@ namespace {
 // functions, so that the drawing loop pays for no indirection, and there is one saver form.
 SaverForm* yielding_form = nullptr;
 void FormYield() { yielding_form->YieldToEvents(); }
+void FormYieldUntil(std::int64_t wake) { yielding_form->YieldToEventsUntil(wake); }
 }  // namespace
 
 SaverForm::Other::Other(plat::DrawingSurface& surface, std::uint64_t seed, const double& colour_scheme)
-    : random(seed), grower(surface, random, &plat::ClockSeconds, colour_scheme) {}
+    : random(seed), pace(&plat::SteadyNanoseconds), grower(surface, random, &plat::ClockSeconds, colour_scheme, &pace) {}
 
 SaverForm::SaverForm(const Settings& settings, Session& session)
     : music(settings),
       settings_(settings),
       session_(session),
-      drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &FormYield}, trees) {
+      pace_(&plat::SteadyNanoseconds),
+      drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &FormYield, &pace_, &FormYieldUntil},
+              trees) {
   yielding_form = this;
 }
 
+std::int64_t SaverForm::StepOthers() {
+  // A few steps each at a time, so that events never wait long behind the other monitors.
+  constexpr int kStepsAtATime = 128;
+  std::int64_t earliest = INT64_MAX;
+  const std::int64_t now = plat::SteadyNanoseconds();
+  for (auto& other : others_) {
+    if (!PaceOn()) {  // unpaced (benchmarks): one step for each of the primary's
+      other->grower.Step();
+      earliest = 0;
+      continue;
+    }
+    for (int n = 0; n < kStepsAtATime && other->wake <= now; ++n) other->wake = other->grower.Step();
+    earliest = std::min(earliest, other->wake);
+  }
+  return earliest;
+}
+
 void SaverForm::YieldToEvents() {
-  // One step of every other monitor for each of the primary's: the same pace for all of them.
-  for (auto& other : others_) other->grower.Step();
+  if (!others_.empty()) StepOthers();
   plat::YieldToEvents();
+}
+
+void SaverForm::YieldToEventsUntil(std::int64_t wake) {
+  if (others_.empty()) {  // one monitor: exactly the primary's own yield
+    plat::YieldToEventsUntil(wake);
+    return;
+  }
+  // The other monitors' branches fall due while the primary waits for its next one: the wait is
+  // cut into pieces at their moments, and the primary's yield still returns no earlier than wake.
+  for (;;) {
+    const std::int64_t other = StepOthers();
+    if (other >= wake || plat::SteadyNanoseconds() >= wake) {
+      plat::YieldToEventsUntil(wake);
+      return;
+    }
+    plat::YieldToEventsUntil(other);
+  }
 }
 
 void SaverForm::CoverDesktop() {

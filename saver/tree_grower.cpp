@@ -14,6 +14,7 @@ void TreeGrower::BeginTree() {
   length_scale_ = std::floor(random_.Next() * 5.0f + 10.0f);
   tree_branches_ = BranchCount(fork_count_, tree_depth_);
   yields_ = 0;
+  if (pace_) pace_->StartTree(tree_branches_);
   s.SetPenWidth(10);
   s.DrawLineFore(s.Width() / 2, s.Height(), s.Width() / 2, s.Height() - 100);
   tree_open_ = true;
@@ -44,27 +45,28 @@ void TreeGrower::DrawBranch(Fan& fan) {
   Enter(static_cast<std::int16_t>(fan.depth - 1), x, y);  // may move the stack: fan is not used after it
 }
 
-void TreeGrower::Step() {
+std::int64_t TreeGrower::Step() {
   if (stack_.empty() && !tree_open_) BeginTree();
+  // The yield after a branch: as long as the pace says.
+  auto branch_done = [this] {
+    ++yields_;
+    return pace_ ? pace_->NextWake() : 0;
+  };
   for (;;) {
     if (stack_.empty()) {  // the outermost Branches has returned: the yield that ends the tree
       tree_open_ = false;
       ++yields_;
-      return;
+      return 0;
     }
     Fan& fan = stack_.back();
     if (fan.next >= fork_count_) {  // this Branches returns, and its caller yields
       stack_.pop_back();
       if (stack_.empty()) continue;
-      ++yields_;
-      return;
+      return branch_done();
     }
     const std::size_t depth_before = stack_.size();
     DrawBranch(fan);
-    if (stack_.size() == depth_before) {  // the sub-fan was depth 0: the branch is done, yield
-      ++yields_;
-      return;
-    }
+    if (stack_.size() == depth_before) return branch_done();  // the sub-fan was depth 0: yield
     // Otherwise the sub-fan's first branch comes next, with no yield between.
   }
 }

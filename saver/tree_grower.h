@@ -8,19 +8,22 @@
 
 #include "platform/surface.h"
 #include "runtime/random.h"
+#include "saver/pace.h"
 
 namespace brisalo {
 
 class TreeGrower {
  public:
-  // The colour scheme is read, like the primary's, at the moment each branch is drawn.
+  // The colour scheme is read, like the primary's, at the moment each branch is drawn. With a
+  // pace, each tree is told to it as TreeDrawer tells its own.
   TreeGrower(plat::DrawingSurface& surface, plat::RandomSource& random, float (*clock_seconds)(),
-             const double& colour_scheme)
-      : surface_(surface), random_(random), clock_seconds_(clock_seconds), colour_scheme_(colour_scheme) {}
+             const double& colour_scheme, TreePace* pace = nullptr)
+      : surface_(surface), random_(random), clock_seconds_(clock_seconds), colour_scheme_(colour_scheme), pace_(pace) {}
 
   // Draws up to the next yield of the Part: a clear and trunk and the first branch, one more
-  // branch, or the end of a tree.
-  void Step();
+  // branch, or the end of a tree. Returns the moment before which the next step must not come
+  // (the pace's wake after a branch), or 0 when it may come at once.
+  std::int64_t Step();
   // The next step begins a new tree.
   void StartAgain() {
     stack_.clear();
@@ -48,6 +51,7 @@ class TreeGrower {
   plat::RandomSource& random_;
   float (*clock_seconds_)();
   const double& colour_scheme_;
+  TreePace* pace_;
   std::vector<Fan> stack_;
   bool tree_open_ = false;  // the final yield of the tree is still to come
   std::int16_t fork_count_ = 0, tree_depth_ = 0;

@@ -14,13 +14,33 @@ Program::~Program() = default;
 
 bool IsWindowsNT() { return !plat::HasLegacyPasswordServices(); }
 
+plat::WindowHandle SettingsOwner(const std::string& args) {
+  // The display settings pass their window as /c:HWND or /c HWND; without one the dialog belongs
+  // to the window the user works in, as the system's own screen-saver library does it.
+  const auto handle = plat::RoundToInt32(plat::LenientNumber(HandleText(args)));
+  if (handle && *handle != 0) return *handle;
+  return plat::ForegroundWindow();
+}
+
+bool TakesInstanceGuard(const std::string& args) {
+  const std::string letter = ModeLetter(args);
+  return args.empty() || letter == "S" || letter == "C";
+}
+
 void Main(Program& program) {
+  // The title search cannot see a window that a start made at the same instant has not shown
+  // yet, so the saver and the dialog first claim a guard that only one process can hold. The
+  // claim goes first; a start that loses it ends with the searches.
+  const std::string args = plat::CommandLine();
+  const bool guard_lost = TakesInstanceGuard(args) && !plat::ClaimInstanceGuard();
+
   // Both searches are always made, in this order.
   const bool saver_running = plat::FindWindowByTitle(kSaverTitle);
   const bool dialog_open = plat::FindWindowByTitle(kDialogTitle);
-  if (saver_running || dialog_open) plat::EndProcess();
+  // A second "Settings" click while the dialog is open shows that dialog instead of nothing.
+  if (dialog_open) plat::BringWindowToFront(kDialogTitle);
+  if (saver_running || dialog_open || guard_lost) plat::EndProcess();
 
-  const std::string args = plat::CommandLine();
   if (ModeLetter(args) == "P") {
     // A handle beyond 32 bits names no window; it reads as 0.
     const auto host = plat::RoundToInt32(plat::LenientNumber(HandleText(args)));
@@ -41,7 +61,7 @@ void Main(Program& program) {
   }
 
   if (ModeLetter(args) == "C") {
-    ShowSettingsDialogModal(program);
+    ShowSettingsDialogModal(program, SettingsOwner(args));
     plat::EndProcess();
   }
 

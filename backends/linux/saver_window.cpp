@@ -1,14 +1,11 @@
 // The saver window on Qt: an override-redirect full-screen widget over a back buffer that our
-// rasteriser draws into. Once a frame the rectangle drawn since the last one is shown: straight
-// from memory shared with the X server where it can, otherwise through a QImage on the buffer.
+// rasteriser draws into. Each frame shows the rectangle drawn since the last one, and nothing when
+// nothing was drawn: straight from memory shared with the X server where it can (ShmPresenter),
+// otherwise through a QImage on the buffer.
 #include "platform/saver_window.h"
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
-#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -27,8 +24,12 @@
 #include <memory>
 #include <vector>
 
+#include "backends/linux/keep_on_top.h"
 #include "backends/linux/qt_app.h"
+#include "backends/linux/shm_presenter.h"
 #include "backends/shared/raster.h"
+
+extern "C" char* XDisplayString(struct _XDisplay* display);  // from Xlib, whose header clashes with Qt's
 
 namespace plat {
 
@@ -38,12 +39,10 @@ namespace {
 // the surface, and the end of the process may come from inside a handler of the window.
 struct Display {
   std::vector<std::uint32_t> pixels;  // the memory, unless it is shared with the X server
-  std::uint32_t* shared = nullptr;    // memory the X server reads directly (MIT-SHM)
-  std::size_t shared_bytes = 0;
-  xcb_shm_seg_t segment = 0;
-  xcb_gcontext_t gc = 0;
+  linux_qt::ShmPresenter shared;      // the memory the X server reads directly, when it can
   bool expose_all = false;  // the X server uncovered part of the window: show all of it again
   QImage image;
+  std::uint32_t* memory = nullptr;  // the buffer, shared or not
   RasterSurface surface;  // the primary monitor's area of the memory
   // The other monitors' areas, each drawn by a drawer of its own, and every area's place in the
   // memory (the primary's first).
@@ -149,111 +148,6 @@ xcb_connection_t* XcbConnection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-// Topmost without a window manager's help: whenever another window covers part of the saver
-// (a window mapped or raised later, a frame a window manager raises), the saver goes back on
-// top. At most a few times a second, so that two such windows cannot chase each other for ever.
-class KeepOnTop final : public QAbstractNativeEventFilter {
- public:
-  explicit KeepOnTop(xcb_window_t window) : window_(window) {}
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) == XCB_EXPOSE &&
-        reinterpret_cast<const xcb_expose_event_t*>(event)->window == window_) {
-      // Qt may show its own older copy there; the next frame shows the drawing again.
-      TheDisplay().expose_all = true;
-      return false;
-    }
-    if ((event->response_type & 0x7F) != XCB_VISIBILITY_NOTIFY) return false;
-    const auto* visibility = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
-    if (visibility->window != window_ || visibility->state == XCB_VISIBILITY_UNOBSCURED) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_raise_ < std::chrono::milliseconds(200)) {
-      // Too soon: try once more when the pause is over, in case nothing else comes.
-      if (!retry_pending_) {
-        retry_pending_ = true;
-        QTimer::singleShot(200, [this] {
-          retry_pending_ = false;
-          Raise();
-        });
-      }
-      return false;
-    }
-    Raise();
-    return false;
-  }
-
-  void Raise() {
-    xcb_connection_t* c = XcbConnection();
-    if (!c || g_window.isNull()) return;
-    last_raise_ = std::chrono::steady_clock::now();
-    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-    xcb_configure_window(c, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    xcb_flush(c);
-  }
-
- private:
-  xcb_window_t window_;
-  std::chrono::steady_clock::time_point last_raise_{};
-  bool retry_pending_ = false;
-};
-
-// Adds the visibility events to those Qt asked for on the window.
-void WatchVisibility(xcb_connection_t* c, xcb_window_t window) {
-  xcb_get_window_attributes_reply_t* a =
-      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-  if (!a) return;
-  const std::uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
-  free(a);
-  xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
-}
-
-// Memory shared with the X server, when the server is local and the window takes 32-bit pixels:
-// a frame is then shown by one request that the server carries out while the drawing goes on,
-// with no copy on our side. Lines drawn while the server reads belong to the next frame's
-// rectangle, so the screen is right again one frame later.
-bool SharedMemoryUsable(xcb_connection_t* c, xcb_window_t window) {
-  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shm_id);
-  if (!ext || !ext->present) return false;
-  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
-  if (!g) return false;
-  const int depth = g->depth;
-  free(g);
-  if (depth != 24) return false;
-  const xcb_setup_t* setup = xcb_get_setup(c);
-  for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
-    if (it.data->depth == 24) return it.data->bits_per_pixel == 32 && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-  return false;
-}
-
-void FreeShared(xcb_connection_t* c, Display& d) {
-  if (!d.shared) return;
-  xcb_shm_detach(c, d.segment);
-  shmdt(d.shared);
-  d.shared = nullptr;
-  d.shared_bytes = 0;
-}
-
-std::uint32_t* AllocateShared(xcb_connection_t* c, std::size_t bytes, xcb_shm_seg_t* segment) {
-  const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-  if (id < 0) return nullptr;
-  void* memory = shmat(id, nullptr, 0);
-  if (memory == reinterpret_cast<void*>(-1)) {
-    shmctl(id, IPC_RMID, nullptr);
-    return nullptr;
-  }
-  *segment = xcb_generate_id(c);
-  xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, *segment, id, 0));
-  // Marked for removal at once: the segment goes when both sides let go, whatever ends them.
-  shmctl(id, IPC_RMID, nullptr);
-  if (error) {
-    free(error);
-    shmdt(memory);
-    return nullptr;
-  }
-  return static_cast<std::uint32_t*>(memory);
-}
-
 // Gives the display a buffer of this many device pixels, cleared to its back colour.
 void SizeDisplay(int width, int height) {
   Display& d = TheDisplay();
@@ -261,24 +155,18 @@ void SizeDisplay(int width, int height) {
   height = std::max(height, 0);
   if (d.image.width() == width && d.image.height() == height && !d.image.isNull()) return;
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  xcb_connection_t* c = XcbConnection();
-  std::uint32_t* memory = nullptr;
-  if (c && d.gc) {
-    FreeShared(c, d);
-    if (count > 0 && (memory = AllocateShared(c, count * 4, &d.segment))) {
-      d.shared = memory;
-      d.shared_bytes = count * 4;
-      d.pixels.clear();
-      d.pixels.shrink_to_fit();
-    }
-  }
-  if (!memory) {
+  std::uint32_t* memory = d.shared.Allocate(width, height);
+  if (memory) {
+    d.pixels.clear();
+    d.pixels.shrink_to_fit();
+  } else {
     d.pixels.assign(count, 0);
     memory = d.pixels.data();
   }
   d.image = width > 0 && height > 0
                 ? QImage(reinterpret_cast<uchar*>(memory), width, height, width * 4, QImage::Format_RGB32)
                 : QImage();
+  d.memory = memory;
   d.surface.Attach(memory, width, height, width);
   d.surface.SetBackColour(d.back);
   d.surface.SetForeColour(Rgb(0, 0, 0));  // the window-text colour of the standard scheme
@@ -287,31 +175,12 @@ void SizeDisplay(int width, int height) {
   d.areas = {QRect(0, 0, width, height)};
 }
 
-std::uint32_t* Memory() {
-  Display& d = TheDisplay();
-  return d.shared ? d.shared : d.pixels.data();
-}
-
-// Shows one rectangle of the memory (in the display's pixels).
-void Put(const QRect& r) {
-  Display& d = TheDisplay();
-  if (r.isEmpty()) return;
-  xcb_connection_t* c = XcbConnection();
-  if (d.shared && c) {
-    xcb_shm_put_image(c, static_cast<xcb_window_t>(g_window->winId()), d.gc, d.image.width(), d.image.height(),
-                      r.left(), r.top(), r.width(), r.height(), d.place.left() + r.left(), d.place.top() + r.top(), 24,
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, d.segment, 0);
-  } else {
-    g_window->repaint(g_window->ToLogical(r.translated(d.place.topLeft())));
-  }
-}
-
 QRect Shifted(const DirtyRect& r, const QRect& area) {
   if (r.Empty()) return {};
   return QRect(area.left() + r.left, area.top() + r.top, r.right - r.left, r.bottom - r.top);
 }
 
-// Once a frame: show what was drawn since the last one.
+// Once a frame, and before the drawing waits: show what was drawn since the last frame.
 void PresentFrame() {
   if (g_window.isNull()) return;
   Display& d = TheDisplay();
@@ -323,12 +192,22 @@ void PresentFrame() {
     d.expose_all = false;
     changed = {QRect(0, 0, d.image.width(), d.image.height())};
   }
-  if (g_window->isVisible()) {
-    for (const QRect& r : changed) Put(r);
-    if (xcb_connection_t* c = XcbConnection()) xcb_flush(c);
+  if (!g_window->isVisible()) changed.clear();
+  for (const QRect& r : changed) {
+    if (r.isEmpty()) continue;
+    if (d.shared.IsOpen()) {
+      // The server copies while the yield goes on; FrameRead waits for it before drawing resumes.
+      d.shared.Show(r.left(), r.top(), r.width(), r.height(), d.place.left() + r.left(), d.place.top() + r.top());
+    } else {
+      g_window->repaint(g_window->ToLogical(r.translated(d.place.topLeft())));
+    }
   }
   g_window->GrabKeyboardSoon();
 }
+
+// Before the drawing goes on after a frame: a clear must never reach memory that the server is
+// still copying, or the screen would show the old tree with a cleared hole in it.
+void FrameRead() { TheDisplay().shared.WaitUntilRead(); }
 
 // RandR tells of a monitor added, removed or moved, or a new mode, in several events (each
 // screen's geometry, the desktop's size): the handler runs once, a moment after the last one.
@@ -378,24 +257,22 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
   // paint: the screen never shows what was under it.
   const auto window = static_cast<xcb_window_t>(w->winId());
   if (xcb_connection_t* c = XcbConnection()) {
-    if (SharedMemoryUsable(c, window)) {
-      d.gc = xcb_generate_id(c);
-      const std::uint32_t no_exposures = 0;
-      xcb_create_gc(c, d.gc, window, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
-    }
     const std::uint32_t pixel = ((d.back & 0xFFu) << 16) | (d.back & 0xFF00u) | ((d.back >> 16) & 0xFFu);
     xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &pixel);
-    WatchVisibility(c, window);
-    static KeepOnTop* keep_on_top = nullptr;  // one saver window a process
-    if (!keep_on_top) {
-      keep_on_top = new KeepOnTop(window);
-      qApp->installNativeEventFilter(keep_on_top);
-    }
+    // A round trip, so that the window exists on the server before the presenter's own
+    // connection names it.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    _XDisplay* xlib = x11 ? x11->display() : nullptr;
+    d.shared.Open(xlib ? XDisplayString(xlib) : nullptr, window);
+    linux_qt::KeepWindowOnTop(
+        window, [] { TheDisplay().expose_all = true; }, [] { return !g_window.isNull(); });
   }
   SizeDisplay(d.place.width(), d.place.height());
   WatchDesktop();
   linux_qt::RegisterWindow(w);
   linux_qt::SetFrameHandler(PresentFrame);
+  linux_qt::SetFrameReadHandler(FrameRead);
 }
 
 void SaverWindowMove(int left, int top) {
@@ -428,13 +305,15 @@ void SaverDisplayAreas(const std::vector<Rect>& areas) {
     if (!r.isEmpty()) kept.push_back(r);
   }
   if (kept.empty()) kept.push_back(whole);
-  // A fresh start: the whole memory in the back colour, shown again with the next frame.
-  d.surface.Attach(Memory(), whole.width(), whole.height(), whole.width());
+  // A fresh start: the whole memory in the back colour (once the server has read the last frame),
+  // shown again with the next frame.
+  d.shared.WaitUntilRead();
+  d.surface.Attach(d.memory, whole.width(), whole.height(), whole.width());
   d.surface.Clear();
   d.areas = kept;
   const int stride = whole.width();
   auto attach = [&](RasterSurface& s, const QRect& r) {
-    s.Attach(Memory() + static_cast<std::size_t>(r.top()) * stride + r.left(), r.width(), r.height(), stride);
+    s.Attach(d.memory + static_cast<std::size_t>(r.top()) * stride + r.left(), r.width(), r.height(), stride);
     s.SetBackColour(d.back);
     s.SetForeColour(Rgb(0, 0, 0));
   };
@@ -482,6 +361,7 @@ void UnloadSaverWindow() {
   SaverWidget* w = g_window;
   g_window = nullptr;
   linux_qt::SetFrameHandler(nullptr);
+  linux_qt::SetFrameReadHandler(nullptr);
   w->releaseKeyboard();
   w->hide();
   w->DestroyNative();

@@ -1,5 +1,6 @@
 // The saver's window on Win32: a borderless topmost popup with no task-bar button, drawing into a
-// 32-bit top-down DIB section through the shared rasteriser and shown once a display frame.
+// 32-bit top-down DIB section through the shared rasteriser. Each frame shows the rectangle drawn
+// since the last one, and nothing when nothing was drawn.
 #include "platform/saver_window.h"
 #include "platform/system.h"
 
@@ -86,6 +87,9 @@ void PresentDirty() {
   HDC dc = GetDC(saver.hwnd);
   for (int i = 0; i < n; ++i)
     Blit(dc, changed[i].left, changed[i].top, changed[i].right - changed[i].left, changed[i].bottom - changed[i].top);
+  // GDI may keep the copy in its batch: it must have read the DIB section before the drawing
+  // changes it again (a clear would otherwise show as a hole in the old tree).
+  GdiFlush();
   ReleaseDC(saver.hwnd, dc);
 }
 
@@ -102,6 +106,7 @@ void Paint(HWND hwnd) {
   FillRect(dc, &ps.rcPaint, saver.form_brush);
   RestoreDC(dc, saved);
   EndPaint(hwnd, &ps);
+  GdiFlush();  // as after every frame: the DIB section is read before the drawing goes on
 }
 
 void Run(const std::function<void()>& handler) {
@@ -239,6 +244,7 @@ void SaverDisplayAreas(const std::vector<Rect>& areas) {
   }
   if (kept.empty()) kept.push_back({0, 0, width, height});
   // A fresh start: the whole buffer in the back colour, shown again at the next paint.
+  GdiFlush();
   saver.surface.Attach(saver.bits, width, height, width);
   saver.surface.SetBackColour(saver.look.display_back);
   saver.surface.Clear();

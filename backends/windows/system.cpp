@@ -4,6 +4,8 @@
 #include "platform/system.h"
 
 #include "runtime/command_line.h"
+#include "backends/windows/dialog_win32.h"
+#include "backends/windows/backend.h"
 #include "backends/windows/text.h"
 #include "backends/windows/win32_words.h"
 
@@ -11,6 +13,29 @@ namespace plat {
 
 bool FindWindowByTitle(const std::string& title) {
   return FindWindowW(nullptr, winplat::Utf8ToWide(title).c_str()) != nullptr;
+}
+
+void BringWindowToFront(const std::string& title) {
+  HWND w = FindWindowW(nullptr, winplat::Utf8ToWide(title).c_str());
+  if (!w) return;
+  // The window's own message or file chooser, when one is open over it, is what the user needs.
+  HWND popup = GetLastActivePopup(w);
+  if (!popup || !IsWindowVisible(popup)) popup = w;
+  SetForegroundWindow(popup);
+  BringWindowToTop(popup);
+}
+
+WindowHandle ForegroundWindow() {
+  return static_cast<WindowHandle>(reinterpret_cast<INT_PTR>(GetForegroundWindow()));
+}
+
+bool ClaimInstanceGuard() {
+  // A named mutex of the session: its creation is one step, and the system closes the handle
+  // when the process ends. The handle is kept for the life of the process on purpose.
+  HANDLE guard = CreateMutexW(nullptr, FALSE, L"Local\\Brisalo.Instance");
+  const DWORD error = GetLastError();
+  if (!guard) return error != ERROR_ACCESS_DENIED;  // denied: another user's process holds it
+  return error != ERROR_ALREADY_EXISTS;
 }
 
 std::int32_t ShowCursor(bool show) { return ::ShowCursor(show ? TRUE : FALSE); }
@@ -123,6 +148,13 @@ float TwipsPerPixel(int index) {
 float TwipsPerPixelX() { return TwipsPerPixel(LOGPIXELSX); }
 float TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
 
-void EndProcess() { ExitProcess(0); }
+void EndProcess() {
+  // A window of another process that the settings dialog disabled must not stay so.
+  winplat::dialog::ReleaseOwner();
+  // With a media stop still waiting inside a sound driver, the drivers' own clean-up at
+  // ExitProcess could wait on it as well: end without running it.
+  if (winplat::MediaStopLeftBehind()) TerminateProcess(GetCurrentProcess(), 0);
+  ExitProcess(0);
+}
 
 }  // namespace plat

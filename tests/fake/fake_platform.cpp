@@ -73,9 +73,21 @@ using fake::S;
 
 namespace plat {
 
+bool ClaimInstanceGuard() {
+  S().guard_claims.push_back(S().log.size());
+  return !S().guard_held_elsewhere;
+}
+
 bool FindWindowByTitle(const std::string& title) {
   S().log.push_back("FindWindow " + title);
   return S().window_titles.count(title) != 0;
+}
+
+void BringWindowToFront(const std::string& title) { S().log.push_back("BringWindowToFront " + title); }
+
+WindowHandle ForegroundWindow() {
+  S().log.push_back("ForegroundWindow");
+  return S().foreground;
 }
 
 std::int32_t ShowCursor(bool show) {
@@ -124,6 +136,18 @@ void YieldToEvents() {
     auto hook = S().on_yield;
     hook();
   }
+}
+
+std::int64_t SteadyNanoseconds() {
+  ++S().steady_reads;
+  S().steady_ns += S().steady_step;
+  return S().steady_ns;
+}
+
+void YieldToEventsUntil(std::int64_t wake) {
+  S().wakes.push_back(wake);
+  if (wake > S().steady_ns) S().steady_ns = wake;
+  YieldToEvents();
 }
 
 void RunEventLoop() { S().log.push_back("RunEventLoop"); }

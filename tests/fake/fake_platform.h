@@ -46,6 +46,11 @@ struct State {
   std::vector<std::string> log;
   bool log_drawing = true;   // lines, pens, clears and yields
   std::set<std::string> window_titles;  // what the window search finds
+  plat::WindowHandle foreground = 0;     // what ForegroundWindow answers
+  // The instance guard: held by another process or not, and the calls made before each claim
+  // (the log's length then), kept apart from the log so that it shows the Part's calls alone.
+  bool guard_held_elsewhere = false;
+  std::vector<std::size_t> guard_claims;
   std::int32_t cursor_count = 0;
   bool legacy_password_services = false;  // false: the NT family
   std::deque<bool> password_results;      // CheckSaverPassword replies; true when empty
@@ -56,6 +61,12 @@ struct State {
   float twips_per_pixel = 15;
   std::function<void()> on_yield;  // runs inside every yield
   long yields = 0;
+  // The monotonic clock: each read advances it by steady_step (the time a branch takes), and a
+  // yield with a wake ahead moves it there, as a sleep would.
+  std::int64_t steady_ns = 0;
+  std::int64_t steady_step = 0;
+  long steady_reads = 0;
+  std::vector<std::int64_t> wakes;  // the wake of every YieldToEventsUntil, 0 included
   long lines = 0;
   std::vector<Timer> timers;
   bool saver_window_loaded = false;

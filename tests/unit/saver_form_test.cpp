@@ -243,15 +243,33 @@ TEST(SaverForm, WindowCoversEveryMonitorAndEachGrowsItsOwnTree) {
   EXPECT_TRUE(fake::Calls("area1 ").empty());
   EXPECT_TRUE(fake::Calls("line ").empty());
 
-  DrawUntilYield(form, 40);
+  // 1.5 s of drawing on the monotonic clock, each branch taking a microsecond.
+  S().steady_ns = 1'000'000'000;
+  S().steady_step = 1'000;
+  const std::int64_t start = S().steady_ns;
+  S().on_yield = [start] {
+    if (S().steady_ns >= start + 1'500'000'000) throw fake::ProcessEnded{};
+  };
+  EXPECT_THROW(fake::Tick(form.Timer3), fake::ProcessEnded);
+  S().on_yield = nullptr;
+  const double elapsed = (S().steady_ns - start) / 1e9;
+
   // Each trunk at the bottom centre of its own monitor (in the monitor's own coordinates).
   EXPECT_EQ(fake::Calls("line ").front(), "line 512,768 512,668 fore");
   const auto other = fake::Calls("area1 ");
   ASSERT_GE(other.size(), 3u);
   EXPECT_EQ(other[0], "area1 clear");
   EXPECT_EQ(other[2], "area1 line 640,1024 640,924 fore");
-  // The other monitor moves on once for each of the primary's yields: the same pace.
-  EXPECT_EQ(form.OtherMonitor(0).YieldsInTree(), 40);
+  // The same pace: each monitor is as far through its own tree as its size says (a tree of N
+  // branches takes N / 20,000 s, 3 to 30 s), give or take a frame.
+  const brisalo::TreeGrower& grower = form.OtherMonitor(0);
+  const double other_share = static_cast<double>(grower.YieldsInTree()) / grower.TreeBranches();
+  const double primary_share = static_cast<double>(form.Pace().Drawn()) / form.Pace().Branches();
+  const double other_due = elapsed * 1e9 / brisalo::TreeDurationNs(grower.TreeBranches());
+  const double primary_due = elapsed * 1e9 / brisalo::TreeDurationNs(form.Pace().Branches());
+  EXPECT_NEAR(other_share, other_due, 0.02);
+  EXPECT_NEAR(primary_share, primary_due, 0.02);
+  EXPECT_GT(other_share, 0.05);
   // Its own tree: its own random source, so its branches are not the primary's.
   const auto primary_lines = fake::Calls("line ");
   std::vector<std::string> other_lines;
@@ -269,7 +287,10 @@ TEST(SaverForm, OtherMonitorsShareTheColourScheme) {
     form.trees.ColourScheme = scheme;  // as a Timer4 tick leaves it
     S().log.clear();
     // A step that draws ends with a branch of depth 1; one that only closes a fan draws nothing.
-    for (int i = 0; i < 20 && fake::Calls("area1 line ").empty(); ++i) form.YieldToEvents();
+    for (int i = 0; i < 50 && fake::Calls("area1 line ").empty(); ++i) {
+      S().steady_ns += 20'000'000;  // a little later: more branches are due
+      form.YieldToEvents();
+    }
     const auto lines = fake::Calls("area1 line ");
     ASSERT_FALSE(lines.empty());
     const std::int16_t depth = form.OtherMonitor(0).TreeDepth();

@@ -107,13 +107,48 @@ wine_wait_end() {
   return 1
 }
 
-# Waits up to SECONDS until a window with the title is found; true when it is.
+# What a user would see of the window with the title: "absent", "hidden" (it exists, but
+# IsWindowVisible is false), "unmapped" (visible to Windows, not yet on the X display) or
+# "shown". Input sent before "shown" can be lost: Wine delivers it to the window under the
+# pointer on the X display.
+wine_window_state() {
+  local title=$1
+  wine_tool find "$title" || { echo absent; return; }
+  [ "$(wine_tool_value visible)" = 1 ] || { echo hidden; return; }
+  xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || { echo unmapped; return; }
+  echo shown
+}
+
+# Waits up to SECONDS until the window with the title is shown (see wine_window_state); true
+# when it is. Otherwise WINE_SEEN says what was there at the end, and how the program stood.
 wine_wait_window() {
-  local title=$1 seconds=$2 i
-  for i in $(seq $((seconds * 4))); do
-    wine_tool find "$title" && return 0
-    sleep 0.25
+  local title=$1 seconds=$2 deadline state
+  deadline=$(( $(date +%s) + seconds ))
+  while :; do
+    state=$(wine_window_state "$title")
+    [ "$state" = shown ] && return 0
+    [ "$(date +%s)" -lt "$deadline" ] || break
+    sleep 0.1
   done
+  WINE_SEEN="the window '$title' was $state after $seconds s; the program $(wine_program_state)"
+  echo "$WINE_SEEN" >&2
+  return 1
+}
+
+# "running" or "ended" for the last program started, with the end of its error output.
+wine_program_state() {
+  if [ -n "${WINE_PID:-}" ] && wine_alive "$WINE_PID"; then echo -n running; else echo -n ended; fi
+  [ -s "$WINE_TMP/scr.err" ] && echo -n "; its errors: $(tail -c 300 "$WINE_TMP/scr.err" | tr '\n' ' ')"
+  echo
+}
+
+# Waits up to SECONDS for the program to end after an input that must end it; true when it
+# did. Otherwise says what was seen: whether it still runs and what became of its window.
+wine_expect_end() {
+  local pid=$1 seconds=$2 title=${3:-Talvane_Main}
+  wine_wait_end "$pid" "$seconds" && return 0
+  WINE_SEEN="still running after $seconds s; the window '$title' is $(wine_window_state "$title")"
+  echo "$WINE_SEEN" >&2
   return 1
 }
 
