@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # brisalo /s with two monitors of different sizes (Xorg's dummy driver): the window covers both,
 # each shows the background and a tree of its own with its trunk at its own bottom centre, with
-# the primary on the left, on the right, and the second above or below; moves, a click and a key
+# the primary on the left, on the right, and the second above or below; each tree grows at the
+# pace with no torn clear; moves, a click and a key
 # on the second monitor count as on the primary; a new resolution and a monitor taken away while
 # it runs give a covered desktop and trees on every monitor; the dialog opens on the primary.
 here=$(dirname "$0")
@@ -31,6 +32,36 @@ for where in left-of right-of above below; do
   kill "$XVFB_PID"
   wait_pid_end "$XVFB_PID" 5 || true
 done
+
+# Each monitor's tree grows at the pace, sampled 50 times a second on each (the primary on the
+# right): seen growing, clears at least about 3 s apart, never a torn clear.
+start_xorg_monitors 1024x768 1280x1024 left-of
+seconds=8
+i=0
+while read -r m; do
+  "$E2E_TOOLS/frame_sampler" --title Talvane_Main --region "$m" "$seconds" >"$E2E_TMP/frames$i.txt" 2>"$E2E_TMP/frames$i.err" &
+  samplers[i]=$!
+  track_pid "${samplers[i]}"
+  regions[i]=$m
+  i=$((i + 1))
+done < <(monitors)
+start_saver /s
+for i in 0 1; do
+  wait "${samplers[i]}" || fail "the sampler of ${regions[i]} failed: $(cat "$E2E_TMP/frames$i.err")"
+  value() { sed -n "s/^$1=//p" "$E2E_TMP/frames$i.txt"; }
+  note "${regions[i]}: $(tr '\n' ' ' <"$E2E_TMP/frames$i.txt")"
+  [ "$(value first_trunk_ms)" -ge 0 ] || fail "monitor ${regions[i]}: no trunk at its bottom centre"
+  [ "$(value max_rising)" -ge 10 ] || fail "monitor ${regions[i]}: no tree seen growing ($(value max_rising) rising samples)"
+  [ "$(value clears)" -le $((seconds / 3)) ] || fail "monitor ${regions[i]}: $(value clears) clears in $seconds s"
+  if [ "$(value clears)" -ge 2 ]; then
+    [ "$(value min_gap_ms)" -ge 2800 ] || fail "monitor ${regions[i]}: two clears $(value min_gap_ms) ms apart"
+  fi
+  [ "$(value torn)" = 0 ] || fail "monitor ${regions[i]}: torn clears at $(value torn_ms) ms"
+done
+xdotool key Escape
+expect_saver_ended "Escape after sampling"
+kill "$XVFB_PID"
+wait_pid_end "$XVFB_PID" 5 || true
 
 # Input on the second monitor (on the right of the primary) counts as on the primary.
 start_xorg_monitors 1024x768 1280x1024 right-of
