@@ -132,9 +132,9 @@ struct WindowUnder {
 WindowUnder WindowFromPoint(Point point);
 // GetWindowRect: the outer rectangle in screen pixels.
 bool GetWindowRect(WindowHandle window, Rect& rect);
-inline constexpr int kIdAniCaption = 3;
-// DrawAnimatedRects: an outline moving from one rectangle to the other; returns when done.
-void DrawAnimatedRects(WindowHandle window, int animation, const Rect& from, const Rect& to);
+// The caption animation of the window (DrawAnimatedRects with IDANI_CAPTION): an outline moving
+// from one rectangle to the other, in screen pixels; returns when done.
+void AnimateCaption(WindowHandle window, const Rect& from, const Rect& to);
 
 // One entry of a file chooser's list of types: its description and its patterns ("*.MP3;*.WAV").
 struct FileFilter {

@@ -46,7 +46,7 @@ bool GetWindowRect(WindowHandle window, Rect& rect) {
   return true;
 }
 
-void DrawAnimatedRects(WindowHandle, int, const Rect& from, const Rect& to) {
+void AnimateCaption(WindowHandle, const Rect& from, const Rect& to) {
   // An outline that moves and grows from one rectangle to the other in a few steps, drawn with
   // four thin windows above everything else.
   linux_qt::App();

@@ -40,9 +40,9 @@ bool GetWindowRect(WindowHandle window, Rect& rect) {
   return true;
 }
 
-void DrawAnimatedRects(WindowHandle window, int animation, const Rect& from, const Rect& to) {
+void AnimateCaption(WindowHandle window, const Rect& from, const Rect& to) {
   const RECT a{from.left, from.top, from.right, from.bottom}, b{to.left, to.top, to.right, to.bottom};
-  ::DrawAnimatedRects(Hwnd(window), animation, &a, &b);
+  DrawAnimatedRects(Hwnd(window), IDANI_CAPTION, &a, &b);
 }
 
 std::optional<std::string> ChooseMusicFile(const std::string& folder, const FileFilter& filter,

@@ -116,12 +116,11 @@ bool GetWindowRect(WindowHandle window, Rect& rect) {
   return true;
 }
 
-void DrawAnimatedRects(WindowHandle window, int animation, const Rect& from, const Rect& to) {
+void AnimateCaption(WindowHandle window, const Rect& from, const Rect& to) {
   auto r = [](const Rect& x) {
     return fake::I(x.left) + "," + fake::I(x.top) + "," + fake::I(x.right) + "," + fake::I(x.bottom);
   };
-  fake::Log("DrawAnimatedRects " + fake::I(static_cast<long>(window)) + " " + fake::I(animation) + " " + r(from) +
-            " -> " + r(to));
+  fake::Log("AnimateCaption " + fake::I(static_cast<long>(window)) + " " + r(from) + " -> " + r(to));
 }
 
 std::optional<std::string> ChooseMusicFile(const std::string& folder, const FileFilter& filter,
