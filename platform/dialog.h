@@ -147,9 +147,9 @@ struct FileFilter {
 std::optional<std::string> ChooseMusicFile(const std::string& folder, const FileFilter& filter,
                                            const std::string& title);
 
-// ShellOpen: opens a document or address with the program associated with it (ShellExecute).
-void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
-               const std::string& parameters, const std::string& folder, int show);
+// Opens a document or web address with the program that the system associates with it (the
+// shell's "open" verb, shown normally).
+void OpenAddress(WindowHandle owner, const std::string& address);
 
 // A message about an error, with an OK button and the error sign, modal to the owner.
 void ShowErrorMessage(WindowHandle owner, const std::string& text, const std::string& caption);

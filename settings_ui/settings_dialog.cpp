@@ -254,7 +254,7 @@ void SettingsDialog::CloseBox() { Unload(); }
 
 void SettingsDialog::OpenLink() {
   plat::SetScreenPointer(plat::kPointerHourglass);
-  plat::ShellOpen(plat::FormWindow(), "open", plat::ControlText(kLblUrl), "", "", 1);
+  plat::OpenAddress(plat::FormWindow(), plat::ControlText(kLblUrl));
   plat::SetScreenPointer(plat::kPointerDefault);
 }
 

@@ -83,12 +83,8 @@ std::optional<std::string> ChooseMusicFile(const std::string& folder, const File
   return winplat::WideToUtf8(file.data());
 }
 
-void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
-                  const std::string& parameters, const std::string& folder, int show) {
-  using winplat::Utf8ToWide;
-  const std::wstring params = Utf8ToWide(parameters), dir = Utf8ToWide(folder);
-  ShellExecuteW(Hwnd(owner), Utf8ToWide(operation).c_str(), Utf8ToWide(file).c_str(),
-                params.empty() ? nullptr : params.c_str(), dir.empty() ? nullptr : dir.c_str(), show);
+void OpenAddress(WindowHandle owner, const std::string& address) {
+  ShellExecuteW(Hwnd(owner), L"open", winplat::Utf8ToWide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void ShowErrorMessage(WindowHandle owner, const std::string& text, const std::string& caption) {

@@ -131,10 +131,8 @@ std::optional<std::string> ChooseMusicFile(const std::string& folder, const File
   return D().choose_file();
 }
 
-void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
-                  const std::string& parameters, const std::string& folder, int show) {
-  fake::Log("ShellOpen " + fake::I(static_cast<long>(owner)) + " " + operation + " " + file + " [" + parameters +
-            "] [" + folder + "] " + fake::I(show));
+void OpenAddress(WindowHandle owner, const std::string& address) {
+  fake::Log("OpenAddress " + fake::I(static_cast<long>(owner)) + " " + address);
 }
 
 void ShowErrorMessage(WindowHandle owner, const std::string& text, const std::string& caption) {

@@ -348,7 +348,7 @@ TEST_F(Dialog, TheLinkOpensTheAddressUnderTheHourglass) {
   S().log.clear();
   D().handlers.click(kLblUrl);
   EXPECT_EQ(S().log, (std::vector<std::string>{"SetScreenPointer 11",
-                                               std::string("ShellOpen 500 open ") + kMakerAddress + " [] [] 1",
+                                               std::string("OpenAddress 500 ") + kMakerAddress,
                                                "SetScreenPointer 0"}));
   EXPECT_TRUE(D().loaded);
   EXPECT_EQ(std::string(kMakerAddress).find("https://www.example.com/"), 0u);
