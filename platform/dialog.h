@@ -149,11 +149,9 @@ std::optional<std::string> ChooseMusicFile(const std::string& folder, const File
 
 // ShellOpen: opens a document or address with the program associated with it (ShellExecute).
 void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
-                  const std::string& parameters, const std::string& folder, int show);
+               const std::string& parameters, const std::string& folder, int show);
 
-inline constexpr std::uint32_t kMbOk = 0x0;
-inline constexpr std::uint32_t kMbIconError = 0x10;
-// MessageBox, modal to the owner.
-void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags);
+// A message about an error, with an OK button and the error sign, modal to the owner.
+void ShowErrorMessage(WindowHandle owner, const std::string& text, const std::string& caption);
 
 }  // namespace plat

@@ -131,10 +131,9 @@ void ShellOpen(WindowHandle, const std::string& operation, const std::string& fi
   QProcess::startDetached(QStringLiteral("xdg-open"), {Q(file)});
 }
 
-void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+void ShowErrorMessage(WindowHandle owner, const std::string& text, const std::string& caption) {
   linux_qt::App();
-  QMessageBox box(flags & kMbIconError ? QMessageBox::Critical : QMessageBox::NoIcon, Q(caption), Q(text),
-                  QMessageBox::Ok, WidgetOf(owner));
+  QMessageBox box(QMessageBox::Critical, Q(caption), Q(text), QMessageBox::Ok, WidgetOf(owner));
   box.exec();
 }
 

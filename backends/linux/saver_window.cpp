@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "backends/linux/keep_on_top.h"
@@ -41,7 +42,12 @@ struct Display {
   linux_qt::ShmPresenter shared;      // the memory the X server reads directly, when it can
   bool expose_all = false;  // the X server uncovered part of the window: show all of it again
   QImage image;
-  RasterSurface surface;
+  std::uint32_t* memory = nullptr;  // the buffer, shared or not
+  RasterSurface surface;  // the primary monitor's area of the memory
+  // The other monitors' areas, each drawn by a drawer of its own, and every area's place in the
+  // memory (the primary's first).
+  std::vector<std::unique_ptr<RasterSurface>> others;
+  std::vector<QRect> areas;
   QRect place;  // device pixels, in the window
   Colour back = Rgb(128, 128, 255);
 };
@@ -73,6 +79,10 @@ class SaverWidget final : public QWidget {
     return QRect(QPoint(static_cast<int>(std::floor(device.left() / r)), static_cast<int>(std::floor(device.top() / r))),
                  QPoint(static_cast<int>(std::ceil((device.right() + 1) / r)) - 1,
                         static_cast<int>(std::ceil((device.bottom() + 1) / r)) - 1));
+  }
+
+  void DesktopChanged() {
+    if (handlers_.desktop_changed) handlers_.desktop_changed();
   }
 
   // Destroys the X window now; the object may still be running one of its own handlers.
@@ -156,28 +166,40 @@ void SizeDisplay(int width, int height) {
   d.image = width > 0 && height > 0
                 ? QImage(reinterpret_cast<uchar*>(memory), width, height, width * 4, QImage::Format_RGB32)
                 : QImage();
+  d.memory = memory;
   d.surface.Attach(memory, width, height, width);
   d.surface.SetBackColour(d.back);
   d.surface.SetForeColour(Rgb(0, 0, 0));  // the window-text colour of the standard scheme
   d.surface.Clear();
+  d.others.clear();
+  d.areas = {QRect(0, 0, width, height)};
+}
+
+QRect Shifted(const DirtyRect& r, const QRect& area) {
+  if (r.Empty()) return {};
+  return QRect(area.left() + r.left, area.top() + r.top, r.right - r.left, r.bottom - r.top);
 }
 
 // Once a frame, and before the drawing waits: show what was drawn since the last frame.
 void PresentFrame() {
   if (g_window.isNull()) return;
   Display& d = TheDisplay();
-  DirtyRect r = d.surface.TakeDirty();
+  // Each monitor's changes on their own: the union of two monitors' would be most of the desktop.
+  std::vector<QRect> changed;
+  changed.push_back(Shifted(d.surface.TakeDirty(), d.areas.front()));
+  for (std::size_t i = 0; i < d.others.size(); ++i) changed.push_back(Shifted(d.others[i]->TakeDirty(), d.areas[i + 1]));
   if (d.expose_all) {
     d.expose_all = false;
-    r = {0, 0, d.image.width(), d.image.height()};
+    changed = {QRect(0, 0, d.image.width(), d.image.height())};
   }
-  if (!r.Empty() && g_window->isVisible()) {
+  if (!g_window->isVisible()) changed.clear();
+  for (const QRect& r : changed) {
+    if (r.isEmpty()) continue;
     if (d.shared.IsOpen()) {
       // The server copies while the yield goes on; FrameRead waits for it before drawing resumes.
-      d.shared.Show(r.left, r.top, r.right - r.left, r.bottom - r.top, d.place.left() + r.left, d.place.top() + r.top);
+      d.shared.Show(r.left(), r.top(), r.width(), r.height(), d.place.left() + r.left(), d.place.top() + r.top());
     } else {
-      const QRect device(d.place.left() + r.left, d.place.top() + r.top, r.right - r.left, r.bottom - r.top);
-      g_window->repaint(g_window->ToLogical(device));
+      g_window->repaint(g_window->ToLogical(r.translated(d.place.topLeft())));
     }
   }
   g_window->GrabKeyboardSoon();
@@ -186,6 +208,30 @@ void PresentFrame() {
 // Before the drawing goes on after a frame: a clear must never reach memory that the server is
 // still copying, or the screen would show the old tree with a cleared hole in it.
 void FrameRead() { TheDisplay().shared.WaitUntilRead(); }
+
+// RandR tells of a monitor added, removed or moved, or a new mode, in several events (each
+// screen's geometry, the desktop's size): the handler runs once, a moment after the last one.
+void WatchDesktop() {
+  static QTimer* settle = nullptr;  // one saver window a process
+  if (settle) return;
+  settle = new QTimer;
+  settle->setSingleShot(true);
+  settle->setInterval(100);
+  QObject::connect(settle, &QTimer::timeout, [] {
+    if (!g_window.isNull()) g_window->DesktopChanged();
+  });
+  auto changed = [] { settle->start(); };
+  auto watch = [changed](QScreen* s) {
+    QObject::connect(s, &QScreen::geometryChanged, settle, changed);
+  };
+  for (QScreen* s : QGuiApplication::screens()) watch(s);
+  QObject::connect(qApp, &QGuiApplication::screenAdded, settle, [watch, changed](QScreen* s) {
+    watch(s);
+    changed();
+  });
+  QObject::connect(qApp, &QGuiApplication::screenRemoved, settle, changed);
+  QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, settle, changed);
+}
 
 int ToLogicalLength(int pixels) {
   const double r = g_window ? g_window->Ratio() : 1.0;
@@ -223,6 +269,7 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
         window, [] { TheDisplay().expose_all = true; }, [] { return !g_window.isNull(); });
   }
   SizeDisplay(d.place.width(), d.place.height());
+  WatchDesktop();
   linux_qt::RegisterWindow(w);
   linux_qt::SetFrameHandler(PresentFrame);
   linux_qt::SetFrameReadHandler(FrameRead);
@@ -245,7 +292,46 @@ int SaverWindowInnerHeight() {
 void SaverDisplayPlace(int left, int top, int width, int height) {
   TheDisplay().place = QRect(left, top, std::max(width, 0), std::max(height, 0));
   SizeDisplay(width, height);
+  SaverDisplayAreas({});
   if (g_window) g_window->update();
+}
+
+void SaverDisplayAreas(const std::vector<Rect>& areas) {
+  Display& d = TheDisplay();
+  const QRect whole(0, 0, d.image.width(), d.image.height());
+  std::vector<QRect> kept;
+  for (const Rect& a : areas) {
+    const QRect r = QRect(QPoint(a.left, a.top), QPoint(a.right - 1, a.bottom - 1)) & whole;
+    if (!r.isEmpty()) kept.push_back(r);
+  }
+  if (kept.empty()) kept.push_back(whole);
+  // A fresh start: the whole memory in the back colour (once the server has read the last frame),
+  // shown again with the next frame.
+  d.shared.WaitUntilRead();
+  d.surface.Attach(d.memory, whole.width(), whole.height(), whole.width());
+  d.surface.Clear();
+  d.areas = kept;
+  const int stride = whole.width();
+  auto attach = [&](RasterSurface& s, const QRect& r) {
+    s.Attach(d.memory + static_cast<std::size_t>(r.top()) * stride + r.left(), r.width(), r.height(), stride);
+    s.SetBackColour(d.back);
+    s.SetForeColour(Rgb(0, 0, 0));
+  };
+  attach(d.surface, kept.front());
+  d.others.clear();
+  for (std::size_t i = 1; i < kept.size(); ++i) {
+    d.others.push_back(std::make_unique<RasterSurface>());
+    attach(*d.others.back(), kept[i]);
+  }
+  d.expose_all = true;
+}
+
+int SaverDisplayAreaCount() { return static_cast<int>(TheDisplay().areas.size()); }
+
+DrawingSurface& SaverDisplayArea(int index) {
+  Display& d = TheDisplay();
+  if (index <= 0 || static_cast<std::size_t>(index) > d.others.size()) return d.surface;
+  return *d.others[index - 1];
 }
 
 void SaverWindowSetNormalState() {

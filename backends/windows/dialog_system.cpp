@@ -91,9 +91,10 @@ void ShellOpen(WindowHandle owner, const std::string& operation, const std::stri
                 params.empty() ? nullptr : params.c_str(), dir.empty() ? nullptr : dir.c_str(), show);
 }
 
-void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+void ShowErrorMessage(WindowHandle owner, const std::string& text, const std::string& caption) {
   // The wide form shows the Japanese text on any system locale.
-  MessageBoxW(Hwnd(owner), winplat::Utf8ToWide(text).c_str(), winplat::Utf8ToWide(caption).c_str(), flags);
+  MessageBoxW(Hwnd(owner), winplat::Utf8ToWide(text).c_str(), winplat::Utf8ToWide(caption).c_str(),
+              MB_OK | MB_ICONERROR);
 }
 
 }  // namespace plat

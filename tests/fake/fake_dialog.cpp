@@ -138,9 +138,9 @@ void ShellOpen(WindowHandle owner, const std::string& operation, const std::stri
             "] [" + folder + "] " + fake::I(show));
 }
 
-void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+void ShowErrorMessage(WindowHandle owner, const std::string& text, const std::string& caption) {
   D().messages.push_back(text);
-  fake::Log("ShowMessageBox " + fake::I(static_cast<long>(owner)) + " " + caption + " " + fake::I(flags) + " " + text);
+  fake::Log("ShowErrorMessage " + fake::I(static_cast<long>(owner)) + " " + caption + " " + text);
 }
 
 void SkinPaint(ControlId id, const FacePaint& paint) {

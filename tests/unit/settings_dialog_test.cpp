@@ -159,6 +159,23 @@ TEST_F(Dialog, LoadPlacesTheDialogAndZoomsOpenFromTheCursorLast) {
   }
 }
 
+TEST_F(Dialog, OpensOnThePrimaryMonitorWhereverItLies) {
+  const struct {
+    std::vector<plat::Rect> monitors;
+    int left, top;
+  } cases[] = {
+      {{{0, 0, 1024, 768}, {1024, 0, 2304, 1024}}, 4005, 2705},
+      {{{1280, 0, 2304, 768}, {0, 0, 1280, 1024}}, 1280 * 15 + 4005, 2705},
+      {{{0, 1024, 1024, 1792}, {0, 0, 1280, 1024}}, 4005, 1024 * 15 + 2705},
+  };
+  for (const auto& c : cases) {
+    S().monitors = c.monitors;
+    dialog->Load();
+    EXPECT_EQ(D().left, c.left);
+    EXPECT_EQ(D().top, c.top);
+  }
+}
+
 TEST_F(Dialog, CursorPositionThatCannotBeReadOrDoesNotFitSixteenBits) {
   D().cursor_ok = false;
   dialog->CursorX = dialog->CursorY = 9;
@@ -292,6 +309,8 @@ TEST_F(Dialog, AFailedWriteTellsTheUserAndKeepsTheDialogOpen) {
   ASSERT_EQ(D().messages.size(), 1u);
   EXPECT_NE(D().messages[0].find("設定を保存できませんでした"), std::string::npos);
   EXPECT_NE(D().messages[0].find("C:\\Prog\\Brisalo.ini"), std::string::npos);
+  ASSERT_EQ(fake::Calls("ShowErrorMessage").size(), 1u);
+  EXPECT_EQ(fake::Calls("ShowErrorMessage")[0].rfind("ShowErrorMessage 500 Brisalo ", 0), 0u);  // owned by the dialog
   EXPECT_TRUE(D().loaded);
   EXPECT_TRUE(fake::Calls("UnloadForm").empty());
   // Nothing chosen is lost: a second try that lands ends as usual.

@@ -63,7 +63,16 @@ wine_setup() {
   # still on the screen.
   printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
 
-  xvfb_start "$WINE_TMP" "${WINE_SCREEN:-1024x768x24}" || wine_die "no virtual display"
+  if [ -n "${WINE_MONITORS:-}" ]; then
+    # Two monitors, "PRIMARY_MODE SECOND_MODE WHERE", on Xorg's dummy driver.
+    local rc=0
+    # shellcheck disable=SC2086
+    xorg_monitors_start "$WINE_TMP" $WINE_MONITORS || rc=$?
+    [ "$rc" = 77 ] && exit 77
+    [ "$rc" = 0 ] || wine_die "no X server with two monitors"
+  else
+    xvfb_start "$WINE_TMP" "${WINE_SCREEN:-1024x768x24}" || wine_die "no virtual display"
+  fi
 
   # The program lives in a folder of its own on drive C, as a user would install it.
   WINE_APP_DIR="$WINEPREFIX/drive_c/Brisalo"

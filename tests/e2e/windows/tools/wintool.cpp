@@ -9,6 +9,7 @@
 //   wintool choose TITLE FILE
 //                          in the file-open dialog titled TITLE: prints its type and folder, puts
 //                          the UTF-8 path in FILE into its name field and presses its open button
+//   wintool combo TITLE    prints whether the list of the combo box in that window is open
 // Output goes to a file named by the environment variable WINTOOL_OUT when set (a console-less
 // Wine process has no usable standard output), else to standard output.
 #include <windows.h>
@@ -196,6 +197,26 @@ int Choose(const wchar_t* title, const wchar_t* path_file) {
   return 0;
 }
 
+BOOL CALLBACK FirstCombo(HWND w, LPARAM found) {
+  char name[32] = {};
+  GetClassNameA(w, name, sizeof name);
+  if (lstrcmpiA(name, "ComboBox") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = w;
+  return FALSE;
+}
+
+int Combo(const char* title) {
+  HWND w = FindWindowA(nullptr, title);
+  HWND combo = nullptr;
+  if (w) EnumChildWindows(w, FirstCombo, reinterpret_cast<LPARAM>(&combo));
+  if (!combo) {
+    std::fprintf(Out(), "combo=0\n");
+    return 1;
+  }
+  std::fprintf(Out(), "combo=1\ndropped=%d\n", SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) ? 1 : 0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,7 +233,8 @@ int main(int argc, char** argv) {
     std::fprintf(Out(), "acp=%u\n", GetACP());
     rc = 0;
   } else if (argc == 4 && wargc == 4 && std::string(argv[1]) == "choose") rc = Choose(wargv[2], wargv[3]);
-  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE | window HWND | activate HWND | acp | choose TITLE FILE\n");
+  else if (argc == 3 && std::string(argv[1]) == "combo") rc = Combo(argv[2]);
+  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE | window HWND | activate HWND | combo TITLE | acp | choose TITLE FILE\n");
   std::fflush(Out());
   return rc;
 }
