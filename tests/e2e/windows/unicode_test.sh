@@ -55,11 +55,7 @@ open_dialog() {  # DIR
   wine "$(cpath "$1/Brisalo.scr")" /c >>"$WINE_TMP/scr.out" 2>>"$WINE_TMP/scr.err" &
   APP=$!
   WINE_PIDS+=("$APP")
-  for _ in $(seq 80); do
-    wine_tool find Brisalo && [ "$(wine_tool_value visible)" = 1 ] && break
-    sleep 0.25
-  done
-  [ "$(wine_tool_value visible)" = 1 ] || wine_die "$LOCALE: no dialog from $1: $(tail -3 "$WINE_TMP/scr.err")"
+  wine_wait_window Brisalo 20 || wine_die "$LOCALE: no dialog from $1 ($WINE_SEEN; $(tail -3 "$WINE_TMP/scr.err"))"
   sleep 0.5  # the opening animation
   list_controls
   IFS=, read -r PL PT _ _ <<<"$(grep '^BrisaloPanel|' "$WINE_TMP/controls" | head -n1 | cut -d'|' -f3)"
@@ -102,7 +98,7 @@ choose() {  # PATHFILE FOLDER (the folder it must open in)
 save() {
   IFS=, read -r l t r b <<<"$(grep '^BrisaloSkin|' "$WINE_TMP/controls" | cut -d'|' -f3 | sort -t, -k2,2nr -k1,1n | head -n 1)"
   click $(((l + r) / 2)) $(((t + b) / 2))
-  wine_wait_end "$APP" 15 || wine_die "$LOCALE: save did not end the dialog"
+  wine_expect_end "$APP" 15 Brisalo || wine_die "$LOCALE: save did not end the dialog ($WINE_SEEN)"
 }
 
 # The saver of a folder plays its music: the tone is heard at the sound server.
@@ -115,7 +111,7 @@ expect_music() {  # DIR WHAT
   wine_wait_window Talvane_Main 30 || wine_die "$LOCALE: $2: no saver window"
   sleep 2.5
   xdotool key a
-  wine_expect_end "$saver" 10 || wine_die "$LOCALE: $2: a key did not end the saver"
+  wine_expect_end "$saver" 10 || wine_die "$LOCALE: $2: a key did not end the saver ($WINE_SEEN)"
   stop_recording
   segments "$WINE_TMP/rec.raw" 440 >"$WINE_TMP/rec.runs"
   [ "$(runs_of 440 <"$WINE_TMP/rec.runs" | wc -l)" -ge 1 ] ||
