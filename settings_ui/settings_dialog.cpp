@@ -35,13 +35,13 @@ void SettingsDialog::ZoomOpen(plat::WindowHandle window) {
   const plat::Rect from = CursorPoint();
   plat::Rect to;
   plat::GetWindowRect(window, to);
-  plat::DrawAnimatedRects(window, plat::kIdAniCaption, from, to);
+  plat::AnimateCaption(window, from, to);
 }
 
 void SettingsDialog::ZoomClose(plat::WindowHandle window) {
   plat::Rect from;
   plat::GetWindowRect(window, from);
-  plat::DrawAnimatedRects(window, plat::kIdAniCaption, from, CursorPoint());
+  plat::AnimateCaption(window, from, CursorPoint());
 }
 
 plat::Font DialogFont() { return plat::Font{"ＭＳ Ｐゴシック", 9.75f, 128}; }
@@ -254,7 +254,7 @@ void SettingsDialog::CloseBox() { Unload(); }
 
 void SettingsDialog::OpenLink() {
   plat::SetScreenPointer(plat::kPointerHourglass);
-  plat::ShellOpen(plat::FormWindow(), "open", plat::ControlText(kLblUrl), "", "", 1);
+  plat::OpenAddress(plat::FormWindow(), plat::ControlText(kLblUrl));
   plat::SetScreenPointer(plat::kPointerDefault);
 }
 
