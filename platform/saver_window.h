@@ -13,6 +13,9 @@ struct SaverWindowHandlers {
   std::function<void()> click;       // a mouse button pressed and released on the surface
   std::function<void()> mouse_move;  // one pointer-move event over the surface
   std::function<void()> key_down;    // any key, whichever control has the focus
+  // The system asks the saver to end (a saver daemon stopping the window it lent); only where the
+  // platform has such a request.
+  std::function<void()> stop;
 };
 
 struct SaverWindowLook {

@@ -103,7 +103,8 @@ void SaverForm::ExitSaver() {
 SaverForm& LoadSaverForm() {
   static std::unique_ptr<SaverForm> form;  // lives until the process ends
   plat::LoadSaverWindow({kSaverTitle, kSaverFormBack, kSaverDisplayBack},
-                        {[] { form->Click(); }, [] { form->MouseMove(); }, [] { form->KeyDown(); }});
+                        {[] { form->Click(); }, [] { form->MouseMove(); }, [] { form->KeyDown(); },
+                         [] { form->ExitSaver(); }});
   form = std::make_unique<SaverForm>();
   SaverForm& f = *form;
   f.Timer1 = plat::CreateTimer(1000, false, [&f] { f.Timer1Tick(); });

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "backends/linux/places.h"
 #include "backends/shared/ini_text.h"
 #include "platform/profile.h"
 
@@ -178,6 +179,12 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
   int error = 0;
   const auto text = ReadRegularFile(path, &error);
   if (!text && error != ENOENT) return false;
+  // The user's configuration folder of the program is made by the first save; any other missing
+  // folder fails the write, as it does on Windows.
+  const std::size_t slash = path.rfind('/');
+  if (!text && slash != std::string::npos && path.substr(0, slash) == linux_places::UserSettingsFolder() &&
+      !linux_places::MakeFolders(path.substr(0, slash)))
+    return false;
   const std::string updated = ini::SetValue(text ? *text : std::string(), ToCp932(section), ToCp932(key),
                                             ToCp932(value));
   return ReplaceFile(path, updated);

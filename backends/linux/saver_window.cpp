@@ -23,9 +23,12 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
+#include "backends/linux/hack.h"
 #include "backends/linux/qt_app.h"
 #include "backends/shared/raster.h"
 
@@ -46,6 +49,11 @@ struct Display {
   RasterSurface surface;
   QRect place;  // device pixels, in the window
   Colour back = Rgb(128, 128, 255);
+  // As a hack: the daemon's window drawn into, and its depth (24 or 32; 0 when it cannot be
+  // drawn into).
+  xcb_window_t foreign = 0;
+  int foreign_depth = 0;
+  bool foreign_shared = false;  // the daemon's window takes our pixels straight from shared memory
 };
 
 Display& TheDisplay() {
@@ -254,7 +262,7 @@ void SizeDisplay(int width, int height) {
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   xcb_connection_t* c = XcbConnection();
   std::uint32_t* memory = nullptr;
-  if (c && d.gc) {
+  if (c && d.gc && (!d.foreign || d.foreign_shared)) {
     FreeShared(c, d);
     if (count > 0 && (memory = AllocateShared(c, count * 4, &d.segment))) {
       d.shared = memory;
@@ -276,30 +284,130 @@ void SizeDisplay(int width, int height) {
   d.surface.Clear();
 }
 
+// A rectangle of the buffer into the daemon's window without shared memory, in bands that fit
+// one request. A 32-bit window gets opaque pixels: its alpha byte would otherwise be 0.
+void PutForeign(xcb_connection_t* c, const Display& d, const DirtyRect& r) {
+  if (d.foreign_depth != 24 && d.foreign_depth != 32) return;
+  const int width = r.right - r.left;
+  const auto* pixels = reinterpret_cast<const std::uint32_t*>(d.image.constBits());
+  const int stride = d.image.width();
+  const std::size_t max_bytes = std::min<std::size_t>(xcb_get_maximum_request_length(c) * 4u, 1u << 22) - 64;
+  const int band = std::max(1, static_cast<int>(max_bytes / (static_cast<std::size_t>(width) * 4u)));
+  std::vector<std::uint32_t> rows;
+  for (int top = r.top; top < r.bottom; top += band) {
+    const int height = std::min(band, r.bottom - top);
+    rows.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        rows[static_cast<std::size_t>(y) * width + x] =
+            pixels[static_cast<std::size_t>(top + y) * stride + r.left + x] | (d.foreign_depth == 32 ? 0xFF000000u : 0);
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, d.foreign, d.gc, width, height, d.place.left() + r.left,
+                  d.place.top() + top, 0, d.foreign_depth, rows.size() * 4, reinterpret_cast<const uint8_t*>(rows.data()));
+  }
+  xcb_flush(c);
+}
+
 // Once a frame: show what was drawn since the last one.
 void PresentFrame() {
-  if (g_window.isNull()) return;
   Display& d = TheDisplay();
+  const bool foreign = d.foreign != 0;
+  if (g_window.isNull() && !foreign) return;
   DirtyRect r = d.surface.TakeDirty();
   if (d.expose_all) {
     d.expose_all = false;
     r = {0, 0, d.image.width(), d.image.height()};
   }
-  if (!r.Empty() && g_window->isVisible()) {
+  if (!r.Empty() && (foreign || g_window->isVisible())) {
     xcb_connection_t* c = XcbConnection();
+    const xcb_window_t window = foreign ? d.foreign : static_cast<xcb_window_t>(g_window->winId());
     if (d.shared && c) {
-      xcb_shm_put_image(c, static_cast<xcb_window_t>(g_window->winId()), d.gc, d.image.width(), d.image.height(),
+      xcb_shm_put_image(c, window, d.gc, d.image.width(), d.image.height(),
                         r.left, r.top, r.right - r.left, r.bottom - r.top, d.place.left() + r.left,
                         d.place.top() + r.top, 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, d.segment, 0);
       xcb_flush(c);
+    } else if (foreign) {
+      if (c && d.gc) PutForeign(c, d, r);
     } else {
       const QRect device(d.place.left() + r.left, d.place.top() + r.top, r.right - r.left, r.bottom - r.top);
       g_window->repaint(g_window->ToLogical(device));
     }
   }
-  g_window->GrabKeyboardSoon();
+  if (!foreign) g_window->GrabKeyboardSoon();
 }
 
+// The daemon's window as the saver window: its size is followed, what it uncovers is shown
+// again, and its end ends the saver. Nothing else of it is touched: input, the cursor and the
+// stacking order belong to the daemon.
+class ForeignWindowWatch final : public QAbstractNativeEventFilter {
+ public:
+  ForeignWindowWatch(xcb_window_t window, std::function<void()> on_gone) : window_(window), on_gone_(std::move(on_gone)) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+      case XCB_EXPOSE:
+        if (reinterpret_cast<const xcb_expose_event_t*>(event)->window == window_) TheDisplay().expose_all = true;
+        break;
+      case XCB_CONFIGURE_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        if (e->window != window_) break;
+        Display& d = TheDisplay();
+        if (e->width != d.place.width() || e->height != d.place.height()) {
+          d.place = QRect(0, 0, e->width, e->height);
+          SizeDisplay(e->width, e->height);
+          d.expose_all = true;
+        }
+        break;
+      }
+      case XCB_DESTROY_NOTIFY:
+        if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == window_ && on_gone_) {
+          TheDisplay().foreign = 0;  // nothing is drawn into a window that is gone
+          on_gone_();
+        }
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  xcb_window_t window_;
+  std::function<void()> on_gone_;
+};
+
+void LoadForeignWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) {
+  linux_qt::App();
+  Display& d = TheDisplay();
+  d.back = look.display_back;
+  xcb_connection_t* c = XcbConnection();
+  const xcb_window_t window = linux_hack::TargetWindow();
+  xcb_get_geometry_reply_t* g = c && window ? xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr) : nullptr;
+  if (!g) {
+    std::fprintf(stderr, "brisalo: there is no window 0x%x to draw in\n", static_cast<unsigned>(window));
+    _exit(1);
+  }
+  d.foreign = window;
+  d.foreign_depth = g->depth == 24 || g->depth == 32 ? g->depth : 0;
+  d.place = QRect(0, 0, g->width, g->height);
+  free(g);
+  if (d.foreign_depth == 0) std::fprintf(stderr, "brisalo: cannot draw in a window of this depth\n");
+  if (d.foreign_depth != 0) {
+    d.gc = xcb_generate_id(c);
+    const std::uint32_t no_exposures = 0;
+    xcb_create_gc(c, d.gc, window, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
+  }
+  // Our own event selection on the daemon's window; other clients' selections are not touched.
+  const std::uint32_t mask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+  qApp->installNativeEventFilter(new ForeignWindowWatch(window, handlers.stop));
+  linux_hack::OnTermination(handlers.stop);
+  // Shared memory only where the pixels' layout is the window's own.
+  d.foreign_shared = d.foreign_depth == 24 && SharedMemoryUsable(c, window);
+  SizeDisplay(d.place.width(), d.place.height());
+  d.expose_all = true;
+  linux_qt::SetFrameHandler(PresentFrame);
+}
 int ToLogicalLength(int pixels) {
   const double r = g_window ? g_window->Ratio() : 1.0;
   return static_cast<int>(std::lround(pixels / r));
@@ -308,6 +416,10 @@ int ToLogicalLength(int pixels) {
 }  // namespace
 
 void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) {
+  if (linux_hack::Active()) {
+    LoadForeignWindow(look, std::move(handlers));
+    return;
+  }
   linux_qt::App();
   Display& d = TheDisplay();
   d.back = look.display_back;
@@ -351,13 +463,19 @@ void SaverWindowResize(int width, int height) {
   if (g_window) g_window->resize(ToLogicalLength(width), ToLogicalLength(height));
 }
 
-int SaverWindowInnerWidth() { return g_window ? static_cast<int>(std::lround(g_window->width() * g_window->Ratio())) : 0; }
+int SaverWindowInnerWidth() {
+  if (TheDisplay().foreign) return TheDisplay().place.width();
+  return g_window ? static_cast<int>(std::lround(g_window->width() * g_window->Ratio())) : 0;
+}
 
 int SaverWindowInnerHeight() {
+  if (TheDisplay().foreign) return TheDisplay().place.height();
   return g_window ? static_cast<int>(std::lround(g_window->height() * g_window->Ratio())) : 0;
 }
 
 void SaverDisplayPlace(int left, int top, int width, int height) {
+  // The daemon's window is drawn whole, at whatever size it has now.
+  if (TheDisplay().foreign) return;
   TheDisplay().place = QRect(left, top, std::max(width, 0), std::max(height, 0));
   SizeDisplay(width, height);
   if (g_window) g_window->update();
@@ -381,11 +499,20 @@ void SaverWindowMakeTopmost() {
   if (g_window) g_window->raise();
 }
 
-WindowHandle SaverWindowHandle() { return g_window ? static_cast<WindowHandle>(g_window->winId()) : 0; }
+WindowHandle SaverWindowHandle() {
+  if (TheDisplay().foreign) return static_cast<WindowHandle>(TheDisplay().foreign);
+  return g_window ? static_cast<WindowHandle>(g_window->winId()) : 0;
+}
 
 DrawingSurface& SaverDisplay() { return TheDisplay().surface; }
 
 void UnloadSaverWindow() {
+  if (TheDisplay().foreign) {
+    // The window is the daemon's: it stays, only our drawing into it stops.
+    linux_qt::SetFrameHandler(nullptr);
+    TheDisplay().foreign = 0;
+    return;
+  }
   if (g_window.isNull()) return;
   SaverWidget* w = g_window;
   g_window = nullptr;

@@ -126,6 +126,7 @@ std::int32_t VerifyScreenSavePwd(WindowHandle) { return 1; }
 void PwdChangePassword(const std::string&, WindowHandle, std::uint32_t, std::uint32_t) {}
 
 std::string CommandLine() {
+  if (const std::string* given = linux_qt::ArgumentText()) return *given;
   std::string text;
   const int argc = linux_qt::ArgumentCount();
   char** argv = linux_qt::Arguments();

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/profile.h"
 #include "platform/system.h"
 
 #include "runtime/command_line.h"
@@ -91,6 +92,10 @@ std::string ProgramFolder() {
   // Converted first: in code page 932 the second byte of a character may be a backslash (0x5C).
   return ProgramFolderOf(winplat::AnsiToUtf8(path));
 }
+
+// Both live beside the program, as they always have on Windows.
+std::string SettingsFolder() { return ProgramFolder(); }
+std::string DefaultMusicFolder() { return ProgramFolder(); }
 
 float ClockSeconds() {
   SYSTEMTIME now;
