@@ -120,14 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out << text;
   }
   std::string buffer;
-  const std::uint32_t n = plat::GetPrivateProfileString(section, key, "dflt", buffer, 256, file);
+  const std::uint32_t n = plat::ReadIniString(section, key, "dflt", buffer, 256, file);
   Check(n <= 255, "a read copies at most 255 bytes");
   Check(buffer.find('\0') != std::string::npos, "a read ends with a NUL");
-  const bool wrote = plat::WritePrivateProfileString(section, key, value, file);
+  const bool wrote = plat::WriteIniString(section, key, value, file);
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) Check(!wrote, "line breaks are refused");
   if (wrote && PlainAscii(section) && PlainAscii(key) && PlainAscii(value) && Carryable(section, key, value) &&
       section.find('\0') == std::string::npos) {
-    plat::GetPrivateProfileString(section, key, "dflt", buffer, 256, file);
+    plat::ReadIniString(section, key, "dflt", buffer, 256, file);
     Check(buffer.substr(0, buffer.find('\0')) == plat::ini::CutForBuffer(ReadBack(value), 256),
           "the backend reads back what it wrote");
   }

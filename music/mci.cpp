@@ -6,16 +6,12 @@
 
 namespace brisalo {
 
-char ReplyBuffer[kReplyBufferLength] = {};
-char ErrorTextBuffer[kErrorTextBufferLength] = {};
-std::string MciResult;
-
 std::string BufferText(const char* buffer, std::size_t length) {
   const void* nul = std::memchr(buffer, '\0', length);
   return std::string(buffer, nul ? static_cast<const char*>(nul) - buffer : length);
 }
 
-std::int32_t SendMci(const std::string& command, std::string& result) {
+std::int32_t MediaCommands::SendMci(const std::string& command, std::string& result) {
   if (command.empty()) {
     result = kNoCommandText;
     return -1;
@@ -32,19 +28,19 @@ std::int32_t SendMci(const std::string& command, std::string& result) {
   return 0;
 }
 
-std::string MciQuery(const std::string& command) {
+std::string MediaCommands::MciQuery(const std::string& command) {
   const std::int32_t code = SendMci(command, MciResult);
   if (code != 0) return "Error:" + std::to_string(code);
   return MciResult;
 }
 
-std::int32_t MciPlay(const std::string& device, const std::string& from, const std::string& to) {
+std::int32_t MediaCommands::MciPlay(const std::string& device, const std::string& from, const std::string& to) {
   std::string command = "play " + device;
   if (!from.empty()) command += " from " + from;
   if (!to.empty()) command += " to " + to;
   return SendMci(command, MciResult);
 }
 
-std::int32_t SendMciPlain(const std::string& command) { return plat::MciSendString(command, nullptr, 0); }
+std::int32_t MediaCommands::SendMciPlain(const std::string& command) { return plat::MciSendString(command, nullptr, 0); }
 
 }  // namespace brisalo

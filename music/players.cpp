@@ -6,13 +6,8 @@
 #include "music/mci.h"
 #include "runtime/convert.h"
 #include "platform/media.h"
-#include "startup/settings.h"
 
 namespace brisalo {
-
-std::int16_t CdKeepPolling = 0;
-char CdModeBuffer[kCdModeBufferLength] = {};
-char Mp3ModeBuffer[kMp3ModeBufferLength] = {};
 
 namespace {
 
@@ -31,79 +26,79 @@ double AsNumber(const std::string& text) {
   return *value;
 }
 
-void CdMonitorSteps() {
-  const std::string current = MciQuery("status cdaudio current track");
+}  // namespace
+
+void Music::CdMonitorSteps() {
+  const std::string current = Mci.MciQuery("status cdaudio current track");
   if (Failed(current)) {
-    CdKeepPolling = 0;
+    CdKeepPolling = false;
     return;
   }
-  const std::string count = MciQuery("status cdaudio number of tracks");
+  const std::string count = Mci.MciQuery("status cdaudio number of tracks");
   if (Failed(count)) {
-    CdKeepPolling = 0;
+    CdKeepPolling = false;
     return;
   }
   plat::MciSendString("status cdaudio mode", CdModeBuffer, kCdModeCapacity);
   const bool stopped = StartsWithWord(CdModeBuffer, "stopped");
-  const std::int16_t repeat = g_settings.BgmRepeat;
+  const std::int16_t repeat = settings_.BgmRepeat;
   if (repeat != 0) {
     // Both sides are evaluated: a current track that is not a number fails even on a stopped disc.
     const bool other_track = AsNumber(current) != repeat;
     if (other_track || stopped) {
-      const std::string position = MciQuery("status cdaudio position track " + std::to_string(repeat));
-      MciPlay("cdaudio", position, "");
+      const std::string position = Mci.MciQuery("status cdaudio position track " + std::to_string(repeat));
+      Mci.MciPlay("cdaudio", position, "");
     }
   } else if (stopped) {
-    MciPlay("cdaudio", "", "");
+    Mci.MciPlay("cdaudio", "", "");
   }
 }
 
-}  // namespace
-
-void CdOpen() {
-  SendMciPlain("open cdaudio");
-  SendMciPlain("set cdaudio time format tmsf");
+void Music::CdOpen() {
+  Mci.SendMciPlain("open cdaudio");
+  Mci.SendMciPlain("set cdaudio time format tmsf");
 }
 
-void CdMonitorTick() {
-  CdKeepPolling = -1;
+void Music::CdMonitorTick() {
+  CdKeepPolling = true;
   try {
     CdMonitorSteps();
   } catch (...) {
-    CdKeepPolling = 0;
+    CdKeepPolling = false;
   }
 }
 
-void CdClose() {
-  SendMciPlain("stop cdaudio");
-  SendMciPlain("close cdaudio");
+void Music::CdClose() {
+  Mci.SendMciPlain("stop cdaudio");
+  Mci.SendMciPlain("close cdaudio");
 }
 
-void Mp3Start() {
-  const std::string open = "open \"" + g_settings.BgmFile + "\" type MPEGVideo Alias " + kMp3Alias;
-  if (SendMciPlain(open) == 0) SendMciPlain(std::string("play ") + kMp3Alias);
+void Music::Mp3Start() {
+  const std::string open = "open \"" + settings_.BgmFile + "\" type MPEGVideo Alias " + kMp3Alias;
+  if (Mci.SendMciPlain(open) == 0) Mci.SendMciPlain(std::string("play ") + kMp3Alias);
 }
 
-bool Mp3IsPlaying() {
+bool Music::Mp3IsPlaying() {
   plat::MciSendString(std::string("status ") + kMp3Alias + " mode", Mp3ModeBuffer, kMp3ModeBufferLength);
   return StartsWithWord(Mp3ModeBuffer, "playing");
 }
 
-void Mp3LoopTick() {
+void Music::Mp3LoopTick() {
   if (Mp3IsPlaying()) return;
-  SendMciPlain(std::string("stop ") + kMp3Alias);
-  SendMciPlain(std::string("play ") + kMp3Alias + " from 0");
+  Mci.SendMciPlain(std::string("stop ") + kMp3Alias);
+  Mci.SendMciPlain(std::string("play ") + kMp3Alias + " from 0");
 }
 
-void Mp3Close() {
-  SendMciPlain(std::string("stop ") + kMp3Alias);
-  SendMciPlain(std::string("close ") + kMp3Alias);
+void Music::Mp3Close() {
+  Mci.SendMciPlain(std::string("stop ") + kMp3Alias);
+  Mci.SendMciPlain(std::string("close ") + kMp3Alias);
 }
 
-void WavStart() {
+void Music::WavStart() {
   if (plat::WaveOutGetNumDevs() == 0) return;
-  plat::PlaySound(g_settings.BgmFile, plat::kSndAsync | plat::kSndLoop);
+  plat::PlaySoundFile(settings_.BgmFile, plat::kSndAsync | plat::kSndLoop);
 }
 
-void WavStop() { plat::PlaySound(std::nullopt, plat::kSndSync); }
+void Music::WavStop() { plat::PlaySoundFile(std::nullopt, plat::kSndSync); }
 
 }  // namespace brisalo

@@ -1,39 +1,53 @@
-// Entry points of the background music used by the saver window: the audio CD monitor, the
-// looping MP3 device and the looping WAV sound.
+// The background music of the saver window: the audio CD monitor, the looping MP3 device and the
+// looping WAV sound.
 #pragma once
 #include <cstdint>
 
-namespace brisalo {
+#include "music/mci.h"
+#include "startup/settings.h"
 
-// True asks for further CD monitor ticks; set by every CdMonitorTick. -1 true, 0 false.
-extern std::int16_t CdKeepPolling;
+namespace brisalo {
 
 inline constexpr std::uint32_t kCdModeBufferLength = 256;
 inline constexpr std::uint32_t kCdModeCapacity = 255;
 inline constexpr std::uint32_t kMp3ModeBufferLength = 30;
 
-// Receive the mode replies; they keep their content from one query to the next.
-extern char CdModeBuffer[kCdModeBufferLength];
-extern char Mp3ModeBuffer[kMp3ModeBufferLength];
+// The players of one saver form, playing what the settings name.
+class Music {
+ public:
+  explicit Music(const Settings& settings) : settings_(settings) {}
 
-// Opens "cdaudio" and sets its time format to track, minute, second, frame.
-void CdOpen();
-// Restarts the disc or the repeated track when needed; clears CdKeepPolling when the device is
-// unusable.
-void CdMonitorTick();
-// Stops and closes "cdaudio".
-void CdClose();
+  // Opens "cdaudio" and sets its time format to track, minute, second, frame.
+  void CdOpen();
+  // Restarts the disc or the repeated track when needed; clears CdKeepPolling when the device is
+  // unusable.
+  void CdMonitorTick();
+  // Stops and closes "cdaudio".
+  void CdClose();
 
-// Opens the music file under the alias MP3Play and plays it.
-void Mp3Start();
-// True while "status MP3Play mode" answers "playing".
-bool Mp3IsPlaying();
-// Starts the file again from its beginning when it is not playing.
-void Mp3LoopTick();
-void Mp3Close();
+  // Opens the music file under the alias MP3Play and plays it.
+  void Mp3Start();
+  // True while "status MP3Play mode" answers "playing".
+  bool Mp3IsPlaying();
+  // Starts the file again from its beginning when it is not playing.
+  void Mp3LoopTick();
+  void Mp3Close();
 
-// Loops the music file through the sound player until WavStop.
-void WavStart();
-void WavStop();
+  // Loops the music file through the sound player until WavStop.
+  void WavStart();
+  void WavStop();
+
+  // True asks for further CD monitor ticks; set by every CdMonitorTick.
+  bool CdKeepPolling = false;
+  // Receive the mode replies; they keep their content from one query to the next.
+  char CdModeBuffer[kCdModeBufferLength] = {};
+  char Mp3ModeBuffer[kMp3ModeBufferLength] = {};
+  MediaCommands Mci;
+
+ private:
+  void CdMonitorSteps();
+
+  const Settings& settings_;
+};
 
 }  // namespace brisalo

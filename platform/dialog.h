@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,33 +121,24 @@ inline constexpr int kIdAniCaption = 3;
 // DrawAnimatedRects: an outline moving from one rectangle to the other; returns when done.
 void DrawAnimatedRects(WindowHandle window, int animation, const Rect& from, const Rect& to);
 
-// The program's instance handle (0 where the system has none).
-std::int64_t ProgramInstance();
-
-// The file-open description, field by field as the ANSI structure has them.
-struct OpenFileName {
-  std::uint32_t struct_size = 0;
-  WindowHandle owner = 0;
-  std::int64_t instance = 0;
-  std::string filter;  // description NUL pattern NUL ... NUL NUL
-  std::string file;    // the file buffer, `max_file` characters
-  std::uint32_t max_file = 0;
-  std::string file_title;
-  std::uint32_t max_file_title = 0;
-  std::string initial_dir;
-  std::string title;
-  std::uint32_t flags = 0;
+// One entry of a file chooser's list of types: its description and its patterns ("*.MP3;*.WAV").
+struct FileFilter {
+  std::string description;
+  std::string patterns;
 };
-// GetOpenFileNameA: non-zero when the user chose a file, whose path then starts the file buffer.
-std::int32_t GetOpenFileName(OpenFileName& description);
+// The system's file-open dialog, modal to the form: opens in folder, lists the files the filter
+// matches, shows the title. The path the user chose; none when the user cancels or the dialog
+// fails (a path longer than the chooser's 255 characters included). No existence test is made.
+std::optional<std::string> ChooseMusicFile(const std::string& folder, const FileFilter& filter,
+                                           const std::string& title);
 
-// ShellExecuteA: opens a document or address with the program associated with it.
-void ShellExecute(WindowHandle owner, const std::string& operation, const std::string& file,
+// ShellOpen: opens a document or address with the program associated with it (ShellExecute).
+void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
                   const std::string& parameters, const std::string& folder, int show);
 
 inline constexpr std::uint32_t kMbOk = 0x0;
 inline constexpr std::uint32_t kMbIconError = 0x10;
-// MessageBoxA, modal to the owner.
-void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags);
+// MessageBox, modal to the owner.
+void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags);
 
 }  // namespace plat

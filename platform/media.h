@@ -26,6 +26,6 @@ inline constexpr std::uint32_t kSndAsync = 0x0001;
 inline constexpr std::uint32_t kSndLoop = 0x0008;
 
 // PlaySoundA(name or null, no module, flags). No name stops the sound the process plays.
-bool PlaySound(const std::optional<std::string>& name, std::uint32_t flags);
+bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags);
 
 }  // namespace plat

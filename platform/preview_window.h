@@ -10,24 +10,10 @@
 
 namespace plat {
 
-constexpr std::int32_t kGwlStyle = -16;
-constexpr std::int32_t kWsChild = 0x40000000;
-constexpr std::uint32_t kWmClose = 0x0010;
-
 // GetWindowRect for the host, a window of another program: its outer rectangle in screen pixels.
 // False, with the rectangle untouched, when the handle names no window. (The dialog's
 // GetWindowRect speaks of the program's own windows only.)
 bool HostWindowRect(WindowHandle host, Rect& rect);
-
-// GetWindowLongA and SetWindowLongA: the style bits (index kGwlStyle) of a window of ours.
-std::int32_t GetWindowLong(WindowHandle window, std::int32_t index);
-void SetWindowLong(WindowHandle window, std::int32_t index, std::int32_t value);
-
-// SetParent: makes parent, which may belong to another program, the parent of child.
-void SetParent(WindowHandle child, WindowHandle parent);
-
-// PostMessageA: queues a message for a window and returns.
-void PostMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
 
 struct PreviewWindowLook {
   std::string caption;
@@ -40,6 +26,11 @@ struct PreviewWindowLook {
 // outside (its host goes); the window is gone afterwards, and with it the program's last window.
 void LoadPreviewWindow(const PreviewWindowLook& look, std::function<void()> on_unload);
 WindowHandle PreviewWindowHandle();
+// Makes the loaded preview form a child window of the host, a window of another program, keeping
+// the rest of its style.
+void EmbedPreview(WindowHandle host);
+// Queues a request to close the window and returns; the window closes when events next run.
+void QueueCloseRequest(WindowHandle window);
 // Position relative to the parent's client area and size, both in twips.
 void PreviewWindowMove(std::int32_t left, std::int32_t top);
 void PreviewWindowResize(std::int32_t width, std::int32_t height);

@@ -1,5 +1,6 @@
-// Operating-system services used by start-up and the saver: window search, cursor, version,
-// the screen-saver notifications, the command line, the clock and the end of the process.
+// Operating-system services used by start-up and the saver: window search, cursor, the
+// screen-saver password services and notification, the command line, the clock and the end of
+// the process.
 // Each backend defines these functions; the unit tests link a recording fake instead.
 #pragma once
 #include <cstdint>
@@ -15,29 +16,20 @@ bool FindWindowByTitle(const std::string& title);
 // ShowCursor: raises (show) or lowers (hide) the display count and returns the new count.
 std::int32_t ShowCursor(bool show);
 
-// The 148-byte OSVERSIONINFOA record.
-struct OsVersionInfo {
-  std::uint32_t dwOSVersionInfoSize = 0;
-  std::uint32_t dwMajorVersion = 0;
-  std::uint32_t dwMinorVersion = 0;
-  std::uint32_t dwBuildNumber = 0;
-  std::uint32_t dwPlatformId = 0;
-  char szCSDVersion[128] = {};
-};
-static_assert(sizeof(OsVersionInfo) == 148, "OSVERSIONINFOA is 148 bytes");
+// True where the system has the screen-saver password services of the Windows 9x family: the
+// password check on leaving the saver and the password-change dialog. A system that cannot say
+// which family it is counts as one that has them.
+bool HasLegacyPasswordServices();
 
-// GetVersionExA: returns 1 on success.
-std::int32_t GetVersionEx(OsVersionInfo& info);
+// Tells the system whether a screen saver is running (on Windows, the system keys stay off while
+// one is).
+void AnnounceSaverRunning(bool running);
 
-// SystemParametersInfoA(action, ui_param, null, win_ini); the result is dropped by every caller.
-void SystemParametersInfo(std::uint32_t action, std::uint32_t ui_param, std::uint32_t win_ini);
+// The 9x family's screen-saver password check, owned by the window: true lets the user leave.
+bool CheckSaverPassword(WindowHandle owner);
 
-// VerifyScreenSavePwd of the 9x family: non-zero lets the user leave the saver.
-std::int32_t VerifyScreenSavePwd(WindowHandle owner);
-
-// PwdChangePasswordA of the 9x family.
-void PwdChangePassword(const std::string& provider, WindowHandle owner, std::uint32_t reserved1,
-                       std::uint32_t reserved2);
+// The 9x family's dialog that changes the screen-saver password, owned by the window (0: none).
+void ChangeSaverPassword(WindowHandle owner);
 
 // The argument text of the command line, without the program's own path.
 std::string CommandLine();

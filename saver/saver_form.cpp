@@ -2,12 +2,9 @@
 
 #include <memory>
 
-#include "music/players.h"
 #include "runtime/convert.h"
 #include "platform/saver_window.h"
 #include "platform/system.h"
-#include "startup/settings.h"
-#include "startup/startup.h"
 
 namespace brisalo {
 
@@ -20,8 +17,11 @@ std::string MusicFileKind(const std::string& file) {
   return plat::UpperAscii(file.size() <= 3 ? file : file.substr(file.size() - 3));
 }
 
-SaverForm::SaverForm()
-    : drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &plat::YieldToEvents}, trees) {}
+SaverForm::SaverForm(const Settings& settings, Session& session)
+    : music(settings),
+      settings_(settings),
+      session_(session),
+      drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &plat::YieldToEvents}, trees) {}
 
 void SaverForm::Load() {
   plat::SaverWindowMove(0, 0);
@@ -29,16 +29,16 @@ void SaverForm::Load() {
   plat::SaverDisplayPlace(0, 0, plat::SaverWindowInnerWidth(), plat::SaverWindowInnerHeight());
   MouseMoves = 0;
   drawer_.PickColourScheme();
-  if (g_settings.BgmMode == 1) {
-    CdOpen();
+  if (settings_.BgmMode == 1) {
+    music.CdOpen();
     plat::SetTimerEnabled(Timer2, true);
   }
-  if (g_settings.BgmMode == 2) {
-    const std::string kind = MusicFileKind(g_settings.BgmFile);
+  if (settings_.BgmMode == 2) {
+    const std::string kind = MusicFileKind(settings_.BgmFile);
     if (kind == "WAV") {
-      WavStart();
+      music.WavStart();
     } else if (kind == "MP3") {
-      Mp3Start();
+      music.Mp3Start();
       plat::SetTimerEnabled(Timer1, true);
     }
   }
@@ -56,11 +56,11 @@ void SaverForm::MouseMove() {
 
 void SaverForm::KeyDown() { ExitSaver(); }
 
-void SaverForm::Timer1Tick() { Mp3LoopTick(); }
+void SaverForm::Timer1Tick() { music.Mp3LoopTick(); }
 
 void SaverForm::Timer2Tick() {
-  CdMonitorTick();
-  plat::SetTimerEnabled(Timer2, CdKeepPolling != 0);
+  music.CdMonitorTick();
+  plat::SetTimerEnabled(Timer2, music.CdKeepPolling);
 }
 
 void SaverForm::Timer3Tick() {
@@ -72,40 +72,41 @@ void SaverForm::Timer4Tick() { drawer_.PickColourScheme(); }
 
 void SaverForm::ExitSaver() {
   plat::YieldToEvents();
-  const bool saver_command = SaverCommandInForce();
+  const bool saver_command = session_.SaverCommand;
   if (saver_command && !IsWindowsNT()) {
-    CursorCounter = plat::ShowCursor(CursorCounter != 0);
-    if (plat::VerifyScreenSavePwd(plat::SaverWindowHandle()) == 0) {
-      CursorCounter = plat::ShowCursor(false);
+    session_.CursorCounter = plat::ShowCursor(session_.CursorCounter != 0);
+    if (!plat::CheckSaverPassword(plat::SaverWindowHandle())) {
+      session_.CursorCounter = plat::ShowCursor(false);
       return;
     }
   }
   if (plat::TimerEnabled(Timer2)) {
     plat::SetTimerEnabled(Timer2, false);
-    CdClose();
+    music.CdClose();
   }
-  if (g_settings.BgmMode == 2) {
-    const std::string kind = MusicFileKind(g_settings.BgmFile);
-    if (kind == "WAV") WavStop();
+  if (settings_.BgmMode == 2) {
+    const std::string kind = MusicFileKind(settings_.BgmFile);
+    if (kind == "WAV") music.WavStop();
     if (kind == "MP3") {
-      Mp3Close();
+      music.Mp3Close();
       plat::SetTimerEnabled(Timer1, false);
     }
   }
   if (saver_command) {
-    SetSaverRunning(-1);
-    CursorCounter = plat::ShowCursor(CursorCounter != 0);
+    SetSaverRunning(true);
+    session_.CursorCounter = plat::ShowCursor(session_.CursorCounter != 0);
   }
   plat::UnloadSaverWindow();
   plat::EndProcess();
 }
 
-SaverForm& LoadSaverForm() {
-  static std::unique_ptr<SaverForm> form;  // lives until the process ends
+SaverForm& LoadSaverForm(Program& program) {
+  // The window's handlers reach the form through the program, which outlives both.
+  std::unique_ptr<SaverForm>& form = program.saver;
   plat::LoadSaverWindow({kSaverTitle, kSaverFormBack, kSaverDisplayBack},
-                        {[] { form->Click(); }, [] { form->MouseMove(); }, [] { form->KeyDown(); },
-                         [] { form->ExitSaver(); }});
-  form = std::make_unique<SaverForm>();
+                        {[&form] { form->Click(); }, [&form] { form->MouseMove(); }, [&form] { form->KeyDown(); },
+                         [&form] { form->ExitSaver(); }});
+  form = std::make_unique<SaverForm>(program.settings, program.session);
   SaverForm& f = *form;
   f.Timer1 = plat::CreateTimer(1000, false, [&f] { f.Timer1Tick(); });
   f.Timer2 = plat::CreateTimer(200, false, [&f] { f.Timer2Tick(); });

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "music/players.h"
 #include "platform/events.h"
 #include "runtime/random.h"
 #include "saver/trees.h"
+#include "startup/startup.h"
 
 namespace brisalo {
 
@@ -14,7 +16,8 @@ inline constexpr plat::Colour kSaverDisplayBack = plat::Rgb(128, 128, 255);
 
 class SaverForm {
  public:
-  SaverForm();
+  // The form plays what the settings name and keeps the session's cursor count.
+  SaverForm(const Settings& settings, Session& session);
 
   // The Load event: sizes the window to the screen, starts the music, shows the window.
   void Load();
@@ -35,19 +38,24 @@ class SaverForm {
   plat::TimerId Timer3 = 0;  // starts the drawing, 100 ms
   plat::TimerId Timer4 = 0;  // colour scheme, 1000 ms
 
+  Music music;
+
   TreeDrawer& Drawer() { return drawer_; }
 
  private:
+  const Settings& settings_;
+  Session& session_;
   TreeDrawer drawer_;
 };
 
-// The process-wide random generator of the forms runtime.
+// The random generator of the forms runtime; process-wide because the runtime has exactly one.
 plat::RandomSource& ProcessRandom();
 
 // "MP3", "WAV" or anything else: the upper-cased last three characters of the music file.
 std::string MusicFileKind(const std::string& file);
 
-// Loads the saver form: creates its window hidden with its timers, then runs its Load event.
-SaverForm& LoadSaverForm();
+// Loads the saver form into the program: creates its window hidden with its timers, then runs
+// its Load event.
+SaverForm& LoadSaverForm(Program& program);
 
 }  // namespace brisalo

@@ -2,25 +2,17 @@
 
 #include "runtime/convert.h"
 #include "platform/dialog.h"
+#include "platform/profile.h"
 #include "platform/system.h"
 #include "startup/settings.h"
+#include "startup/startup.h"
 
 namespace brisalo {
-
-std::int16_t CursorX = 0;
-std::int16_t CursorY = 0;
 
 namespace {
 
 constexpr plat::Colour kDialogBack = plat::Rgb(224, 224, 224);
 constexpr plat::Colour kPanelBack = plat::Rgb(192, 192, 192);
-
-plat::Rect CursorPoint() {
-  plat::Rect r;
-  r.left = r.right = CursorX;
-  r.top = r.bottom = CursorY;
-  return r;
-}
 
 // The three skin buttons' stored design data: only their caption and font.
 PropertyBag DesignData(const std::string& caption) {
@@ -32,14 +24,21 @@ PropertyBag DesignData(const std::string& caption) {
 
 }  // namespace
 
-void ZoomOpen(plat::WindowHandle window) {
+plat::Rect SettingsDialog::CursorPoint() const {
+  plat::Rect r;
+  r.left = r.right = CursorX;
+  r.top = r.bottom = CursorY;
+  return r;
+}
+
+void SettingsDialog::ZoomOpen(plat::WindowHandle window) {
   const plat::Rect from = CursorPoint();
   plat::Rect to;
   plat::GetWindowRect(window, to);
   plat::DrawAnimatedRects(window, plat::kIdAniCaption, from, to);
 }
 
-void ZoomClose(plat::WindowHandle window) {
+void SettingsDialog::ZoomClose(plat::WindowHandle window) {
   plat::Rect from;
   plat::GetWindowRect(window, from);
   plat::DrawAnimatedRects(window, plat::kIdAniCaption, from, CursorPoint());
@@ -101,7 +100,7 @@ std::vector<plat::ControlLook> DialogControls() {
   return c;
 }
 
-SettingsDialog::SettingsDialog() {
+SettingsDialog::SettingsDialog(Settings& settings) : settings_(settings) {
   cmd_bgm_.Click = [this] { ChooseFile(); };
   cmd_set_.Click = [this] { Save(); };
   cmd_can_.Click = [this] { Cancel(); };
@@ -155,7 +154,7 @@ void SettingsDialog::Load() {
 }
 
 void SettingsDialog::LoadSequence() {
-  Settings& s = g_settings;
+  Settings& s = settings_;
   // InitSkinButtons: every skin button of the form, those inside the panel included.
   cmd_bgm_.Initialize();
   cmd_set_.Initialize();
@@ -196,31 +195,30 @@ void SettingsDialog::SelectSource(int source) {
   plat::CopyPicture(kImgBgm0 + source, kImgOptOn);
   if (source == 1) plat::SetControlEnabled(kBgmRepeat, true);
   if (source == 2) cmd_bgm_.SetEnabled(true);
-  g_settings.BgmMode = static_cast<std::int16_t>(source);
+  settings_.BgmMode = static_cast<std::int16_t>(source);
 }
 
 void SettingsDialog::ChooseFile() {
-  plat::OpenFileName d;
-  d.struct_size = 76;
-  d.owner = plat::FormWindow();
-  d.instance = plat::ProgramInstance();
-  d.filter = std::string("BGMﾌｧｲﾙ (MP3 WAV)") + '\0' + "*.MP3;*.WAV" + '\0' + '\0';
-  d.file = std::string(255, '\0');
-  d.max_file = 255;
-  d.file_title = std::string(255, '\0');
-  d.max_file_title = 255;
-  d.initial_dir = g_settings.BgmDir;
-  d.title = "ﾌｧｲﾙを開く";
-  d.flags = 0;
-  const std::int32_t r = plat::GetOpenFileName(d);
-  if (r <= 0) return;
-  g_settings.BgmFile = d.file.substr(0, d.file.find('\0'));
-  plat::SetControlText(kLblFname, g_settings.BgmFile);
-  g_settings.BgmDir = DirectoryOf(plat::ControlText(kLblFname));
+  const std::optional<std::string> chosen =
+      plat::ChooseMusicFile(settings_.BgmDir, {"BGMﾌｧｲﾙ (MP3 WAV)", "*.MP3;*.WAV"}, "ﾌｧｲﾙを開く");
+  if (!chosen) return;
+  // The settings file holds code page 932 only: a name outside it is stored by its short form,
+  // or refused, never stored as another file's name.
+  const std::optional<std::string> stored = plat::StorablePath(*chosen);
+  if (!stored) {
+    plat::ShowMessageBox(plat::FormWindow(),
+                     "このファイルの名前には、設定ファイルに保存できない文字が含まれています。\n" + *chosen +
+                         "\nファイルの名前を変えるか、別のファイルを選んでください。",
+                     "Brisalo", plat::kMbOk | plat::kMbIconError);
+    return;
+  }
+  settings_.BgmFile = *stored;
+  plat::SetControlText(kLblFname, settings_.BgmFile);
+  settings_.BgmDir = DirectoryOf(plat::ControlText(kLblFname));
 }
 
 void SettingsDialog::Save() {
-  Settings& s = g_settings;
+  Settings& s = settings_;
   const std::string file = IniFileName();
   bool landed = WriteIniValue(kSection, kKeyMode, plat::NumberText(s.BgmMode), file);
   if (const auto n = plat::WholeNumber(plat::ControlText(kBgmRepeat))) {
@@ -233,8 +231,8 @@ void SettingsDialog::Save() {
   landed = WriteIniValue(kSection, kKeyFile, s.BgmFile, file) && landed;
   if (!landed) {
     // Ending now would lose what the user chose without a word; say so and stay open.
-    plat::MessageBox(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo",
-                     plat::kMbOk | plat::kMbIconError);
+    plat::ShowMessageBox(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo",
+                         plat::kMbOk | plat::kMbIconError);
     return;
   }
   Unload();
@@ -250,7 +248,7 @@ void SettingsDialog::CloseBox() { Unload(); }
 
 void SettingsDialog::OpenLink() {
   plat::SetScreenPointer(plat::kPointerHourglass);
-  plat::ShellExecute(plat::FormWindow(), "open", plat::ControlText(kLblUrl), "", "", 1);
+  plat::ShellOpen(plat::FormWindow(), "open", plat::ControlText(kLblUrl), "", "", 1);
   plat::SetScreenPointer(plat::kPointerDefault);
 }
 
@@ -261,12 +259,11 @@ void SettingsDialog::Unload() {
   plat::UnloadForm();
 }
 
-void ShowSettingsDialogModal() {
-  // Lives until the process ends: its controls' timers may still tick while the form goes.
-  static SettingsDialog* dialog = nullptr;
-  delete dialog;
-  dialog = new SettingsDialog();
-  dialog->Load();
+void ShowSettingsDialogModal(Program& program) {
+  // Kept by the program until the process ends: its controls' timers may still tick while the
+  // form goes.
+  program.dialog = std::make_unique<SettingsDialog>(program.settings);
+  program.dialog->Load();
   plat::ShowFormModal();
 }
 

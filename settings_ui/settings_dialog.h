@@ -8,16 +8,11 @@
 
 #include "platform/dialog.h"
 #include "settings_ui/skin_button.h"
+#include "startup/settings.h"
 
 namespace brisalo {
 
-// The mouse position recorded when the dialog loads, in screen pixels; both zoom animations use it.
-extern std::int16_t CursorX;
-extern std::int16_t CursorY;
-
-// The caption animations between the recorded mouse position and the window's rectangle.
-void ZoomOpen(plat::WindowHandle window);
-void ZoomClose(plat::WindowHandle window);
+struct Program;
 
 // The maker's web address, opened by the link label.
 inline constexpr const char* kMakerAddress = "https://www.example.com/brisalo/";
@@ -54,7 +49,8 @@ plat::Font DialogFont();
 // directly.
 class SettingsDialog {
  public:
-  SettingsDialog();
+  // The dialog shows and changes these settings.
+  explicit SettingsDialog(Settings& settings);
   // Loads the form hidden and runs the load sequence.
   void Load();
   // The handlers.
@@ -66,16 +62,27 @@ class SettingsDialog {
   void OpenLink();
   Command& Button(plat::ControlId id);
 
+  // The mouse position recorded when the dialog loads, in screen pixels; both zoom animations
+  // use it.
+  std::int16_t CursorX = 0;
+  std::int16_t CursorY = 0;
+
  private:
+  // The caption animations between the recorded mouse position and the window's rectangle.
+  void ZoomOpen(plat::WindowHandle window);
+  void ZoomClose(plat::WindowHandle window);
+  plat::Rect CursorPoint() const;
   void LoadSequence();
   void Unload();
   void Route(plat::FormHandlers& h);
 
+  Settings& settings_;
   Command cmd_bgm_{kCmdBgm}, cmd_set_{kCmdSet}, cmd_can_{kCmdCan};
   bool loaded_ = false;
 };
 
-// Shows the settings dialog modally, with no owner; returns when it is gone.
-void ShowSettingsDialogModal();
+// Shows the settings dialog of the program's settings modally, with no owner; returns when it is
+// gone. The program keeps the dialog.
+void ShowSettingsDialogModal(Program& program);
 
 }  // namespace brisalo

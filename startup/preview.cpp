@@ -6,7 +6,7 @@
 
 namespace brisalo {
 
-void PreviewUnload() { plat::PostMessage(plat::PreviewWindowHandle(), plat::kWmClose, 0, 0); }
+void PreviewUnload() { plat::QueueCloseRequest(plat::PreviewWindowHandle()); }
 
 void ShowPreview(std::int32_t host) {
   plat::Rect rect;
@@ -20,9 +20,7 @@ void ShowPreview(std::int32_t host) {
   if (!width || !height) plat::EndProcess();  // no window could be that large
 
   plat::LoadPreviewWindow({kPreviewTitle, kPreviewBack, kPreviewPicture}, &PreviewUnload);
-  const plat::WindowHandle form = plat::PreviewWindowHandle();
-  plat::SetWindowLong(form, plat::kGwlStyle, plat::GetWindowLong(form, plat::kGwlStyle) | plat::kWsChild);
-  plat::SetParent(form, host);
+  plat::EmbedPreview(host);
   plat::PreviewWindowMove(0, 0);
   plat::PreviewWindowResize(*width, *height);
   plat::PreviewImagePlace(0, 0, static_cast<float>(*width) / plat::TwipsPerPixelX(),

@@ -9,11 +9,11 @@
 
 namespace brisalo {
 
-Settings g_settings;
-
 namespace {
 
-constexpr std::uint32_t kReadBufferSize = 256;
+// A value is read up to 1,024 bytes of code page 932, beyond any path the file chooser gives: a
+// buffer of 256, as first designed, cut a 140-character Japanese path and the music was lost.
+constexpr std::uint32_t kReadBufferSize = 1025;
 constexpr std::size_t kNameFieldChars = 128;
 // Positions in a path are counted in 16 bits; a longer path is not scanned at all.
 constexpr std::size_t kMaxScannedChars = 32767;
@@ -72,8 +72,7 @@ void SetNumber(std::int16_t& field, const std::string& text) {
 
 std::string IniFileName() { return plat::SettingsFolder() + plat::PathSeparator() + "Brisalo.ini"; }
 
-void LoadSettings() {
-  Settings& s = g_settings;
+void LoadSettings(Settings& s) {
   std::string t;
   Try([&] { t = ReadIniValue(kSection, kKeyMode, IniFileName()); });
   Try([&] { SetNumber(s.BgmMode, t); });
@@ -101,7 +100,7 @@ void LoadSettings() {
 
 std::string ReadIniValue(const std::string& section, const std::string& key, const std::string& file) {
   std::string buffer(kReadBufferSize, '\0');
-  plat::GetPrivateProfileString(section, key, "", buffer, kReadBufferSize, file);
+  plat::ReadIniString(section, key, "", buffer, kReadBufferSize, file);
   return buffer.substr(0, buffer.find('\0'));
 }
 
@@ -109,7 +108,7 @@ bool WriteIniValue(const std::string& section, const std::string& key, const std
                    const std::string& file) {
   // The names travel in fixed fields of 128 characters; what lies behind their end never
   // reaches the platform.
-  return plat::WritePrivateProfileString(FirstChars(section, kNameFieldChars), FirstChars(key, kNameFieldChars),
+  return plat::WriteIniString(FirstChars(section, kNameFieldChars), FirstChars(key, kNameFieldChars),
                                          value, file);
 }
 

@@ -12,16 +12,13 @@ struct Settings {
   std::string BgmDir;          // folder in which the file chooser opens; never stored
 };
 
-// The process-wide settings, filled once by LoadSettings.
-extern Settings g_settings;
-
 inline constexpr const char* kSection = "Section";
 inline constexpr const char* kKeyMode = "BGM区分";
 inline constexpr const char* kKeyRepeat = "BGMﾘﾋﾟｰﾄ";
 inline constexpr const char* kKeyFile = "BGMﾌｧｲﾙ";
 
-// Fills g_settings from the settings file; never fails.
-void LoadSettings();
+// Fills the settings from the settings file; never fails.
+void LoadSettings(Settings& s);
 
 // The program folder plus the settings file's name.
 std::string IniFileName();

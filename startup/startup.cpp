@@ -9,18 +9,12 @@
 
 namespace brisalo {
 
-std::int32_t CursorCounter = 0;
+Program::Program() = default;
+Program::~Program() = default;
 
-bool SaverCommandInForce() { return ModeLetter(plat::CommandLine()) == "S"; }
+bool IsWindowsNT() { return !plat::HasLegacyPasswordServices(); }
 
-bool IsWindowsNT() {
-  plat::OsVersionInfo info{};
-  info.dwOSVersionInfoSize = sizeof(plat::OsVersionInfo);
-  if (plat::GetVersionEx(info) != 1) return false;
-  return info.dwPlatformId == 2;
-}
-
-void Main() {
+void Main(Program& program) {
   // Both searches are always made, in this order.
   const bool saver_running = plat::FindWindowByTitle(kSaverTitle);
   const bool dialog_open = plat::FindWindowByTitle(kDialogTitle);
@@ -34,35 +28,33 @@ void Main() {
     return;
   }
 
-  LoadSettings();
+  LoadSettings(program.settings);
 
   if (ModeLetter(args) == "A") {
     if (!IsWindowsNT()) {
       // A handle text that is no number, or too large, gives no owner.
       const auto owner_number = plat::WholeNumber(HandleText(args));
       const auto owner = owner_number ? plat::RoundToInt32(*owner_number) : std::nullopt;
-      plat::PwdChangePassword("SCRSAVE", owner.value_or(0), 0, 0);
+      plat::ChangeSaverPassword(owner.value_or(0));
     }
     plat::EndProcess();
   }
 
   if (ModeLetter(args) == "C") {
-    ShowSettingsDialogModal();
+    ShowSettingsDialogModal(program);
     plat::EndProcess();
   }
 
   if (!args.empty() && ModeLetter(args) != "S") plat::EndProcess();
 
-  if (ModeLetter(args) == "S") CursorCounter = plat::ShowCursor(false);
+  Session session;
+  session.SaverCommand = ModeLetter(args) == "S";
+  if (ModeLetter(args) == "S") session.CursorCounter = plat::ShowCursor(false);
+  program.session = session;
 
-  LoadSaverForm();
+  LoadSaverForm(program);
 }
 
-}  // namespace brisalo
+void SetSaverRunning(bool flag) { plat::AnnounceSaverRunning(!flag); }
 
-namespace brisalo {
-void SetSaverRunning(std::int16_t flag) {
-  constexpr std::uint32_t kSpiSetScreenSaverRunning = 97;
-  plat::SystemParametersInfo(kSpiSetScreenSaverRunning, static_cast<std::uint32_t>(~static_cast<std::int32_t>(flag)), 0);
-}
 }  // namespace brisalo

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "backends/shared/file_chooser.h"
 #include "platform/dialog.h"
 #include "backends/linux/dialog_qt.h"
 #include "backends/linux/qt_app.h"
@@ -86,23 +87,12 @@ void DrawAnimatedRects(WindowHandle, int, const Rect& from, const Rect& to) {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-std::int64_t ProgramInstance() { return static_cast<std::int64_t>(getpid()); }
-
 namespace {
 
-// "desc NUL pattern NUL ... NUL NUL" as Qt's "desc (patterns)" list. The system's patterns match
-// regardless of letter case; Linux file names do not, so both cases are offered.
+// The chooser's list of types as Qt's "desc (patterns)". The system's patterns match regardless
+// of letter case; Linux file names do not, so both cases are offered.
 QStringList QtFilters(const std::string& filter) {
-  std::vector<std::string> parts;
-  std::size_t at = 0;
-  while (at < filter.size()) {
-    const std::size_t end = filter.find('\0', at);
-    const std::string part = filter.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (part.empty()) break;
-    parts.push_back(part);
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
+  const std::vector<std::string> parts = chooser::FilterParts(filter);
   QStringList out;
   for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
     QStringList patterns;
@@ -117,25 +107,24 @@ QStringList QtFilters(const std::string& filter) {
 
 }  // namespace
 
-std::int32_t GetOpenFileName(OpenFileName& d) {
+std::optional<std::string> ChooseMusicFile(const std::string& folder, const FileFilter& filter,
+                                           const std::string& title) {
   linux_qt::App();
-  QFileDialog dialog(WidgetOf(d.owner), Q(d.title), Q(d.initial_dir));
+  const chooser::Description d = chooser::Describe(folder, filter, title);
+  QFileDialog dialog(Form(), Q(d.title), Q(d.initial_dir));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);  // no existence test, as with no flags on Windows
   dialog.setNameFilters(QtFilters(d.filter));
-  if (dialog.exec() != QDialog::Accepted) return 0;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
-  if (files.isEmpty()) return 0;
-  const QByteArray path = files.first().toUtf8();
-  // The path and its NUL must fit the buffer, or the chooser fails.
-  if (static_cast<std::size_t>(path.size()) + 1 > d.max_file) return 0;
-  d.file.assign(d.max_file, '\0');
-  d.file.replace(0, static_cast<std::size_t>(path.size()), path.constData(), static_cast<std::size_t>(path.size()));
-  return 1;
+  if (files.isEmpty()) return std::nullopt;
+  // The path and its NUL must fit the buffer's characters, as on Windows, or the chooser fails.
+  if (static_cast<std::size_t>(files.first().size()) + 1 > d.max_file) return std::nullopt;
+  return files.first().toStdString();
 }
 
-void ShellExecute(WindowHandle, const std::string& operation, const std::string& file, const std::string&,
+void ShellOpen(WindowHandle, const std::string& operation, const std::string& file, const std::string&,
                   const std::string&, int) {
   if (operation != "open" || file.empty()) return;
   // xdg-open with the address as its one argument: no shell ever reads it. Started detached, so
@@ -144,7 +133,7 @@ void ShellExecute(WindowHandle, const std::string& operation, const std::string&
   QProcess::startDetached(QStringLiteral("xdg-open"), {Q(file)});
 }
 
-void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
   linux_qt::App();
   QMessageBox box(flags & kMbIconError ? QMessageBox::Critical : QMessageBox::NoIcon, Q(caption), Q(text),
                   QMessageBox::Ok, WidgetOf(owner));

@@ -10,10 +10,6 @@
 
 #include "backends/linux/qt_app.h"
 
-namespace plat::linux_qt {
-void RunFrameHandler();
-}
-
 namespace plat {
 
 namespace {

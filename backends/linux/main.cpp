@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);  // before any Qt object exists
   plat::linux_qt::SetArguments(argc, argv);
 
+  brisalo::Program program;  // kept until the process ends, which never returns here
   using plat::linux_start::Kind;
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const plat::linux_start::Start start = plat::linux_start::ReadStart(args, std::getenv("XSCREENSAVER_WINDOW"));
@@ -60,14 +61,14 @@ int main(int argc, char** argv) {
       // apply; the window is the daemon's, and so are input and the end.
       plat::linux_qt::SetArgumentText("");
       plat::linux_hack::Begin(start.window);
-      brisalo::LoadSettings();
+      brisalo::LoadSettings(program.settings);
       // One instance per monitor may run: all draw, one plays.
-      if (!plat::linux_hack::ElectMusicPlayer()) brisalo::g_settings.BgmMode = 0;
-      brisalo::LoadSaverForm();
+      if (!plat::linux_hack::ElectMusicPlayer()) program.settings.BgmMode = 0;
+      brisalo::LoadSaverForm(program);
       break;
     case Kind::kModes:
       plat::linux_qt::SetArgumentText(start.argument_text);
-      brisalo::Main();
+      brisalo::Main(program);
       break;
   }
   plat::RunEventLoop();

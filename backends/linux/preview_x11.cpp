@@ -13,7 +13,6 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 
 #include "assets/embedded.h"
 #include "backends/linux/qt_app.h"
@@ -73,7 +72,6 @@ class PreviewForm final : public QWidget {
 
 QPointer<PreviewForm> g_form;
 xcb_window_t g_host = XCB_WINDOW_NONE;
-std::map<WindowHandle, std::int32_t> g_styles;  // style words of our windows, as the form reads them
 
 // The host is another program's: X tells us when it is destroyed (and our window with it) only
 // through the structure events of the two windows. Nothing of ours is left then, so the process ends.
@@ -137,19 +135,8 @@ bool HostWindowRect(WindowHandle window, Rect& rect) {
   return true;
 }
 
-std::int32_t GetWindowLong(WindowHandle window, std::int32_t index) {
-  if (index != kGwlStyle) return 0;
-  const auto it = g_styles.find(window);
-  return it == g_styles.end() ? 0 : it->second;
-}
-
-void SetWindowLong(WindowHandle window, std::int32_t index, std::int32_t value) {
-  // Only our own windows have a style word here; X11 keeps nothing like it for others.
-  if (index == kGwlStyle && g_styles.count(window)) g_styles[window] = value;
-}
-
-void SetParent(WindowHandle child, WindowHandle parent) {
-  if (!g_form || child != static_cast<WindowHandle>(g_form->winId())) return;
+void EmbedPreview(WindowHandle parent) {
+  if (!g_form) return;
   xcb_connection_t* c = Connection();
   if (!c || parent <= 0 || parent > 0xFFFFFFFF) return;
   g_host = static_cast<xcb_window_t>(parent);
@@ -165,9 +152,9 @@ void SetParent(WindowHandle child, WindowHandle parent) {
   g_form->windowHandle()->setParent(QWindow::fromWinId(parent));
 }
 
-void PostMessage(WindowHandle window, std::uint32_t message, std::uintptr_t, std::intptr_t) {
-  // The program sends nothing to other programs' windows; a close request to the form is queued.
-  if (message != kWmClose || !g_form || window != static_cast<WindowHandle>(g_form->winId())) return;
+void QueueCloseRequest(WindowHandle window) {
+  // The program closes only its own form; other programs' windows are left alone.
+  if (!g_form || window != static_cast<WindowHandle>(g_form->winId())) return;
   QMetaObject::invokeMethod(g_form.data(), &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -175,8 +162,6 @@ void LoadPreviewWindow(const PreviewWindowLook& look, std::function<void()> on_u
   linux_qt::App();
   g_form = new PreviewForm(look, std::move(on_unload));  // lives until the process ends
   g_form->winId();  // the native window exists from here on, still hidden
-  // Clip children and clip siblings: the style of a borderless form, as on Windows.
-  g_styles[static_cast<WindowHandle>(g_form->winId())] = 0x06000000;
 }
 
 WindowHandle PreviewWindowHandle() { return g_form ? static_cast<WindowHandle>(g_form->winId()) : 0; }

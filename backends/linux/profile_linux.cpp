@@ -142,39 +142,26 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
   return true;
 }
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
-
-// True when the text comes back unchanged from code page 932. A text that does not (an emoji, a
-// wave dash that returns as a full-width tilde) would be stored as something else: a music path
-// would no longer name its file, and the save would only seem to have worked.
-bool SurvivesCp932(const std::string& utf8) {
-  const std::string text = CPath(utf8);
-  return FromCp932(ToCp932(text)) == text;
-}
+const plat::ini::Codec kCodec{ToCp932, FromCp932};
 
 }  // namespace
 
 namespace plat {
 
-std::uint32_t GetPrivateProfileString(const std::string& section, const std::string& key,
-                                      const std::string& default_value, std::string& buffer, std::uint32_t size,
-                                      const std::string& file) {
+std::uint32_t ReadIniString(const std::string& section, const std::string& key,
+                           const std::string& default_value, std::string& buffer, std::uint32_t size,
+                           const std::string& file) {
   int error = 0;
-  const auto text = ReadRegularFile(CPath(file), &error);
-  std::optional<std::string> value;
-  if (text) value = ini::FindValue(*text, ToCp932(section), ToCp932(key));
-  const std::string bytes = ini::CutForBuffer(value ? *value : ini::DefaultValue(ToCp932(default_value)), size);
-  const std::string utf8 = FromCp932(bytes.substr(0, bytes.find('\0')));
+  std::uint32_t copied = 0;
+  const std::string utf8 =
+      ini::ReadProfileValue(ReadRegularFile(CPath(file), &error), section, key, default_value, size, kCodec, copied);
   buffer.assign(utf8.size() + 1, '\0');
   buffer.replace(0, utf8.size(), utf8);
-  return static_cast<std::uint32_t>(bytes.size());
+  return copied;
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& file) {
-  // A line break would let the text start lines of its own (a new key or section).
-  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
-  if (!SurvivesCp932(section) || !SurvivesCp932(key) || !SurvivesCp932(value)) return false;
+bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+                   const std::string& file) {
   const std::string path = CPath(file);
   int error = 0;
   const auto text = ReadRegularFile(path, &error);
@@ -185,9 +172,8 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
   if (!text && slash != std::string::npos && path.substr(0, slash) == linux_places::UserSettingsFolder() &&
       !linux_places::MakeFolders(path.substr(0, slash)))
     return false;
-  const std::string updated = ini::SetValue(text ? *text : std::string(), ToCp932(section), ToCp932(key),
-                                            ToCp932(value));
-  return ReplaceFile(path, updated);
+  const auto updated = ini::WriteProfileValue(text ? *text : std::string(), section, key, value, kCodec);
+  return updated && ReplaceFile(path, *updated);
 }
 
 bool CanOpenForReading(const std::string& path) {
@@ -198,6 +184,13 @@ bool CanOpenForReading(const std::string& path) {
   close(fd);
   errno = 0;
   return ok;
+}
+
+std::optional<std::string> StorablePath(const std::string& path) {
+  // Linux file systems have no second, short name for a file.
+  const std::string text = CPath(path);
+  if (FromCp932(ToCp932(text)) != text) return std::nullopt;
+  return text;
 }
 
 char PathSeparator() { return '/'; }

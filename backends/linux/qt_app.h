@@ -28,11 +28,15 @@ bool AppExists();
 void RegisterWindow(QWidget* window);
 bool AnyWindowLeft();
 
+// ShowCursor's display count: the cursor shows while it is 0 or more.
+int& CursorDisplayCount();
 // Shows or hides the cursor on every registered window as the display count says.
 void ApplyCursor();
 
 // Called by YieldToEvents about once a displayed frame, after the events have run.
 void SetFrameHandler(std::function<void()> on_frame);
+// Runs the frame handler, if there is one (the yield calls it once a frame has passed).
+void RunFrameHandler();
 // Removes the frame handler and returns it (the benchmarks measure the saver without frames).
 std::function<void()> TakeFrameHandler();
 // The display's frame interval in nanoseconds (from its refresh rate).

@@ -15,10 +15,6 @@
 
 #include "backends/linux/qt_app.h"
 
-namespace plat::linux_qt {
-int& CursorDisplayCount();
-}
-
 namespace plat {
 
 namespace {
@@ -106,24 +102,16 @@ std::int32_t ShowCursor(bool show) {
   return count;
 }
 
-std::int32_t GetVersionEx(OsVersionInfo& info) {
-  // Reported as the NT family: Linux has none of the 9x-only password services.
-  info.dwMajorVersion = 10;
-  info.dwMinorVersion = 0;
-  info.dwBuildNumber = 0;
-  info.dwPlatformId = 2;
-  std::memset(info.szCSDVersion, 0, sizeof info.szCSDVersion);
-  return 1;
-}
+// Linux has none of the 9x family's password services: locking is the desktop's job.
+bool HasLegacyPasswordServices() { return false; }
 
 // No desktop service on X11 keeps a "screen saver running" flag for programs to set.
-void SystemParametersInfo(std::uint32_t, std::uint32_t, std::uint32_t) {}
+void AnnounceSaverRunning(bool) {}
 
-// Never called: the 9x password check is skipped on the NT family, which Linux reports.
-std::int32_t VerifyScreenSavePwd(WindowHandle) { return 1; }
+// Never called, as there are no legacy password services; leaving is always allowed.
+bool CheckSaverPassword(WindowHandle) { return true; }
 
-// Never called for the same reason: the 9x password-change dialog does not exist here.
-void PwdChangePassword(const std::string&, WindowHandle, std::uint32_t, std::uint32_t) {}
+void ChangeSaverPassword(WindowHandle) {}
 
 std::string CommandLine() {
   if (const std::string* given = linux_qt::ArgumentText()) return *given;

@@ -191,4 +191,40 @@ std::string CutForBuffer(const std::string& bytes, std::uint32_t size) {
   return bytes.substr(0, size - 1);
 }
 
+namespace {
+
+// Texts end at their first NUL, as they would in the system's string arguments.
+std::string CText(const std::string& s) { return s.substr(0, s.find('\0')); }
+
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+// A text that does not come back unchanged (an emoji, a wave dash that returns as a full-width
+// tilde) would be stored as something else.
+bool SurvivesCp932(const std::string& utf8, const Codec& codec) {
+  const std::string text = CText(utf8);
+  return codec.from_cp932(codec.to_cp932(text)) == text;
+}
+
+}  // namespace
+
+std::string ReadProfileValue(const std::optional<std::string>& file_bytes, const std::string& section,
+                             const std::string& key, const std::string& default_value, std::uint32_t size,
+                             const Codec& codec, std::uint32_t& copied) {
+  std::optional<std::string> value;
+  if (file_bytes) value = FindValue(*file_bytes, codec.to_cp932(CText(section)), codec.to_cp932(CText(key)));
+  const std::string bytes = CutForBuffer(value ? *value : DefaultValue(codec.to_cp932(CText(default_value))), size);
+  copied = static_cast<std::uint32_t>(bytes.size());
+  return codec.from_cp932(CText(bytes));
+}
+
+std::optional<std::string> WriteProfileValue(const std::string& file_bytes, const std::string& section,
+                                             const std::string& key, const std::string& value,
+                                             const Codec& codec) {
+  // Checked on the whole text: a break behind a NUL is refused too, as a caller's mistake.
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return std::nullopt;
+  const std::string s = CText(section), k = CText(key), v = CText(value);
+  if (!SurvivesCp932(s, codec) || !SurvivesCp932(k, codec) || !SurvivesCp932(v, codec)) return std::nullopt;
+  return SetValue(file_bytes, codec.to_cp932(s), codec.to_cp932(k), codec.to_cp932(v));
+}
+
 }  // namespace plat::ini

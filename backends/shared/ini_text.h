@@ -1,7 +1,9 @@
 // The private-profile (INI) text, on the bytes of a file in code page 932: finding a value and
 // setting one, with the Windows functions' results on the cases the settings file meets.
-// Used by the Linux backend; platform-free so that it can be tested and fuzzed on its own.
+// Both backends read and write the settings file through it, so that its bytes are the same on
+// every platform and system language; platform-free so that it can be tested and fuzzed on its own.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -27,5 +29,26 @@ std::string SetValue(const std::string& text, const std::string& section, const 
 
 // The longest start of bytes that fits in size - 1 bytes, as the reader copies it.
 std::string CutForBuffer(const std::string& bytes, std::uint32_t size);
+
+// The conversions between the program's UTF-8 and code page 932, supplied by each backend from
+// its system's tables. A character that code page 932 lacks becomes "?".
+struct Codec {
+  std::string (*to_cp932)(const std::string& utf8);
+  std::string (*from_cp932)(const std::string& bytes);
+};
+
+// The profile read on a file's bytes (none: the file cannot be read): the value, or the default,
+// cut for a buffer of size bytes and converted to UTF-8. `copied` is the count of code-page-932
+// bytes copied, without the NUL.
+std::string ReadProfileValue(const std::optional<std::string>& file_bytes, const std::string& section,
+                             const std::string& key, const std::string& default_value, std::uint32_t size,
+                             const Codec& codec, std::uint32_t& copied);
+
+// The profile write on a file's bytes (empty for a new file): the bytes to store, or none when the
+// write is refused because a text holds a line break (it would start lines of its own) or does not
+// come back the same from code page 932 (a music path would name another file).
+std::optional<std::string> WriteProfileValue(const std::string& file_bytes, const std::string& section,
+                                             const std::string& key, const std::string& value,
+                                             const Codec& codec);
 
 }  // namespace plat::ini

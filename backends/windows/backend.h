@@ -13,6 +13,3 @@ void ProgramWindowClosed();
 void SetFramePresenter(void (*present)());
 
 }  // namespace winplat
-
-// windows.h defines GetVersionEx and SystemParametersInfo as macros; a file that includes it and
-// platform/system.h together must #undef them first, or it would call plat::GetVersionExA.

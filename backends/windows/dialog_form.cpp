@@ -15,8 +15,6 @@
 #include "backends/windows/backend.h"
 #include "backends/windows/dialog_win32.h"
 #include "backends/windows/text.h"
-#undef GetVersionEx
-#undef SystemParametersInfo
 #include "platform/system.h"
 
 namespace winplat::dialog {

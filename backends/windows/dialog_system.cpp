@@ -1,17 +1,16 @@
 // The dialog's system services on Win32, one to one: the cursor, the window under it, window
-// rectangles, the caption animation, the file-open dialog, the shell and message boxes.
+// rectangles, the caption animation, the file-open dialog, the shell and message boxes, all
+// through the wide functions, so that texts and paths of any language cross unchanged.
 #include <windows.h>
 #include <commdlg.h>
 #include <shellapi.h>
 
 #include <vector>
 
+#include "backends/shared/file_chooser.h"
 #include "platform/dialog.h"
 #include "backends/windows/dialog_win32.h"
 #include "backends/windows/text.h"
-#undef MessageBox
-#undef ShellExecute
-#undef GetOpenFileName
 
 namespace plat {
 
@@ -41,34 +40,28 @@ void DrawAnimatedRects(WindowHandle window, int animation, const Rect& from, con
   ::DrawAnimatedRects(Hwnd(window), animation, &a, &b);
 }
 
-std::int64_t ProgramInstance() { return static_cast<std::int64_t>(reinterpret_cast<INT_PTR>(GetModuleHandleA(nullptr))); }
-
-std::int32_t GetOpenFileName(OpenFileName& d) {
+std::optional<std::string> ChooseMusicFile(const std::string& folder, const FileFilter& filter,
+                                           const std::string& title) {
+  const chooser::Description d = chooser::Describe(folder, filter, title);
   // The filter's parts cross one by one: a NUL ends each, two end the list.
-  std::string filter;
-  std::size_t at = 0;
-  while (at < d.filter.size()) {
-    const std::size_t end = d.filter.find('\0', at);
-    const std::string part = d.filter.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (part.empty()) break;
-    filter += winplat::Utf8ToAnsi(part);
-    filter += '\0';
-    if (end == std::string::npos) break;
-    at = end + 1;
+  std::wstring wide_filter;
+  for (const std::string& part : chooser::FilterParts(d.filter)) {
+    wide_filter += winplat::Utf8ToWide(part);
+    wide_filter += L'\0';
   }
-  filter += '\0';
-  std::vector<char> file(d.max_file + 1, '\0'), title(d.max_file_title + 1, '\0');
-  const std::string initial = winplat::Utf8ToAnsi(d.initial_dir), caption = winplat::Utf8ToAnsi(d.title);
-  OPENFILENAMEA ofn{};
+  wide_filter += L'\0';
+  std::vector<wchar_t> file(d.max_file + 1, L'\0'), file_title(d.max_file_title + 1, L'\0');
+  const std::wstring initial = winplat::Utf8ToWide(d.initial_dir), caption = winplat::Utf8ToWide(d.title);
+  OPENFILENAMEW ofn{};
   // The description of 76 bytes is the layout without the Windows 2000 fields; this is its size
   // in the program's own pointer width.
-  ofn.lStructSize = d.struct_size == 76 ? OPENFILENAME_SIZE_VERSION_400A : sizeof(OPENFILENAMEA);
-  ofn.hwndOwner = Hwnd(d.owner);
-  ofn.hInstance = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(d.instance));
-  ofn.lpstrFilter = filter.c_str();
+  ofn.lStructSize = d.struct_size == 76 ? OPENFILENAME_SIZE_VERSION_400W : sizeof(OPENFILENAMEW);
+  ofn.hwndOwner = winplat::dialog::FormHwnd();
+  ofn.hInstance = GetModuleHandleW(nullptr);
+  ofn.lpstrFilter = wide_filter.c_str();
   ofn.lpstrFile = file.data();
   ofn.nMaxFile = d.max_file;
-  ofn.lpstrFileTitle = title.data();
+  ofn.lpstrFileTitle = file_title.data();
   ofn.nMaxFileTitle = d.max_file_title;
   ofn.lpstrInitialDir = initial.empty() ? nullptr : initial.c_str();
   ofn.lpstrTitle = caption.c_str();
@@ -76,26 +69,24 @@ std::int32_t GetOpenFileName(OpenFileName& d) {
   // Loaded when first needed: an import of comdlg32 would bring the printing system (winspool
   // and, under Wine, CUPS with its libraries) into every run of the saver, some megabytes of
   // private memory and two seconds at its exit.
-  using OpenDialog = BOOL(WINAPI*)(LPOPENFILENAMEA);
-  HMODULE comdlg = LoadLibraryA("comdlg32.dll");
+  using OpenDialog = BOOL(WINAPI*)(LPOPENFILENAMEW);
+  HMODULE comdlg = LoadLibraryW(L"comdlg32.dll");
   const auto open_dialog =
-      comdlg ? reinterpret_cast<OpenDialog>(reinterpret_cast<void (*)()>(GetProcAddress(comdlg, "GetOpenFileNameA")))
+      comdlg ? reinterpret_cast<OpenDialog>(reinterpret_cast<void (*)()>(GetProcAddress(comdlg, "GetOpenFileNameW")))
              : nullptr;
-  const BOOL r = open_dialog ? open_dialog(&ofn) : FALSE;
-  if (!r) return 0;
-  const std::string chosen = winplat::AnsiToUtf8(std::string(file.data()));
-  d.file.assign(d.max_file, '\0');
-  d.file.replace(0, std::min(chosen.size(), d.file.size()), chosen.substr(0, d.file.size()));
-  return r;
+  if (!open_dialog || !open_dialog(&ofn)) return std::nullopt;
+  return winplat::WideToUtf8(file.data());
 }
 
-void ShellExecute(WindowHandle owner, const std::string& operation, const std::string& file,
+void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
                   const std::string& parameters, const std::string& folder, int show) {
-  ShellExecuteA(Hwnd(owner), winplat::Utf8ToAnsi(operation).c_str(), winplat::Utf8ToAnsi(file).c_str(),
-                winplat::Utf8ToAnsi(parameters).c_str(), winplat::Utf8ToAnsi(folder).c_str(), show);
+  using winplat::Utf8ToWide;
+  const std::wstring params = Utf8ToWide(parameters), dir = Utf8ToWide(folder);
+  ShellExecuteW(Hwnd(owner), Utf8ToWide(operation).c_str(), Utf8ToWide(file).c_str(),
+                params.empty() ? nullptr : params.c_str(), dir.empty() ? nullptr : dir.c_str(), show);
 }
 
-void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
   // The wide form shows the Japanese text on any system locale.
   MessageBoxW(Hwnd(owner), winplat::Utf8ToWide(text).c_str(), winplat::Utf8ToWide(caption).c_str(), flags);
 }

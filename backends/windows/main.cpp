@@ -5,7 +5,8 @@
 #include "startup/startup.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  brisalo::Main();
+  brisalo::Program program;  // kept until the process ends, which never returns here
+  brisalo::Main(program);
   plat::RunEventLoop();
   return 0;
 }

@@ -2,12 +2,6 @@
 // display settings name on the command line (a window of another process), showing the embedded
 // picture stretched over the image's rectangle.
 #include <windows.h>
-// windows.h maps these names onto their A and W functions; ours are plain.
-#undef GetWindowLong
-#undef SetWindowLong
-#undef PostMessage
-#undef GetVersionEx
-#undef SystemParametersInfo
 
 #include <cmath>
 #include <cstring>
@@ -18,6 +12,7 @@
 #include "platform/system.h"
 #include "backends/windows/backend.h"
 #include "backends/windows/text.h"
+#include "backends/windows/win32_words.h"
 
 namespace plat {
 namespace {
@@ -105,20 +100,6 @@ bool HostWindowRect(WindowHandle host, Rect& rect) {
   return true;
 }
 
-std::int32_t GetWindowLong(WindowHandle window, std::int32_t index) {
-  return static_cast<std::int32_t>(GetWindowLongA(Hwnd(window), index));
-}
-
-void SetWindowLong(WindowHandle window, std::int32_t index, std::int32_t value) {
-  SetWindowLongA(Hwnd(window), index, value);
-}
-
-void SetParent(WindowHandle child, WindowHandle parent) { ::SetParent(Hwnd(child), Hwnd(parent)); }
-
-void PostMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
-  PostMessageA(Hwnd(window), message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
-}
-
 void LoadPreviewWindow(const PreviewWindowLook& look, std::function<void()> on_unload) {
   preview.on_unload = std::move(on_unload);
   preview.back = CreateSolidBrush(look.back);
@@ -148,6 +129,14 @@ void LoadPreviewWindow(const PreviewWindowLook& look, std::function<void()> on_u
 WindowHandle PreviewWindowHandle() {
   return static_cast<WindowHandle>(reinterpret_cast<INT_PTR>(preview.hwnd));
 }
+
+void EmbedPreview(WindowHandle host) {
+  const LONG style = GetWindowLongA(preview.hwnd, GWL_STYLE);
+  SetWindowLongA(preview.hwnd, GWL_STYLE, winplat::EmbeddedStyle(style));
+  ::SetParent(preview.hwnd, Hwnd(host));
+}
+
+void QueueCloseRequest(WindowHandle window) { PostMessageA(Hwnd(window), WM_CLOSE, 0, 0); }
 
 void PreviewWindowMove(std::int32_t left, std::int32_t top) {
   SetWindowPos(preview.hwnd, nullptr, TwipsToPixels(left, TwipsPerPixelX()), TwipsToPixels(top, TwipsPerPixelY()), 0,

@@ -1,46 +1,135 @@
-// The profile functions on Windows: kernel32's own, with every text in the ANSI code page.
+// The profile functions on Windows: the shared INI engine over the file's bytes in code page 932,
+// whatever the system's code page, so that the file is the same on every system language and on
+// Linux. Files are named by their wide paths, so a folder of any name works. A write replaces the
+// file atomically: the new content goes to a temporary file in the same folder, is flushed to disk
+// and then takes the old file's place, so that a crash or a full disk leaves the old file or the
+// new one, never a torn one.
 #include <windows.h>
-// windows.h maps these names onto its A or W functions; ours keep their own names.
-#undef GetPrivateProfileString
-#undef WritePrivateProfileString
 
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/profile.h"
+#include "backends/shared/ini_text.h"
 #include "backends/windows/text.h"
+#include "platform/profile.h"
+
+namespace {
+
+const plat::ini::Codec kCodec{winplat::Utf8ToCp932, winplat::Cp932ToUtf8};
+
+std::wstring WidePath(const std::string& utf8) { return winplat::Utf8ToWide(utf8.substr(0, utf8.find('\0'))); }
+
+// What became of reading a file.
+enum class ReadResult { kRead, kMissing, kFailed };
+
+// The bytes of a plain file. A folder does not open without FILE_FLAG_BACKUP_SEMANTICS, and a
+// device or pipe in the file's place is no settings file.
+ReadResult ReadWholeFile(const std::wstring& path, std::string& bytes) {
+  bytes.clear();
+  const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? ReadResult::kMissing : ReadResult::kFailed;
+  }
+  bool ok = GetFileType(h) == FILE_TYPE_DISK;
+  char buf[65536];
+  while (ok) {
+    DWORD n = 0;
+    if (!ReadFile(h, buf, sizeof buf, &n, nullptr)) ok = false;
+    else if (n == 0) break;
+    else bytes.append(buf, n);
+  }
+  CloseHandle(h);
+  return ok ? ReadResult::kRead : ReadResult::kFailed;
+}
+
+bool WriteAll(HANDLE h, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD n = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+    if (!WriteFile(h, bytes.data() + done, chunk, &n, nullptr) || n == 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+// Replaces the file at path with bytes: temporary file beside it, flush, then ReplaceFileW over an
+// existing file (it keeps the old file's attributes and security) or MoveFileExW written through.
+bool ReplaceWholeFile(const std::wstring& path, const std::string& bytes, bool existed) {
+  std::wstring temp;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+    temp = path + L".new" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
+    h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+      return false;
+  }
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = WriteAll(h, bytes) && FlushFileBuffers(h);
+  ok = CloseHandle(h) && ok;
+  if (ok) {
+    constexpr DWORD kMove = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    ok = (existed && ReplaceFileW(path.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                  nullptr)) ||
+         MoveFileExW(temp.c_str(), path.c_str(), kMove);
+  }
+  if (!ok) DeleteFileW(temp.c_str());
+  return ok;
+}
+
+}  // namespace
 
 namespace plat {
 
-std::uint32_t GetPrivateProfileString(const std::string& section, const std::string& key,
-                                      const std::string& default_value, std::string& buffer, std::uint32_t size,
-                                      const std::string& file) {
-  using winplat::Utf8ToAnsi;
-  std::vector<char> bytes(size + 1u, '\0');  // one more than the size: a NUL even for size 0
-  const DWORD n = GetPrivateProfileStringA(Utf8ToAnsi(section).c_str(), Utf8ToAnsi(key).c_str(),
-                                           Utf8ToAnsi(default_value).c_str(), bytes.data(), size,
-                                           Utf8ToAnsi(file).c_str());
-  const std::string text = winplat::AnsiToUtf8(bytes.data());
-  buffer.assign(text.size() + 1, '\0');
-  buffer.replace(0, text.size(), text);
-  return n;
+std::uint32_t ReadIniString(const std::string& section, const std::string& key,
+                           const std::string& default_value, std::string& buffer, std::uint32_t size,
+                           const std::string& file) {
+  std::string bytes;
+  std::optional<std::string> text;
+  if (ReadWholeFile(WidePath(file), bytes) == ReadResult::kRead) text = std::move(bytes);
+  std::uint32_t copied = 0;
+  const std::string utf8 = ini::ReadProfileValue(text, section, key, default_value, size, kCodec, copied);
+  buffer.assign(utf8.size() + 1, '\0');
+  buffer.replace(0, utf8.size(), utf8);
+  SetLastError(ERROR_SUCCESS);
+  return copied;
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& file) {
-  using winplat::Utf8ToAnsi;
-  return WritePrivateProfileStringA(Utf8ToAnsi(section).c_str(), Utf8ToAnsi(key).c_str(),
-                                    Utf8ToAnsi(value).c_str(), Utf8ToAnsi(file).c_str()) != FALSE;
+bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+                   const std::string& file) {
+  const std::wstring path = WidePath(file);
+  std::string text;
+  const ReadResult read = ReadWholeFile(path, text);
+  if (read == ReadResult::kFailed) return false;
+  const auto updated = ini::WriteProfileValue(text, section, key, value, kCodec);
+  return updated && ReplaceWholeFile(path, *updated, read == ReadResult::kRead);
 }
 
 bool CanOpenForReading(const std::string& path) {
   // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open: it is no usable file.
-  const HANDLE h = CreateFileA(winplat::Utf8ToAnsi(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE h = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   const bool ok = h != INVALID_HANDLE_VALUE;
   if (ok) CloseHandle(h);
   SetLastError(ERROR_SUCCESS);
   return ok;
+}
+
+std::optional<std::string> StorablePath(const std::string& path) {
+  if (winplat::FitsCp932(path)) return path;
+  // The short name exists only for a file that exists, on a volume that keeps short names.
+  const std::wstring wide = WidePath(path);
+  const DWORD n = GetShortPathNameW(wide.c_str(), nullptr, 0);
+  if (n == 0) return std::nullopt;
+  std::wstring short_path(n, L'\0');
+  const DWORD got = GetShortPathNameW(wide.c_str(), short_path.data(), n);
+  if (got == 0 || got >= n) return std::nullopt;
+  short_path.resize(got);
+  const std::string utf8 = winplat::WideToUtf8(short_path);
+  if (!winplat::FitsCp932(utf8)) return std::nullopt;
+  return utf8;
 }
 
 char PathSeparator() { return '\\'; }

@@ -1,50 +1,35 @@
 // Operating-system services on Win32, through the very functions start-up and the saver name.
 #include <windows.h>
-// The services keep their own names; the A/W macros of windows.h would rename them here only.
-#undef GetVersionEx
-#undef SystemParametersInfo
-
-#include <cstring>
 
 #include "platform/profile.h"
 #include "platform/system.h"
 
 #include "runtime/command_line.h"
 #include "backends/windows/text.h"
+#include "backends/windows/win32_words.h"
 
 namespace plat {
 
 bool FindWindowByTitle(const std::string& title) {
-  return FindWindowA(nullptr, winplat::Utf8ToAnsi(title).c_str()) != nullptr;
+  return FindWindowW(nullptr, winplat::Utf8ToWide(title).c_str()) != nullptr;
 }
 
 std::int32_t ShowCursor(bool show) { return ::ShowCursor(show ? TRUE : FALSE); }
 
-static_assert(sizeof(OSVERSIONINFOA) == sizeof(OsVersionInfo), "the two version records match");
+static_assert(sizeof(OSVERSIONINFOA) == winplat::kVersionRecordSize, "OSVERSIONINFOA is the 148-byte record");
 
-std::int32_t GetVersionEx(OsVersionInfo& info) {
-  OSVERSIONINFOA record;
-  record.dwOSVersionInfoSize = info.dwOSVersionInfoSize;
-  record.dwMajorVersion = info.dwMajorVersion;
-  record.dwMinorVersion = info.dwMinorVersion;
-  record.dwBuildNumber = info.dwBuildNumber;
-  record.dwPlatformId = info.dwPlatformId;
-  std::memcpy(record.szCSDVersion, info.szCSDVersion, sizeof record.szCSDVersion);
+bool HasLegacyPasswordServices() {
+  OSVERSIONINFOA record{};
+  record.dwOSVersionInfoSize = winplat::kVersionRecordSize;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  const BOOL ok = GetVersionExA(&record);
+  const BOOL result = GetVersionExA(&record);
 #pragma GCC diagnostic pop
-  info.dwOSVersionInfoSize = record.dwOSVersionInfoSize;
-  info.dwMajorVersion = record.dwMajorVersion;
-  info.dwMinorVersion = record.dwMinorVersion;
-  info.dwBuildNumber = record.dwBuildNumber;
-  info.dwPlatformId = record.dwPlatformId;
-  std::memcpy(info.szCSDVersion, record.szCSDVersion, sizeof info.szCSDVersion);
-  return ok;
+  return winplat::IsLegacyFamily(result, record.dwPlatformId);
 }
 
-void SystemParametersInfo(std::uint32_t action, std::uint32_t ui_param, std::uint32_t win_ini) {
-  SystemParametersInfoA(action, ui_param, nullptr, win_ini);
+void AnnounceSaverRunning(bool running) {
+  SystemParametersInfoA(winplat::kSpiSetScreenSaverRunning, winplat::SaverRunningParam(running), nullptr, 0);
 }
 
 namespace {
@@ -59,38 +44,38 @@ Function LibraryFunction(const char* library, const char* function) {
 
 }  // namespace
 
-std::int32_t VerifyScreenSavePwd(WindowHandle owner) {
+bool CheckSaverPassword(WindowHandle owner) {
   using Verify = BOOL(WINAPI*)(HWND);
   static const auto verify = LibraryFunction<Verify>("password.cpl", "VerifyScreenSavePwd");
   // Without the password library there is no password to ask for: the user may leave.
-  if (!verify) return 1;
-  return verify(reinterpret_cast<HWND>(static_cast<INT_PTR>(owner)));
+  if (!verify) return true;
+  return verify(reinterpret_cast<HWND>(static_cast<INT_PTR>(owner))) != 0;
 }
 
-void PwdChangePassword(const std::string& provider, WindowHandle owner, std::uint32_t reserved1,
-                       std::uint32_t reserved2) {
+void ChangeSaverPassword(WindowHandle owner) {
   using Change = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, DWORD);
   static const auto change = LibraryFunction<Change>("mpr.dll", "PwdChangePasswordA");
   if (!change) return;
-  change(winplat::Utf8ToAnsi(provider).c_str(), reinterpret_cast<HWND>(static_cast<INT_PTR>(owner)), reserved1,
-         reserved2);
+  const winplat::PasswordChangeArgs args = winplat::SaverPasswordChange();
+  change(args.provider, reinterpret_cast<HWND>(static_cast<INT_PTR>(owner)), args.reserved1, args.reserved2);
 }
 
-std::string CommandLine() { return ArgumentText(winplat::AnsiToUtf8(GetCommandLineA())); }
+std::string CommandLine() { return ArgumentText(winplat::WideToUtf8(GetCommandLineW())); }
 
 std::string ProgramFolder() {
-  std::string path(MAX_PATH, '\0');
+  // The wide name: a folder of any language, and longer than MAX_PATH where the system allows it.
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (n == 0) return {};
     if (n < path.size()) {
       path.resize(n);
       break;
     }
+    if (path.size() >= 32768) return {};
     path.resize(path.size() * 2);
   }
-  // Converted first: in code page 932 the second byte of a character may be a backslash (0x5C).
-  return ProgramFolderOf(winplat::AnsiToUtf8(path));
+  return ProgramFolderOf(winplat::WideToUtf8(path));
 }
 
 // Both live beside the program, as they always have on Windows.

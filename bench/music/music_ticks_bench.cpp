@@ -14,52 +14,51 @@
 #include "platform/media.h"
 #include "startup/settings.h"
 
-namespace brisalo {
-// Set here rather than read from a settings file (see tests/e2e/media/tools/media_probe.cpp).
-Settings g_settings;
-}  // namespace brisalo
-
 namespace {
+
+// Set here rather than read from a settings file.
+brisalo::Settings g_settings;
+brisalo::Music g_music(g_settings);
 
 std::string g_cue, g_mp3;
 
 void CdTick(benchmark::State& state) {
-  brisalo::g_settings.BgmRepeat = static_cast<std::int16_t>(state.range(0));
+  g_settings.BgmRepeat = static_cast<std::int16_t>(state.range(0));
   linuxmedia::UseCdImageForTests(g_cue);
-  brisalo::CdOpen();
-  brisalo::CdMonitorTick();  // starts the disc (or the repeated track)
+  g_music.CdOpen();
+  g_music.CdMonitorTick();  // starts the disc (or the repeated track)
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   for (auto _ : state) {
-    brisalo::CdMonitorTick();
-    if (!brisalo::CdKeepPolling) state.SkipWithError("the monitor gave up");
+    g_music.CdMonitorTick();
+    if (!g_music.CdKeepPolling) state.SkipWithError("the monitor gave up");
   }
-  brisalo::CdClose();
+  g_music.CdClose();
 }
 BENCHMARK(CdTick)->Arg(0)->Arg(2)->ArgName("repeat")->Unit(benchmark::kMicrosecond);
 
 void Mp3TickPlaying(benchmark::State& state) {
-  brisalo::g_settings.BgmFile = g_mp3;
-  brisalo::Mp3Start();
+  g_settings.BgmFile = g_mp3;
+  g_music.Mp3Start();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   for (auto _ : state) {
-    brisalo::Mp3LoopTick();
-    if (!brisalo::Mp3IsPlaying()) state.SkipWithError("not playing");
+    g_music.Mp3LoopTick();
+    if (!g_music.Mp3IsPlaying()) state.SkipWithError("not playing");
   }
-  brisalo::Mp3Close();
+  g_music.Mp3Close();
 }
 BENCHMARK(Mp3TickPlaying)->Unit(benchmark::kMicrosecond);
 
 // The tick that finds the file at its end and starts it again.
 void Mp3TickRestart(benchmark::State& state) {
-  brisalo::g_settings.BgmFile = g_mp3;
-  brisalo::Mp3Start();
+  g_settings.BgmFile = g_mp3;
+  g_music.Mp3Start();
   for (auto _ : state) {
     state.PauseTiming();
-    brisalo::SendMciPlain("stop MP3Play");  // what the end of the file leaves
+    g_music.Mci.SendMciPlain("stop MP3Play");  // what the end of the file leaves
     state.ResumeTiming();
-    brisalo::Mp3LoopTick();
+    g_music.Mp3LoopTick();
   }
-  brisalo::Mp3Close();
+  g_music.Mp3Close();
 }
 BENCHMARK(Mp3TickRestart)->Unit(benchmark::kMicrosecond)->Iterations(200);
 

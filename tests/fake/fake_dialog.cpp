@@ -130,24 +130,23 @@ void DrawAnimatedRects(WindowHandle window, int animation, const Rect& from, con
             " -> " + r(to));
 }
 
-std::int64_t ProgramInstance() { return 0x400000; }
-
-std::int32_t GetOpenFileName(OpenFileName& description) {
-  D().open_file_calls.push_back(description);
-  fake::Log("GetOpenFileName");
-  if (!D().open_file) return 0;
-  return D().open_file(description);
+std::optional<std::string> ChooseMusicFile(const std::string& folder, const FileFilter& filter,
+                                           const std::string& title) {
+  D().chooser_calls.push_back({folder, filter.description, filter.patterns, title});
+  fake::Log("ChooseMusicFile " + folder);
+  if (!D().choose_file) return std::nullopt;
+  return D().choose_file();
 }
 
-void ShellExecute(WindowHandle owner, const std::string& operation, const std::string& file,
+void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
                   const std::string& parameters, const std::string& folder, int show) {
-  fake::Log("ShellExecute " + fake::I(static_cast<long>(owner)) + " " + operation + " " + file + " [" + parameters +
+  fake::Log("ShellOpen " + fake::I(static_cast<long>(owner)) + " " + operation + " " + file + " [" + parameters +
             "] [" + folder + "] " + fake::I(show));
 }
 
-void MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
   D().messages.push_back(text);
-  fake::Log("MessageBox " + fake::I(static_cast<long>(owner)) + " " + caption + " " + fake::I(flags) + " " + text);
+  fake::Log("ShowMessageBox " + fake::I(static_cast<long>(owner)) + " " + caption + " " + fake::I(flags) + " " + text);
 }
 
 void SkinPaint(ControlId id, const FacePaint& paint) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,12 @@ struct DialogState {
   plat::Point cursor{300, 400};
   plat::WindowHandle window_under = 0;
   plat::Rect window_rect{267, 180, 757, 407};
-  std::function<std::int32_t(plat::OpenFileName&)> open_file;  // null: the user cancels
-  std::vector<plat::OpenFileName> open_file_calls;
+  // The file chooser: the path the user picks; null (or none) for a cancel.
+  std::function<std::optional<std::string>()> choose_file;
+  struct ChooserCall {
+    std::string folder, description, patterns, title;
+  };
+  std::vector<ChooserCall> chooser_calls;
   std::vector<std::string> messages;
 };
 

@@ -54,8 +54,8 @@ std::uint32_t WaveOutGetNumDevs() {
   return fake::M().wave_devices;
 }
 
-bool PlaySound(const std::optional<std::string>& name, std::uint32_t flags) {
-  fake::S().log.push_back("PlaySound " + (name ? *name : std::string("(none)")) + " " + std::to_string(flags));
+bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) {
+  fake::S().log.push_back("PlaySoundFile " + (name ? *name : std::string("(none)")) + " " + std::to_string(flags));
   return true;
 }
 

@@ -77,29 +77,24 @@ std::int32_t ShowCursor(bool show) {
   return S().cursor_count;
 }
 
-std::int32_t GetVersionEx(OsVersionInfo& info) {
-  S().log.push_back("GetVersionEx size " + std::to_string(info.dwOSVersionInfoSize));
-  if (S().version_result == 1) info.dwPlatformId = S().platform_id;
-  return S().version_result;
+bool HasLegacyPasswordServices() {
+  S().log.push_back("HasLegacyPasswordServices");
+  return S().legacy_password_services;
 }
 
-void SystemParametersInfo(std::uint32_t action, std::uint32_t ui_param, std::uint32_t win_ini) {
-  S().log.push_back("SystemParametersInfo " + std::to_string(action) + " " + std::to_string(ui_param) + " " +
-                    std::to_string(win_ini));
+void AnnounceSaverRunning(bool running) {
+  S().log.push_back(std::string("AnnounceSaverRunning ") + (running ? "1" : "0"));
 }
 
-std::int32_t VerifyScreenSavePwd(WindowHandle owner) {
-  S().log.push_back("VerifyScreenSavePwd " + std::to_string(owner));
-  if (S().password_results.empty()) return 1;
-  const std::int32_t r = S().password_results.front();
+bool CheckSaverPassword(WindowHandle owner) {
+  S().log.push_back("CheckSaverPassword " + std::to_string(owner));
+  if (S().password_results.empty()) return true;
+  const bool r = S().password_results.front();
   S().password_results.pop_front();
   return r;
 }
 
-void PwdChangePassword(const std::string& provider, WindowHandle owner, std::uint32_t r1, std::uint32_t r2) {
-  S().log.push_back("PwdChangePassword " + provider + " " + std::to_string(owner) + " " + std::to_string(r1) +
-                    " " + std::to_string(r2));
-}
+void ChangeSaverPassword(WindowHandle owner) { S().log.push_back("ChangeSaverPassword " + std::to_string(owner)); }
 
 std::string CommandLine() { return S().command_line; }
 std::string ProgramFolder() { return S().program_folder; }

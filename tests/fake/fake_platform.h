@@ -38,9 +38,8 @@ struct State {
   bool log_drawing = true;   // lines, pens, clears and yields
   std::set<std::string> window_titles;  // what the window search finds
   std::int32_t cursor_count = 0;
-  std::int32_t version_result = 1;
-  std::uint32_t platform_id = 2;  // 2: NT family
-  std::deque<std::int32_t> password_results;  // VerifyScreenSavePwd replies; 1 when empty
+  bool legacy_password_services = false;  // false: the NT family
+  std::deque<bool> password_results;      // CheckSaverPassword replies; true when empty
   std::string command_line;
   std::string program_folder = "C:\\Brisalo";
   // Where the settings file and the chooser's first folder are; the program folder when empty.

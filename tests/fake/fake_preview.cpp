@@ -31,11 +31,6 @@ std::string F(float v) {
   std::snprintf(b, sizeof b, "%g", v);
   return b;
 }
-std::string Hex(std::int32_t v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%08X", static_cast<unsigned>(v));
-  return b;
-}
 }  // namespace
 
 using fake::P;
@@ -50,22 +45,9 @@ bool HostWindowRect(WindowHandle host, Rect& rect) {
   return true;
 }
 
-std::int32_t GetWindowLong(WindowHandle window, std::int32_t index) {
-  Log("GetWindowLong " + N(window) + " " + N(index));
-  return window == P().form && index == kGwlStyle ? P().form_style : 0;
-}
+void EmbedPreview(WindowHandle host) { Log("EmbedPreview " + N(host)); }
 
-void SetWindowLong(WindowHandle window, std::int32_t index, std::int32_t value) {
-  Log("SetWindowLong " + N(window) + " " + N(index) + " " + Hex(value));
-  if (window == P().form && index == kGwlStyle) P().form_style = value;
-}
-
-void SetParent(WindowHandle child, WindowHandle parent) { Log("SetParent " + N(child) + " " + N(parent)); }
-
-void PostMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
-  Log("PostMessage " + N(window) + " " + N(message) + " " + N(static_cast<std::int64_t>(wparam)) + " " +
-      N(lparam));
-}
+void QueueCloseRequest(WindowHandle window) { Log("QueueCloseRequest " + N(window)); }
 
 void LoadPreviewWindow(const PreviewWindowLook& look, std::function<void()> on_unload) {
   P().loaded = true;

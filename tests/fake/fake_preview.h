@@ -12,7 +12,6 @@ namespace fake {
 struct PreviewState {
   std::map<plat::WindowHandle, plat::Rect> windows;  // the other programs' windows that exist
   plat::WindowHandle form = 0x7100;                  // the preview form's handle once loaded
-  std::int32_t form_style = 0x06000000;  // clip children and siblings
   bool loaded = false;
   std::function<void()> on_unload;
 };

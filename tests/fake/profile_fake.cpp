@@ -18,10 +18,10 @@ void ResetProfile() { Profile() = ProfileState(); }
 
 namespace plat {
 
-std::uint32_t GetPrivateProfileString(const std::string& section, const std::string& key,
-                                      const std::string& default_value, std::string& buffer, std::uint32_t size,
-                                      const std::string& file) {
-  fake::S().log.push_back("GetPrivateProfileString " + section + "|" + key + "|" + default_value + "|" +
+std::uint32_t ReadIniString(const std::string& section, const std::string& key,
+                           const std::string& default_value, std::string& buffer, std::uint32_t size,
+                           const std::string& file) {
+  fake::S().log.push_back("ReadIniString " + section + "|" + key + "|" + default_value + "|" +
                           std::to_string(size) + "|" + file);
   if (!key.empty() && key == fake::Profile().throw_on_read_key) throw std::runtime_error("scripted read failure");
   std::string value = default_value;
@@ -37,9 +37,9 @@ std::uint32_t GetPrivateProfileString(const std::string& section, const std::str
   return static_cast<std::uint32_t>(value.size());
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& file) {
-  fake::S().log.push_back("WritePrivateProfileString " + section + "|" + key + "|" + value + "|" + file);
+bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+                   const std::string& file) {
+  fake::S().log.push_back("WriteIniString " + section + "|" + key + "|" + value + "|" + file);
   auto& p = fake::Profile();
   p.writes.push_back(section + "|" + key + "|" + value + "|" + file);
   bool lands = !p.writes_fail;
@@ -56,6 +56,14 @@ bool CanOpenForReading(const std::string& path) {
   fake::S().log.push_back("CanOpenForReading " + path);
   if (!path.empty() && path == fake::Profile().throw_on_open_path) throw std::runtime_error("scripted open failure");
   return fake::Profile().readable.count(path) != 0;
+}
+
+std::optional<std::string> StorablePath(const std::string& path) {
+  fake::S().log.push_back("StorablePath " + path);
+  const auto& p = fake::Profile();
+  if (p.unstorable.count(path)) return std::nullopt;
+  if (const auto it = p.short_paths.find(path); it != p.short_paths.end()) return it->second;
+  return path;
 }
 
 char PathSeparator() { return fake::Profile().separator; }

@@ -13,11 +13,14 @@ struct ProfileState {
   std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> files;
   std::set<std::string> readable;   // paths CanOpenForReading accepts
   char separator = '\\';
-  bool writes_fail = false;          // WritePrivateProfileString reports failure and changes nothing
+  bool writes_fail = false;          // WriteIniString reports failure and changes nothing
   std::vector<bool> write_results;   // replies of the next writes, in order; then !writes_fail
   std::vector<std::string> writes;   // every write as "section|key|value|file"
-  std::string throw_on_read_key;     // GetPrivateProfileString throws for this key
+  std::string throw_on_read_key;     // ReadIniString throws for this key
   std::string throw_on_open_path;    // CanOpenForReading throws for this path
+  // StorablePath: a path here becomes its short form; one in `unstorable` has none; others stay.
+  std::map<std::string, std::string> short_paths;
+  std::set<std::string> unstorable;
 };
 
 ProfileState& Profile();

@@ -2,6 +2,7 @@
 // leaves. (The same behaviour is checked against Wine's kernel32 end to end.)
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "backends/shared/ini_text.h"
@@ -97,6 +98,74 @@ TEST(IniText, DefaultAndCut) {
   EXPECT_EQ(plat::ini::CutForBuffer("abc", 3), "ab");
   EXPECT_EQ(plat::ini::CutForBuffer("abc", 1), "");
   EXPECT_EQ(plat::ini::CutForBuffer("abc", 0), "");
+}
+
+// A stand-in for the backends' code page 932 tables: "é" is the one character it lacks (it becomes
+// "?"), "~" comes back as "-" (as a wave dash returns as a full-width tilde); all else is kept.
+std::string ToTable(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8.compare(i, 2, "\xC3\xA9") == 0) {
+      out += '?';
+      ++i;
+    } else {
+      out += utf8[i];
+    }
+  }
+  return out;
+}
+std::string FromTable(const std::string& bytes) {
+  std::string out = bytes;
+  for (char& c : out)
+    if (c == '~') c = '-';
+  return out;
+}
+const plat::ini::Codec kTable{ToTable, FromTable};
+
+TEST(IniText, ProfileReadOnFileBytes) {
+  struct Row {
+    const char* name;
+    std::optional<std::string> file;
+    std::string key, default_value;
+    std::uint32_t size;
+    std::string value;
+    std::uint32_t copied;
+  };
+  const Row rows[] = {
+      {"found", std::string("[S]\r\nk= v \r\n"), "k", "d", 256, "v", 1},
+      {"no file", std::nullopt, "k", " d ", 256, " d", 2},
+      {"missing key", std::string("[S]\r\n"), "x", "d", 256, "d", 1},
+      {"cut to the buffer", std::string("[S]\r\nk=abcdef\r\n"), "k", "", 4, "abc", 3},
+      {"a NUL in the value ends the text, not the count", std::string("[S]\r\nk=ab\0cd\r\n", 15), "k", "", 256, "ab", 5},
+      {"names end at a NUL", std::string("[S]\r\nk=v\r\n"), std::string("k\0x", 3), "", 256, "v", 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::uint32_t copied = 99;
+    EXPECT_EQ(plat::ini::ReadProfileValue(r.file, "S", r.key, r.default_value, r.size, kTable, copied), r.value);
+    EXPECT_EQ(copied, r.copied);
+  }
+}
+
+TEST(IniText, ProfileWriteRefusesWhatWouldNotComeBack) {
+  struct Row {
+    const char* name;
+    std::string key, value;
+    std::optional<std::string> after;  // none: refused
+  };
+  const Row rows[] = {
+      {"plain", "k", " 2", std::string("[S]\r\nk= 2\r\n")},
+      {"a character the table lacks", "k", "Caf\xC3\xA9", std::nullopt},
+      {"a character that comes back as another", "k", "a~b", std::nullopt},
+      {"a line break in the value", "k", "a\r\n[T]", std::nullopt},
+      {"a line break behind a NUL", "k", std::string("a\0\n", 3), std::nullopt},
+      {"a line break in the key", "k\n", "v", std::nullopt},
+      {"the value ends at a NUL", "k", std::string("ab\0cd", 5), std::string("[S]\r\nk=ab\r\n")},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(plat::ini::WriteProfileValue("", "S", r.key, r.value, kTable), r.after);
+  }
 }
 
 }  // namespace

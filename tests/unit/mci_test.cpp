@@ -15,33 +15,33 @@ namespace {
 void Fresh() {
   fake::Reset();
   fake::ResetMedia();
-  std::memset(brisalo::ReplyBuffer, 0, sizeof brisalo::ReplyBuffer);
-  brisalo::MciResult.clear();
 }
 
 TEST(Mci, EmptyCommandIsRefusedBeforeThePlatform) {
   Fresh();
+  brisalo::MediaCommands mci;
   std::string result = "old";
-  EXPECT_EQ(brisalo::SendMci("", result), -1);
+  EXPECT_EQ(mci.SendMci("", result), -1);
   EXPECT_EQ(result, "コマンド文字列が指定されていません");
-  EXPECT_EQ(brisalo::MciQuery(""), "Error:-1");
-  EXPECT_EQ(brisalo::MciResult, "コマンド文字列が指定されていません");
+  EXPECT_EQ(mci.MciQuery(""), "Error:-1");
+  EXPECT_EQ(mci.MciResult, "コマンド文字列が指定されていません");
   EXPECT_TRUE(fake::Calls("mci").empty());
   EXPECT_TRUE(fake::Calls("MciGetErrorString").empty());
 }
 
 TEST(Mci, ReplyIsCutAtTheFirstNulEvenWithALongerReplyBehindIt) {
   Fresh();
+  brisalo::MediaCommands mci;
   M().mci = [](const std::string& c) -> fake::MciReply {
     if (c == "status cdaudio mode") return {0, std::string("playing")};
     return {0, std::string()};
   };
   std::string result;
-  ASSERT_EQ(brisalo::SendMci("status cdaudio mode", result), 0);
+  ASSERT_EQ(mci.SendMci("status cdaudio mode", result), 0);
   EXPECT_EQ(result, "playing");
-  ASSERT_EQ(brisalo::SendMci("play cdaudio", result), 0);
+  ASSERT_EQ(mci.SendMci("play cdaudio", result), 0);
   EXPECT_EQ(result, "");
-  EXPECT_EQ(std::string(brisalo::ReplyBuffer + 1, 6), "laying");  // the earlier reply is still there
+  EXPECT_EQ(std::string(mci.ReplyBuffer + 1, 6), "laying");  // the earlier reply is still there
   EXPECT_EQ(M().capacities, (std::vector<std::uint32_t>{512, 512}));
 }
 
@@ -59,11 +59,12 @@ TEST(Mci, FailingQueryAnswersTheBareNumberAndKeepsTheDescription) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.code);
     Fresh();
+    brisalo::MediaCommands mci;
     M().error_texts.clear();
     if (row.described) M().error_texts[row.code] = row.result;
     M().mci = [&](const std::string&) -> fake::MciReply { return {row.code, std::string()}; };
-    EXPECT_EQ(brisalo::MciQuery("status cdaudio current track"), row.answer);
-    EXPECT_EQ(brisalo::MciResult, row.result);
+    EXPECT_EQ(mci.MciQuery("status cdaudio current track"), row.answer);
+    EXPECT_EQ(mci.MciResult, row.result);
     EXPECT_EQ(fake::Calls("MciGetErrorString"),
               std::vector<std::string>{"MciGetErrorString " + std::to_string(row.code) + " 256"});
   }
@@ -71,9 +72,10 @@ TEST(Mci, FailingQueryAnswersTheBareNumberAndKeepsTheDescription) {
 
 TEST(Mci, SuccessfulQueryAnswersTheReply) {
   Fresh();
+  brisalo::MediaCommands mci;
   M().mci = [](const std::string&) -> fake::MciReply { return {0, std::string("10")}; };
-  EXPECT_EQ(brisalo::MciQuery("status cdaudio number of tracks"), "10");
-  EXPECT_EQ(brisalo::MciResult, "10");
+  EXPECT_EQ(mci.MciQuery("status cdaudio number of tracks"), "10");
+  EXPECT_EQ(mci.MciResult, "10");
 }
 
 TEST(Mci, PlayBuildsOneOfFourCommands) {
@@ -91,25 +93,27 @@ TEST(Mci, PlayBuildsOneOfFourCommands) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.command);
     Fresh();
+    brisalo::MediaCommands mci;
     M().mci = [](const std::string& c) -> fake::MciReply {
       if (c.find("Error") != std::string::npos) return {282, std::string()};
       return {0, std::string()};
     };
     M().error_texts[282] = "out of range";
-    const std::int32_t code = brisalo::MciPlay("cdaudio", row.from, row.to);
+    const std::int32_t code = mci.MciPlay("cdaudio", row.from, row.to);
     EXPECT_EQ(fake::Calls("mci"), std::vector<std::string>{row.command});
     EXPECT_EQ(code, std::string(row.from).find("Error") == 0 ? 282 : 0);
-    EXPECT_EQ(brisalo::MciResult, code ? "out of range" : "");
+    EXPECT_EQ(mci.MciResult, code ? "out of range" : "");
   }
 }
 
 TEST(Mci, PlainSendAsksForNoReply) {
   Fresh();
-  std::strcpy(brisalo::ReplyBuffer, "kept");
+  brisalo::MediaCommands mci;
+  std::strcpy(mci.ReplyBuffer, "kept");
   M().mci = [](const std::string&) -> fake::MciReply { return {0, std::string("ignored")}; };
-  EXPECT_EQ(brisalo::SendMciPlain("open cdaudio"), 0);
+  EXPECT_EQ(mci.SendMciPlain("open cdaudio"), 0);
   EXPECT_EQ(M().capacities, std::vector<std::uint32_t>{0});
-  EXPECT_STREQ(brisalo::ReplyBuffer, "kept");
+  EXPECT_STREQ(mci.ReplyBuffer, "kept");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The CD monitor, the MP3 loop and the WAV sound against a scripted media device.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <map>
 
@@ -17,15 +19,20 @@ using Cmds = std::vector<std::string>;
 
 namespace {
 
-void Fresh(std::int16_t repeat = 0, const std::string& file = "") {
+// Fresh settings and players for each case.
+struct Players {
+  brisalo::Settings settings;
+  brisalo::Music music{settings};
+};
+std::unique_ptr<Players> g_players;
+
+brisalo::Music& Fresh(std::int16_t repeat = 0, const std::string& file = "") {
   fake::Reset();
   fake::ResetMedia();
-  std::memset(brisalo::CdModeBuffer, 0, sizeof brisalo::CdModeBuffer);
-  std::memset(brisalo::Mp3ModeBuffer, 0, sizeof brisalo::Mp3ModeBuffer);
-  brisalo::g_settings = brisalo::Settings();
-  brisalo::g_settings.BgmRepeat = repeat;
-  brisalo::g_settings.BgmFile = file;
-  brisalo::CdKeepPolling = 0;
+  g_players = std::make_unique<Players>();
+  g_players->settings.BgmRepeat = repeat;
+  g_players->settings.BgmFile = file;
+  return g_players->music;
 }
 
 // A disc in a drive as the media interface reports it: a current track, a mode word, and
@@ -65,85 +72,85 @@ TEST(CdMonitor, EveryPathOfTheTick) {
     std::int16_t repeat;
     Disc disc;
     Cmds sent;
-    std::int16_t keep;
+    bool keep;
   } rows[] = {
-      {"no disc", 0, {10, std::nullopt}, {kCur}, 0},
-      {"track count fails", 0, {10, "1", true}, {kCur, kNum}, 0},
-      {"whole disc stopped", 0, {10, "1"}, {kCur, kNum, kMode, "mci play cdaudio"}, -1},
-      {"whole disc playing", 0, {10, "4", false, "playing"}, {kCur, kNum, kMode}, -1},
-      {"whole disc paused", 0, {10, "4", false, "paused"}, {kCur, kNum, kMode}, -1},
-      {"whole disc, current not a number", 0, {10, "x", false, "playing"}, {kCur, kNum, kMode}, -1},
+      {"no disc", 0, {10, std::nullopt}, {kCur}, false},
+      {"track count fails", 0, {10, "1", true}, {kCur, kNum}, false},
+      {"whole disc stopped", 0, {10, "1"}, {kCur, kNum, kMode, "mci play cdaudio"}, true},
+      {"whole disc playing", 0, {10, "4", false, "playing"}, {kCur, kNum, kMode}, true},
+      {"whole disc paused", 0, {10, "4", false, "paused"}, {kCur, kNum, kMode}, true},
+      {"whole disc, current not a number", 0, {10, "x", false, "playing"}, {kCur, kNum, kMode}, true},
       {"repeat 3 after the open", 3, {10, "1"},
-       {kCur, kNum, kMode, "mci status cdaudio position track 3", "mci play cdaudio from 03:00:00:00"}, -1},
-      {"repeat 3 while track 3 plays", 3, {10, "3", false, "playing"}, {kCur, kNum, kMode}, -1},
-      {"repeat 3 paused on track 3", 3, {10, "3", false, "paused"}, {kCur, kNum, kMode}, -1},
+       {kCur, kNum, kMode, "mci status cdaudio position track 3", "mci play cdaudio from 03:00:00:00"}, true},
+      {"repeat 3 while track 3 plays", 3, {10, "3", false, "playing"}, {kCur, kNum, kMode}, true},
+      {"repeat 3 paused on track 3", 3, {10, "3", false, "paused"}, {kCur, kNum, kMode}, true},
       {"repeat 3 when track 4 begins", 3, {10, "4", false, "playing"},
-       {kCur, kNum, kMode, "mci status cdaudio position track 3", "mci play cdaudio from 03:00:00:00"}, -1},
+       {kCur, kNum, kMode, "mci status cdaudio position track 3", "mci play cdaudio from 03:00:00:00"}, true},
       {"repeat 3 paused on track 4", 3, {10, "4", false, "paused"},
-       {kCur, kNum, kMode, "mci status cdaudio position track 3", "mci play cdaudio from 03:00:00:00"}, -1},
+       {kCur, kNum, kMode, "mci status cdaudio position track 3", "mci play cdaudio from 03:00:00:00"}, true},
       {"repeat the last track, stopped after it", 10, {10, "10"},
-       {kCur, kNum, kMode, "mci status cdaudio position track 10", "mci play cdaudio from 10:00:00:00"}, -1},
+       {kCur, kNum, kMode, "mci status cdaudio position track 10", "mci play cdaudio from 10:00:00:00"}, true},
       {"repeat 15 on 10 tracks", 15, {10, "1"},
-       {kCur, kNum, kMode, "mci status cdaudio position track 15", "mci play cdaudio from Error:282"}, -1},
+       {kCur, kNum, kMode, "mci status cdaudio position track 15", "mci play cdaudio from Error:282"}, true},
       {"negative repeat", -1, {10, "1", false, "playing"},
-       {kCur, kNum, kMode, "mci status cdaudio position track -1", "mci play cdaudio from Error:282"}, -1},
-      {"repeat, current not a number", 3, {10, "x"}, {kCur, kNum, kMode}, 0},
-      {"repeat, current empty", 3, {10, ""}, {kCur, kNum, kMode}, 0},
-      {"repeat, current as a padded number", 3, {10, " 3 ", false, "playing"}, {kCur, kNum, kMode}, -1},
-      {"capital Stopped is not stopped", 0, {10, "1", false, "Stopped"}, {kCur, kNum, kMode}, -1},
-      {"stopped not at the start", 0, {10, "1", false, " stopped"}, {kCur, kNum, kMode}, -1},
-      {"seven letters decide", 0, {10, "1", false, "stoppedX"}, {kCur, kNum, kMode, "mci play cdaudio"}, -1},
-      {"failed mode query", 0, {10, "1", false, "", 262}, {kCur, kNum, kMode}, -1},
+       {kCur, kNum, kMode, "mci status cdaudio position track -1", "mci play cdaudio from Error:282"}, true},
+      {"repeat, current not a number", 3, {10, "x"}, {kCur, kNum, kMode}, false},
+      {"repeat, current empty", 3, {10, ""}, {kCur, kNum, kMode}, false},
+      {"repeat, current as a padded number", 3, {10, " 3 ", false, "playing"}, {kCur, kNum, kMode}, true},
+      {"capital Stopped is not stopped", 0, {10, "1", false, "Stopped"}, {kCur, kNum, kMode}, true},
+      {"stopped not at the start", 0, {10, "1", false, " stopped"}, {kCur, kNum, kMode}, true},
+      {"seven letters decide", 0, {10, "1", false, "stoppedX"}, {kCur, kNum, kMode, "mci play cdaudio"}, true},
+      {"failed mode query", 0, {10, "1", false, "", 262}, {kCur, kNum, kMode}, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    Fresh(row.repeat);
+    auto& music = Fresh(row.repeat);
     M().mci = row.disc;
-    brisalo::CdKeepPolling = row.keep ? 0 : -1;  // the tick sets it either way
-    brisalo::CdMonitorTick();
+    music.CdKeepPolling = !row.keep;  // the tick sets it either way
+    music.CdMonitorTick();
     EXPECT_EQ(fake::Calls("mci"), row.sent);
-    EXPECT_EQ(brisalo::CdKeepPolling, row.keep);
+    EXPECT_EQ(music.CdKeepPolling, row.keep);
   }
 }
 
 TEST(CdMonitor, ModeIsAskedWithCapacity255AndReadWithoutCuttingAtTheNul) {
-  Fresh(0);
+  auto& music = Fresh(0);
   Disc disc;
   M().mci = disc;
-  brisalo::CdMonitorTick();
+  music.CdMonitorTick();
   EXPECT_EQ(M().capacities, (std::vector<std::uint32_t>{512, 512, 255, 512}));
   // A later query that writes nothing leaves "stopped" in the buffer, which still counts.
   disc.mode = std::nullopt;
   disc.mode_code = 263;
   M().mci = disc;
   S().log.clear();
-  brisalo::CdMonitorTick();
+  music.CdMonitorTick();
   EXPECT_EQ(fake::Calls("mci"), (Cmds{kCur, kNum, kMode, "mci play cdaudio"}));
   // After a shorter word the leftover letters behind the NUL do not make it "stopped".
   disc.mode = "stop";
   disc.mode_code = 0;
   M().mci = disc;
   S().log.clear();
-  brisalo::CdMonitorTick();
-  EXPECT_EQ(std::string(brisalo::CdModeBuffer, 7), std::string("stop\0ed", 7));
+  music.CdMonitorTick();
+  EXPECT_EQ(std::string(music.CdModeBuffer, 7), std::string("stop\0ed", 7));
   EXPECT_EQ(fake::Calls("mci"), (Cmds{kCur, kNum, kMode}));
 }
 
 TEST(CdMonitor, RepeatFifteenKeepsFailingAndKeepsPolling) {
-  Fresh(15);
+  auto& music = Fresh(15);
   M().mci = Disc{};
   for (int i = 0; i < 5; ++i) {
     S().log.clear();
-    brisalo::CdMonitorTick();
-    EXPECT_EQ(brisalo::CdKeepPolling, -1);
+    music.CdMonitorTick();
+    EXPECT_TRUE(music.CdKeepPolling);
     EXPECT_EQ(fake::Calls("mci play").size(), 1u);
   }
 }
 
 TEST(CdPlayer, OpenAndCloseSendPlainCommands) {
-  Fresh();
-  brisalo::CdOpen();
-  brisalo::CdClose();
+  auto& music = Fresh();
+  music.CdOpen();
+  music.CdClose();
   EXPECT_EQ(fake::Calls("mci"), (Cmds{"mci open cdaudio", "mci set cdaudio time format tmsf", "mci stop cdaudio",
                                      "mci close cdaudio"}));
   EXPECT_EQ(M().capacities, (std::vector<std::uint32_t>(4, 0)));
@@ -152,11 +159,11 @@ TEST(CdPlayer, OpenAndCloseSendPlainCommands) {
 TEST(Mp3Player, StartOpensThePathAsItStandsAndPlaysOnlyAfterASuccessfulOpen) {
   for (const bool opens : {true, false}) {
     SCOPED_TRACE(opens);
-    Fresh(0, "C:\\My Music\\Ein Lied.mP3");
+    auto& music = Fresh(0, "C:\\My Music\\Ein Lied.mP3");
     M().mci = [opens](const std::string& c) -> fake::MciReply {
       return {c.rfind("open", 0) == 0 && !opens ? 277 : 0, ""};
     };
-    brisalo::Mp3Start();
+    music.Mp3Start();
     Cmds want{"mci open \"C:\\My Music\\Ein Lied.mP3\" type MPEGVideo Alias MP3Play"};
     if (opens) want.push_back("mci play MP3Play");
     EXPECT_EQ(fake::Calls("mci"), want);
@@ -172,14 +179,14 @@ TEST(Mp3Player, OnlyLowerCasePlayingCountsAsPlaying) {
               {"stopped", 0, false}, {"", 277, false},      {"playingX", 0, true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.mode.value_or("(none)"));
-    Fresh();
+    auto& music = Fresh();
     M().mci = [&](const std::string&) -> fake::MciReply { return {row.code, row.mode}; };
-    EXPECT_EQ(brisalo::Mp3IsPlaying(), row.playing);
+    EXPECT_EQ(music.Mp3IsPlaying(), row.playing);
     EXPECT_EQ(fake::Calls("mci"), Cmds{"mci status MP3Play mode"});
     EXPECT_EQ(M().capacities, std::vector<std::uint32_t>{30});
     // The tick restarts exactly what does not play.
     S().log.clear();
-    brisalo::Mp3LoopTick();
+    music.Mp3LoopTick();
     Cmds want{"mci status MP3Play mode"};
     if (!row.playing) want.insert(want.end(), {"mci stop MP3Play", "mci play MP3Play from 0"});
     EXPECT_EQ(fake::Calls("mci"), want);
@@ -187,24 +194,24 @@ TEST(Mp3Player, OnlyLowerCasePlayingCountsAsPlaying) {
 }
 
 TEST(Mp3Player, CloseStopsAndCloses) {
-  Fresh();
-  brisalo::Mp3Close();
+  auto& music = Fresh();
+  music.Mp3Close();
   EXPECT_EQ(fake::Calls("mci"), (Cmds{"mci stop MP3Play", "mci close MP3Play"}));
 }
 
 TEST(WavPlayer, LoopsTheFileOnlyWithAWaveDeviceAndStopAlwaysCalls) {
   for (const std::uint32_t devices : {0u, 2u}) {
     SCOPED_TRACE(devices);
-    Fresh(0, "C:\\a b.WAV");
+    auto& music = Fresh(0, "C:\\a b.WAV");
     M().wave_devices = devices;
-    brisalo::WavStart();
-    brisalo::WavStop();
+    music.WavStart();
+    music.WavStop();
     Cmds want{"waveOutGetNumDevs"};
-    if (devices) want.push_back("PlaySound C:\\a b.WAV 9");
-    want.push_back("PlaySound (none) 0");
+    if (devices) want.push_back("PlaySoundFile C:\\a b.WAV 9");
+    want.push_back("PlaySoundFile (none) 0");
     Cmds got;
     for (const auto& e : S().log)
-      if (e.rfind("waveOut", 0) == 0 || e.rfind("PlaySound", 0) == 0) got.push_back(e);
+      if (e.rfind("waveOut", 0) == 0 || e.rfind("PlaySoundFile", 0) == 0) got.push_back(e);
     EXPECT_EQ(got, want);
   }
 }
@@ -219,23 +226,26 @@ TEST(SaverMusic, LoadTicksAndExitReachThePlayers) {
       {1, "", {"mci open cdaudio", "mci set cdaudio time format tmsf"}, {"mci stop cdaudio", "mci close cdaudio"}},
       {2, "/m/a.Mp3", {"mci open \"/m/a.Mp3\" type MPEGVideo Alias MP3Play", "mci play MP3Play"},
        {"mci stop MP3Play", "mci close MP3Play"}},
-      {2, "/m/a.wav", {"waveOutGetNumDevs", "PlaySound /m/a.wav 9"}, {"PlaySound (none) 0"}},
+      {2, "/m/a.wav", {"waveOutGetNumDevs", "PlaySoundFile /m/a.wav 9"}, {"PlaySoundFile (none) 0"}},
       {2, "/m/a.wave", {}, {}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
-    Fresh();
+    fake::Reset();
+    fake::ResetMedia();
     M().mci = Disc{10, "1", false, "playing"};
     S().command_line = "/s";
-    brisalo::g_settings.BgmMode = row.mode;
-    brisalo::g_settings.BgmFile = row.file;
+    brisalo::Program program;
+    program.session.SaverCommand = true;
+    program.settings.BgmMode = row.mode;
+    program.settings.BgmFile = row.file;
     auto music = [] {
       Cmds out;
       for (const auto& e : S().log)
-        if (e.rfind("mci", 0) == 0 || e.rfind("waveOut", 0) == 0 || e.rfind("PlaySound", 0) == 0) out.push_back(e);
+        if (e.rfind("mci", 0) == 0 || e.rfind("waveOut", 0) == 0 || e.rfind("PlaySoundFile", 0) == 0) out.push_back(e);
       return out;
     };
-    auto& form = brisalo::LoadSaverForm();
+    auto& form = brisalo::LoadSaverForm(program);
     EXPECT_EQ(music(), row.load);
     if (row.mode == 1) {
       S().log.clear();

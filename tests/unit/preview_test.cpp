@@ -72,9 +72,7 @@ TEST(ShowPreview, EmbedsTheFormInTheHostInOrder) {
   const std::vector<std::string> expected = {
       "HostWindowRect 1234",
       "LoadPreviewWindow \"Preview Window\" back C0C0C0 picture preview.bmp",
-      "GetWindowLong 28928 -16",
-      "SetWindowLong 28928 -16 46000000",  // only WS_CHILD is added
-      "SetParent 28928 1234",
+      "EmbedPreview 1234",
       "PreviewWindowMove 0,0",
       "PreviewWindowResize 2280x1680",
       "PreviewImagePlace 0,0 152x112",
@@ -82,16 +80,6 @@ TEST(ShowPreview, EmbedsTheFormInTheHostInOrder) {
   };
   // Nothing else: no settings read, no cursor call, nothing sent to the host.
   EXPECT_EQ(S().log, expected);
-}
-
-TEST(ShowPreview, KeepsEveryOtherStyleBit) {
-  for (std::uint32_t style : {0u, 0x40000000u, 0x96CF0000u, 0xFFFFFFFFu}) {
-    SCOPED_TRACE(style);
-    Start({0, 0, 152, 112}, 15);
-    P().form_style = static_cast<std::int32_t>(style);
-    ASSERT_FALSE(Show(kHost));
-    EXPECT_EQ(static_cast<std::uint32_t>(P().form_style), style | 0x40000000u);
-  }
 }
 
 TEST(ShowPreview, HandleThatNamesNoWindowEndsAtOnce) {
@@ -109,7 +97,7 @@ TEST(ShowPreview, UnloadPostsCloseToTheFormItself) {
   ASSERT_FALSE(Show(kHost));
   S().log.clear();
   fake::UnloadPreviewForm();
-  EXPECT_EQ(S().log, std::vector<std::string>{"PostMessage 28928 16 0 0"});
+  EXPECT_EQ(S().log, std::vector<std::string>{"QueueCloseRequest 28928"});
 }
 
 TEST(ShowPreview, MainPassesTheHandleFromTheCommandLine) {
@@ -118,7 +106,8 @@ TEST(ShowPreview, MainPassesTheHandleFromTheCommandLine) {
     SCOPED_TRACE(args);
     Start({0, 0, 152, 112}, 15);
     S().command_line = args;
-    brisalo::Main();
+    brisalo::Program program;
+    brisalo::Main(program);
     EXPECT_EQ(fake::Calls("HostWindowRect"), std::vector<std::string>{std::string("HostWindowRect ") + host});
     EXPECT_EQ(fake::Calls("PreviewWindowShow").size(), 1u);
     EXPECT_TRUE(fake::Calls("ShowCursor").empty());

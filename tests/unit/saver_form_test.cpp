@@ -1,6 +1,8 @@
 // The saver form: its start sequence, timers, input handlers and the exit sequence.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "music/players.h"
 #include "saver/saver_form.h"
 #include "startup/settings.h"
@@ -11,14 +13,26 @@ using fake::S;
 
 namespace {
 
-brisalo::SaverForm& Start(const std::string& args, std::uint32_t platform_id = 2) {
+// Whether the system has the 9x family's password services.
+constexpr bool kNt = false;
+constexpr bool k9x = true;
+
+std::unique_ptr<brisalo::Program> g_program;
+
+// A fresh program as start-up leaves it for the saver, before the form loads.
+brisalo::Program& Fresh(const std::string& args, bool legacy = kNt) {
   fake::Reset();
   S().command_line = args;
-  S().platform_id = platform_id;
-  brisalo::g_settings = brisalo::Settings();
-  brisalo::CursorCounter = 0;
-  if (brisalo::ModeLetter(args) == "S") brisalo::CursorCounter = plat::ShowCursor(false);
-  return brisalo::LoadSaverForm();
+  S().legacy_password_services = legacy;
+  g_program = std::make_unique<brisalo::Program>();
+  brisalo::Session& session = g_program->session;
+  session.SaverCommand = brisalo::ModeLetter(args) == "S";
+  if (session.SaverCommand) session.CursorCounter = plat::ShowCursor(false);
+  return *g_program;
+}
+
+brisalo::SaverForm& Start(const std::string& args, bool legacy = kNt) {
+  return brisalo::LoadSaverForm(Fresh(args, legacy));
 }
 
 std::vector<std::string> After(const std::string& entry) {
@@ -64,12 +78,10 @@ TEST(SaverForm, MusicTimersFollowTheSourceAndTheFileEnding) {
               {7, "C:\\a.mp3", false, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.mode) + " " + row.file);
-    fake::Reset();
-    S().command_line = "/s";
-    brisalo::g_settings = brisalo::Settings();
-    brisalo::g_settings.BgmMode = row.mode;
-    brisalo::g_settings.BgmFile = row.file;
-    auto& form = brisalo::LoadSaverForm();
+    brisalo::Program& program = Fresh("/s");
+    program.settings.BgmMode = row.mode;
+    program.settings.BgmFile = row.file;
+    auto& form = brisalo::LoadSaverForm(program);
     EXPECT_EQ(plat::TimerEnabled(form.Timer1), row.timer1);
     EXPECT_EQ(plat::TimerEnabled(form.Timer2), row.timer2);
   }
@@ -86,14 +98,14 @@ TEST(SaverForm, ThirtyMovesDoNothingTheThirtyFirstExits) {
 }
 
 TEST(SaverForm, MouseMovesSaturateAt32767) {
-  auto& form = Start("/s", 1);
-  S().password_results = std::deque<std::int32_t>(40000, 0);  // every check refuses
+  auto& form = Start("/s", k9x);
+  S().password_results = std::deque<bool>(40000, false);  // every check refuses
   form.MouseMoves = 32766;
   form.MouseMove();
   EXPECT_EQ(form.MouseMoves, 32767);
   form.MouseMove();
   EXPECT_EQ(form.MouseMoves, 32767);
-  EXPECT_EQ(fake::Calls("VerifyScreenSavePwd").size(), 2u);  // still above 30: each move exits again
+  EXPECT_EQ(fake::Calls("CheckSaverPassword").size(), 2u);  // still above 30: each move exits again
 }
 
 TEST(SaverForm, ClickAndKeyExit) {
@@ -103,31 +115,31 @@ TEST(SaverForm, ClickAndKeyExit) {
 }
 
 TEST(SaverForm, ExitOnNtShowsCursorAndTellsTheSystem) {
-  auto& form = Start("/s", 2);
+  auto& form = Start("/s", kNt);
   S().log.clear();
   EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);
   EXPECT_EQ(S().log, (std::vector<std::string>{
                          "yield",
-                         "GetVersionEx size 148",
-                         "SystemParametersInfo 97 0 0",
+                         "HasLegacyPasswordServices",
+                         "AnnounceSaverRunning 0",
                          "ShowCursor 1 -> 0",
                          "UnloadSaverWindow",
                          "EndProcess",
                      }));
-  EXPECT_EQ(brisalo::CursorCounter, 0);
+  EXPECT_EQ(g_program->session.CursorCounter, 0);
 }
 
 TEST(SaverForm, ExitOn9xAcceptedCheck) {
-  auto& form = Start("/s", 1);
-  S().password_results = {1};
+  auto& form = Start("/s", k9x);
+  S().password_results = {true};
   S().log.clear();
   EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);
   EXPECT_EQ(S().log, (std::vector<std::string>{
                          "yield",
-                         "GetVersionEx size 148",
+                         "HasLegacyPasswordServices",
                          "ShowCursor 1 -> 0",
-                         "VerifyScreenSavePwd 4242",
-                         "SystemParametersInfo 97 0 0",
+                         "CheckSaverPassword 4242",
+                         "AnnounceSaverRunning 0",
                          "ShowCursor 0 -> -1",  // CursorCounter is 0 now: the call passes false
                          "UnloadSaverWindow",
                          "EndProcess",
@@ -135,23 +147,23 @@ TEST(SaverForm, ExitOn9xAcceptedCheck) {
 }
 
 TEST(SaverForm, ExitOn9xRefusedCheckGoesOnDrawing) {
-  auto& form = Start("/s", 1);
-  S().password_results = {0};
+  auto& form = Start("/s", k9x);
+  S().password_results = {false};
   S().log.clear();
   form.ExitSaver();  // returns: the saver goes on
   EXPECT_EQ(S().log, (std::vector<std::string>{
                          "yield",
-                         "GetVersionEx size 148",
+                         "HasLegacyPasswordServices",
                          "ShowCursor 1 -> 0",
-                         "VerifyScreenSavePwd 4242",
+                         "CheckSaverPassword 4242",
                          "ShowCursor 0 -> -1",
                      }));
-  EXPECT_EQ(brisalo::CursorCounter, -1);
+  EXPECT_EQ(g_program->session.CursorCounter, -1);
   EXPECT_TRUE(S().saver_window_loaded);
 }
 
 TEST(SaverForm, ExitWithoutSaverCommandSkipsCheckNotificationAndCursor) {
-  for (std::uint32_t family : {1u, 2u}) {
+  for (bool family : {k9x, kNt}) {
     auto& form = Start("", family);
     S().log.clear();
     EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);
@@ -160,7 +172,7 @@ TEST(SaverForm, ExitWithoutSaverCommandSkipsCheckNotificationAndCursor) {
 }
 
 TEST(SaverForm, SecondExitInsideTheFirstOnesYieldEndsTheProcess) {
-  auto& form = Start("/s", 2);
+  auto& form = Start("/s", kNt);
   S().log.clear();
   int depth = 0;
   S().on_yield = [&] {
@@ -171,8 +183,8 @@ TEST(SaverForm, SecondExitInsideTheFirstOnesYieldEndsTheProcess) {
   EXPECT_EQ(S().log, (std::vector<std::string>{
                          "yield",
                          "yield",
-                         "GetVersionEx size 148",
-                         "SystemParametersInfo 97 0 0",
+                         "HasLegacyPasswordServices",
+                         "AnnounceSaverRunning 0",
                          "ShowCursor 1 -> 0",
                          "UnloadSaverWindow",
                          "EndProcess",
@@ -180,15 +192,13 @@ TEST(SaverForm, SecondExitInsideTheFirstOnesYieldEndsTheProcess) {
 }
 
 TEST(SaverForm, CdTimerStopsItselfWhenTheMonitorGivesUp) {
-  fake::Reset();
-  S().command_line = "/s";
-  brisalo::g_settings = brisalo::Settings();
-  brisalo::g_settings.BgmMode = 1;
-  auto& form = brisalo::LoadSaverForm();
+  brisalo::Program& program = Fresh("/s");
+  program.settings.BgmMode = 1;
+  auto& form = brisalo::LoadSaverForm(program);
   ASSERT_TRUE(plat::TimerEnabled(form.Timer2));
-  brisalo::CdKeepPolling = -1;
+  form.music.CdKeepPolling = true;
   fake::Tick(form.Timer2);  // no drive here: the tick gives up
-  EXPECT_EQ(brisalo::CdKeepPolling, 0);
+  EXPECT_FALSE(form.music.CdKeepPolling);
   EXPECT_FALSE(plat::TimerEnabled(form.Timer2));
   S().log.clear();
   EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);

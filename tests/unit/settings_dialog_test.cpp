@@ -5,6 +5,7 @@
 #include "runtime/convert.h"
 #include "settings_ui/settings_dialog.h"
 #include "startup/settings.h"
+#include "startup/startup.h"
 #include "tests/fake/fake_dialog.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/fake/profile_fake.h"
@@ -24,13 +25,13 @@ class Dialog : public ::testing::Test {
     fake::Reset();
     fake::ResetDialog();
     S().program_folder = "C:\\Prog";
-    g_settings = Settings();
-    g_settings.BgmMode = static_cast<std::int16_t>(mode);
-    g_settings.BgmRepeat = static_cast<std::int16_t>(repeat);
-    g_settings.BgmFile = file;
-    g_settings.BgmDir = "C:\\Prog";
-    CursorX = CursorY = 0;
-    dialog = std::make_unique<SettingsDialog>();
+    dialog.reset();
+    settings = Settings();
+    settings.BgmMode = static_cast<std::int16_t>(mode);
+    settings.BgmRepeat = static_cast<std::int16_t>(repeat);
+    settings.BgmFile = file;
+    settings.BgmDir = "C:\\Prog";
+    dialog = std::make_unique<SettingsDialog>(settings);
   }
 
   // Runs a handler that may end the process; true when it did.
@@ -46,6 +47,7 @@ class Dialog : public ::testing::Test {
 
   bool ButtonEnabled(plat::ControlId id) { return fake::Control(id).caption_enabled; }
 
+  Settings settings;
   std::unique_ptr<SettingsDialog> dialog;
 };
 
@@ -133,7 +135,7 @@ TEST_F(Dialog, LoadSequenceForEachSourceAndRepeat) {
     for (int n = 1; n <= 20; ++n) items.push_back(std::to_string(n));
     EXPECT_EQ(Control(kBgmRepeat).items, items) << row;
     EXPECT_EQ(Control(kLblUrl).pointer, "hand.cur") << row;
-    EXPECT_EQ(g_settings.BgmMode, r.mode) << row;
+    EXPECT_EQ(settings.BgmMode, r.mode) << row;
   }
 }
 
@@ -146,8 +148,8 @@ TEST_F(Dialog, LoadPlacesTheDialogAndZoomsOpenFromTheCursorLast) {
   EXPECT_EQ(D().top, 2705);
   EXPECT_FLOAT_EQ(D().left / 15.0f, 267.0f);
   EXPECT_NEAR(D().top / 15.0, 180.0 + 1.0 / 3, 1e-9);
-  EXPECT_EQ(CursorX, 300);
-  EXPECT_EQ(CursorY, 400);
+  EXPECT_EQ(dialog->CursorX, 300);
+  EXPECT_EQ(dialog->CursorY, 400);
   EXPECT_EQ(S().log.back(), "DrawAnimatedRects 500 3 300,400,300,400 -> 267,180,757,407");
   EXPECT_FALSE(D().shown);  // not visible before the load sequence ends
   // Every skin button is initialised: mode 1 and its poll running.
@@ -159,18 +161,18 @@ TEST_F(Dialog, LoadPlacesTheDialogAndZoomsOpenFromTheCursorLast) {
 
 TEST_F(Dialog, CursorPositionThatCannotBeReadOrDoesNotFitSixteenBits) {
   D().cursor_ok = false;
-  CursorX = CursorY = 9;
+  dialog->CursorX = dialog->CursorY = 9;
   dialog->Load();
-  EXPECT_EQ(CursorX, 0);
-  EXPECT_EQ(CursorY, 0);
+  EXPECT_EQ(dialog->CursorX, 0);
+  EXPECT_EQ(dialog->CursorY, 0);
   EXPECT_EQ(S().log.back(), "DrawAnimatedRects 500 3 0,0,0,0 -> 267,180,757,407");
 
   Fresh(0, 0, "");
-  CursorX = CursorY = 9;
+  dialog->CursorX = dialog->CursorY = 9;
   D().cursor = {40000, 20};
   dialog->Load();
-  EXPECT_EQ(CursorX, 9);
-  EXPECT_EQ(CursorY, 20);
+  EXPECT_EQ(dialog->CursorX, 9);
+  EXPECT_EQ(dialog->CursorY, 20);
 }
 
 TEST_F(Dialog, SelectingASourceByMarkOrLabel) {
@@ -183,56 +185,78 @@ TEST_F(Dialog, SelectingASourceByMarkOrLabel) {
       for (int k = 0; k < 3; ++k) EXPECT_EQ(Control(kImgBgm0 + k).picture_from, k == i ? kImgOptOn : kImgOptOff);
       EXPECT_EQ(Control(kBgmRepeat).enabled, i == 1);
       EXPECT_EQ(ButtonEnabled(kCmdBgm), i == 2);
-      EXPECT_EQ(g_settings.BgmMode, i);
+      EXPECT_EQ(settings.BgmMode, i);
       EXPECT_EQ(Control(kBgmRepeat).text, "12");
       EXPECT_EQ(Control(kLblFname).text, "D:\\x.wav");
     }
   }
 }
 
-TEST_F(Dialog, FileChooserDescriptionAndAChosenFile) {
-  static const char kFilter[] = "BGMﾌｧｲﾙ (MP3 WAV)\0*.MP3;*.WAV\0\0";
-  g_settings.BgmDir = "C:\\Start";
+TEST_F(Dialog, FileChooserAndAChosenFile) {
+  settings.BgmDir = "C:\\Start";
   dialog->Load();
-  D().open_file = [](plat::OpenFileName& d) {
-    const std::string chosen = "D:\\Music\\a.mp3";
-    d.file.replace(0, chosen.size(), chosen);
-    return 1;
-  };
+  D().choose_file = [] { return std::optional<std::string>("D:\\Music\\a.mp3"); };
   dialog->SelectSource(2);
   D().handlers.button_up(kCmdBgm, plat::kLeftButton, 0);  // a click on "..."
-  ASSERT_EQ(D().open_file_calls.size(), 1u);
-  const auto& d = D().open_file_calls[0];
-  EXPECT_EQ(d.struct_size, 76u);
-  EXPECT_EQ(d.owner, fake::kFormWindow);
-  EXPECT_EQ(d.instance, plat::ProgramInstance());
-  EXPECT_EQ(d.filter, std::string(kFilter, sizeof kFilter - 1));
-  EXPECT_EQ(d.file, std::string(255, '\0'));
-  EXPECT_EQ(d.max_file, 255u);
-  EXPECT_EQ(d.file_title, std::string(255, '\0'));
-  EXPECT_EQ(d.max_file_title, 255u);
-  EXPECT_EQ(d.initial_dir, "C:\\Start");
-  EXPECT_EQ(d.title, "ﾌｧｲﾙを開く");
-  EXPECT_EQ(d.flags, 0u);
-  EXPECT_EQ(g_settings.BgmFile, "D:\\Music\\a.mp3");
+  ASSERT_EQ(D().chooser_calls.size(), 1u);
+  const auto& c = D().chooser_calls[0];
+  EXPECT_EQ(c.folder, "C:\\Start");
+  EXPECT_EQ(c.description, "BGMﾌｧｲﾙ (MP3 WAV)");
+  EXPECT_EQ(c.patterns, "*.MP3;*.WAV");
+  EXPECT_EQ(c.title, "ﾌｧｲﾙを開く");
+  EXPECT_EQ(settings.BgmFile, "D:\\Music\\a.mp3");
   EXPECT_EQ(Control(kLblFname).text, "D:\\Music\\a.mp3");
-  EXPECT_EQ(g_settings.BgmDir, "D:\\Music");
+  EXPECT_EQ(settings.BgmDir, "D:\\Music");
   dialog->ChooseFile();
-  EXPECT_EQ(D().open_file_calls[1].initial_dir, "D:\\Music");
+  EXPECT_EQ(D().chooser_calls[1].folder, "D:\\Music");
 }
 
 TEST_F(Dialog, ACancelledOrFailedChooserChangesNothing) {
-  for (std::int32_t reply : {0, -1}) {
+  Fresh(2, 0, "D:\\old.wav");
+  dialog->Load();
+  D().choose_file = [] { return std::optional<std::string>(); };
+  dialog->ChooseFile();
+  EXPECT_EQ(settings.BgmFile, "D:\\old.wav");
+  EXPECT_EQ(settings.BgmDir, "C:\\Prog");
+  EXPECT_EQ(Control(kLblFname).text, "D:\\old.wav");
+  EXPECT_TRUE(D().messages.empty());
+}
+
+TEST_F(Dialog, ANameTheSettingsFileCannotHoldIsStoredShortOrRefused) {
+  const std::string zoe = "C:\\music\\Zoë.mp3", emoji = "C:\\music\\🎵.mp3";
+  struct Row {
+    const char* name;
+    std::string chosen;
+    std::string stored;  // empty: refused
+  };
+  const Row rows[] = {
+      {"fits code page 932", "D:\\曲\\ｻｸﾗ.mp3", "D:\\曲\\ｻｸﾗ.mp3"},
+      {"its short form", zoe, "C:\\music\\ZO~1.MP3"},
+      {"no short form", emoji, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
     Fresh(2, 0, "D:\\old.wav");
+    fake::Profile().short_paths[zoe] = "C:\\music\\ZO~1.MP3";
+    fake::Profile().unstorable.insert(emoji);
     dialog->Load();
-    D().open_file = [reply](plat::OpenFileName& d) {
-      d.file.replace(0, 5, "X:\\no");
-      return reply;
-    };
+    D().choose_file = [&] { return std::optional<std::string>(r.chosen); };
     dialog->ChooseFile();
-    EXPECT_EQ(g_settings.BgmFile, "D:\\old.wav");
-    EXPECT_EQ(g_settings.BgmDir, "C:\\Prog");
-    EXPECT_EQ(Control(kLblFname).text, "D:\\old.wav");
+    EXPECT_EQ(fake::Calls("StorablePath"), std::vector<std::string>{"StorablePath " + r.chosen});
+    if (r.stored.empty()) {
+      // Nothing changes, and the user is told why, in the dialog's language.
+      EXPECT_EQ(settings.BgmFile, "D:\\old.wav");
+      EXPECT_EQ(Control(kLblFname).text, "D:\\old.wav");
+      EXPECT_EQ(settings.BgmDir, "C:\\Prog");
+      ASSERT_EQ(D().messages.size(), 1u);
+      EXPECT_NE(D().messages[0].find("保存できない文字"), std::string::npos);
+      EXPECT_NE(D().messages[0].find(r.chosen), std::string::npos);
+    } else {
+      EXPECT_EQ(settings.BgmFile, r.stored);
+      EXPECT_EQ(Control(kLblFname).text, r.stored);
+      EXPECT_EQ(settings.BgmDir, DirectoryOf(r.stored));
+      EXPECT_TRUE(D().messages.empty());
+    }
   }
 }
 
@@ -286,9 +310,11 @@ TEST_F(Dialog, CancelAndTheCloseBoxWriteNothing) {
 
   Fresh(0, 0, "");
   D().on_modal = [] { D().handlers.close_box(); };
-  EXPECT_FALSE(Ends([] {
+  Program program;
+  program.settings = settings;
+  EXPECT_FALSE(Ends([&] {
     // The dialog that start-up shows.
-    ShowSettingsDialogModal();
+    ShowSettingsDialogModal(program);
   }));
   EXPECT_TRUE(fake::Profile().writes.empty());
   const auto zooms = fake::Calls("DrawAnimatedRects");
@@ -303,7 +329,7 @@ TEST_F(Dialog, TheLinkOpensTheAddressUnderTheHourglass) {
   S().log.clear();
   D().handlers.click(kLblUrl);
   EXPECT_EQ(S().log, (std::vector<std::string>{"SetScreenPointer 11",
-                                               std::string("ShellExecute 500 open ") + kMakerAddress + " [] [] 1",
+                                               std::string("ShellOpen 500 open ") + kMakerAddress + " [] [] 1",
                                                "SetScreenPointer 0"}));
   EXPECT_TRUE(D().loaded);
   EXPECT_EQ(std::string(kMakerAddress).find("https://www.example.com/"), 0u);

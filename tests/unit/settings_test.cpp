@@ -8,7 +8,6 @@
 #include "tests/fake/fake_platform.h"
 #include "tests/fake/profile_fake.h"
 
-using brisalo::g_settings;
 using fake::Profile;
 using fake::S;
 
@@ -20,26 +19,27 @@ struct SettingsTest : ::testing::Test {
   void SetUp() override {
     fake::Reset();
     S().program_folder = "C:\\Brisalo";
-    g_settings = brisalo::Settings();
+    settings = brisalo::Settings();
   }
   // Puts a value into the settings file the program reads.
   static void Put(const std::string& key, const std::string& value) {
     Profile().files[kWinIni]["Section"][key] = value;
   }
+  brisalo::Settings settings;
 };
 
 TEST_F(SettingsTest, NoSettingsFileGivesDefaultsAndTheProgramFolder) {
-  brisalo::LoadSettings();
-  EXPECT_EQ(g_settings.BgmMode, 0);
-  EXPECT_EQ(g_settings.BgmRepeat, 0);
-  EXPECT_EQ(g_settings.BgmFile, "");
-  EXPECT_EQ(g_settings.BgmDir, "C:\\Brisalo");
-  // Three reads, in order, each with an empty default and the 256-byte buffer.
-  const auto reads = fake::Calls("GetPrivateProfileString");
+  brisalo::LoadSettings(settings);
+  EXPECT_EQ(settings.BgmMode, 0);
+  EXPECT_EQ(settings.BgmRepeat, 0);
+  EXPECT_EQ(settings.BgmFile, "");
+  EXPECT_EQ(settings.BgmDir, "C:\\Brisalo");
+  // Three reads, in order, each with an empty default and a buffer for 1,024 bytes and the NUL.
+  const auto reads = fake::Calls("ReadIniString");
   ASSERT_EQ(reads.size(), 3u);
-  EXPECT_EQ(reads[0], "GetPrivateProfileString Section|BGM区分||256|" + kWinIni);
-  EXPECT_EQ(reads[1], "GetPrivateProfileString Section|BGMﾘﾋﾟｰﾄ||256|" + kWinIni);
-  EXPECT_EQ(reads[2], "GetPrivateProfileString Section|BGMﾌｧｲﾙ||256|" + kWinIni);
+  EXPECT_EQ(reads[0], "ReadIniString Section|BGM区分||1025|" + kWinIni);
+  EXPECT_EQ(reads[1], "ReadIniString Section|BGMﾘﾋﾟｰﾄ||1025|" + kWinIni);
+  EXPECT_EQ(reads[2], "ReadIniString Section|BGMﾌｧｲﾙ||1025|" + kWinIni);
   EXPECT_TRUE(fake::Calls("CanOpenForReading").empty());
 }
 
@@ -62,9 +62,9 @@ TEST_F(SettingsTest, NumberReadings) {
     Put("BGMﾘﾋﾟｰﾄ", r.text);
     Put("BGMﾌｧｲﾙ", "D:\\Snd\\x.mp3");
     Profile().readable.insert("D:\\Snd\\x.mp3");
-    brisalo::LoadSettings();
-    EXPECT_EQ(g_settings.BgmMode, r.expected);
-    EXPECT_EQ(g_settings.BgmRepeat, r.expected);
+    brisalo::LoadSettings(settings);
+    EXPECT_EQ(settings.BgmMode, r.expected);
+    EXPECT_EQ(settings.BgmRepeat, r.expected);
   }
 }
 
@@ -89,11 +89,11 @@ TEST_F(SettingsTest, FileSourceWithoutAUsableFileFallsBackToNone) {
     Put("BGM区分", "2");
     Put("BGMﾘﾋﾟｰﾄ", "3");
     if (r.key_present) Put("BGMﾌｧｲﾙ", r.file);
-    brisalo::LoadSettings();
-    EXPECT_EQ(g_settings.BgmMode, 0);
-    EXPECT_EQ(g_settings.BgmRepeat, 3);
-    EXPECT_EQ(g_settings.BgmFile, "");
-    EXPECT_EQ(g_settings.BgmDir, "C:\\Brisalo");
+    brisalo::LoadSettings(settings);
+    EXPECT_EQ(settings.BgmMode, 0);
+    EXPECT_EQ(settings.BgmRepeat, 3);
+    EXPECT_EQ(settings.BgmFile, "");
+    EXPECT_EQ(settings.BgmDir, "C:\\Brisalo");
     const auto opens = fake::Calls("CanOpenForReading");
     if (*r.expected_open) {
       ASSERT_EQ(opens.size(), 1u);
@@ -102,7 +102,7 @@ TEST_F(SettingsTest, FileSourceWithoutAUsableFileFallsBackToNone) {
       EXPECT_TRUE(opens.empty());
     }
     // The file key itself is not rewritten.
-    EXPECT_TRUE(fake::Calls("WritePrivateProfileString").empty());
+    EXPECT_TRUE(fake::Calls("WriteIniString").empty());
   }
 }
 
@@ -131,73 +131,79 @@ TEST_F(SettingsTest, TheSourceDecidesWhatAMissingFileDoes) {
     Put("BGM区分", r.mode);
     Put("BGMﾌｧｲﾙ", r.file);
     if (r.readable) Profile().readable.insert("D:\\Snd\\x.wav");
-    brisalo::LoadSettings();
-    EXPECT_EQ(g_settings.BgmMode, r.mode_after);
-    EXPECT_EQ(g_settings.BgmFile, r.file_after);
-    EXPECT_EQ(g_settings.BgmDir, r.dir_after);
+    brisalo::LoadSettings(settings);
+    EXPECT_EQ(settings.BgmMode, r.mode_after);
+    EXPECT_EQ(settings.BgmFile, r.file_after);
+    EXPECT_EQ(settings.BgmDir, r.dir_after);
   }
 }
 
-TEST_F(SettingsTest, AMusicPathBeyond255BytesIsCutAndNoLongerFound) {
-  const std::string folder = "D:\\" + std::string(250, 'm');
-  const std::string path = folder + "\\x.mp3";  // 259 bytes
-  Profile().readable.insert(path);
-  Put("BGM区分", "2");
-  Put("BGMﾌｧｲﾙ", path);
-  brisalo::LoadSettings();
-  EXPECT_EQ(g_settings.BgmMode, 0);
-  EXPECT_EQ(g_settings.BgmFile, "");
-  const auto opens = fake::Calls("CanOpenForReading");
-  ASSERT_EQ(opens.size(), 1u);
-  EXPECT_EQ(opens[0], "CanOpenForReading " + path.substr(0, 255));
-
-  // 255 bytes exactly still name their file.
-  SetUp();
-  const std::string fits = "D:\\" + std::string(246, 'm') + "\\x.mp3";
-  ASSERT_EQ(fits.size(), 255u);
-  Profile().readable.insert(fits);
-  Put("BGM区分", "2");
-  Put("BGMﾌｧｲﾙ", fits);
-  brisalo::LoadSettings();
-  EXPECT_EQ(g_settings.BgmMode, 2);
-  EXPECT_EQ(g_settings.BgmFile, fits);
-  EXPECT_EQ(g_settings.BgmDir, "D:\\" + std::string(246, 'm'));
+TEST_F(SettingsTest, AValueIsReadUpTo1024Bytes) {
+  // 140 Japanese characters take 280 bytes in code page 932: read whole, the music stays.
+  std::string name;
+  for (int i = 0; i < 140; ++i) name += "曲";
+  const std::string japanese = "D:\\" + name + ".mp3";
+  // 1,024 bytes exactly still name their file; one more is cut and names none.
+  const std::string fits = "D:\\" + std::string(1015, 'm') + "\\x.mp3";
+  ASSERT_EQ(fits.size(), 1024u);
+  const std::string beyond = "D:\\" + std::string(1016, 'm') + "\\x.mp3";
+  struct Row {
+    std::string path;
+    std::int16_t mode_after;
+    std::string opened;  // what the file test was asked about
+  };
+  const Row rows[] = {
+      {japanese, 2, japanese},
+      {fits, 2, fits},
+      {beyond, 0, beyond.substr(0, 1024)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path.size());
+    SetUp();
+    Profile().readable.insert(r.path);
+    Put("BGM区分", "2");
+    Put("BGMﾌｧｲﾙ", r.path);
+    brisalo::LoadSettings(settings);
+    EXPECT_EQ(settings.BgmMode, r.mode_after);
+    EXPECT_EQ(settings.BgmFile, r.mode_after == 2 ? r.path : "");
+    const auto opens = fake::Calls("CanOpenForReading");
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0], "CanOpenForReading " + r.opened);
+  }
 }
 
 TEST_F(SettingsTest, EveryStepRunsWhenAnEarlierOneFails) {
-  // The first read fails: the mode stays 0, everything after it still happens.
-  Profile().throw_on_read_key = "BGM区分";
-  Put("BGM区分", "1");
-  Put("BGMﾘﾋﾟｰﾄ", "4");
-  Put("BGMﾌｧｲﾙ", "D:\\Snd\\x.wav");
-  Profile().readable.insert("D:\\Snd\\x.wav");
-  brisalo::LoadSettings();
-  EXPECT_EQ(g_settings.BgmMode, 0);
-  EXPECT_EQ(g_settings.BgmRepeat, 4);
-  EXPECT_EQ(g_settings.BgmFile, "D:\\Snd\\x.wav");
-  EXPECT_EQ(g_settings.BgmDir, "D:\\Snd");
-
-  // The repeat read fails: the repeat stays 0, the rest is read.
-  SetUp();
-  Profile().throw_on_read_key = "BGMﾘﾋﾟｰﾄ";
-  Put("BGM区分", "2");
-  Put("BGMﾘﾋﾟｰﾄ", "4");
-  Put("BGMﾌｧｲﾙ", "D:\\Snd\\x.wav");
-  Profile().readable.insert("D:\\Snd\\x.wav");
-  brisalo::LoadSettings();
-  EXPECT_EQ(g_settings.BgmMode, 2);
-  EXPECT_EQ(g_settings.BgmRepeat, 0);
-  EXPECT_EQ(g_settings.BgmFile, "D:\\Snd\\x.wav");
-
-  // The file check fails: the file counts as missing.
-  SetUp();
-  Profile().throw_on_open_path = "D:\\Snd\\x.wav";
-  Put("BGM区分", "2");
-  Put("BGMﾌｧｲﾙ", "D:\\Snd\\x.wav");
-  brisalo::LoadSettings();
-  EXPECT_EQ(g_settings.BgmMode, 0);
-  EXPECT_EQ(g_settings.BgmFile, "");
-  EXPECT_EQ(g_settings.BgmDir, "C:\\Brisalo");
+  struct Row {
+    const char* name;
+    const char* failing_read;  // the key whose read fails, or ""
+    const char* failing_open;  // the path whose check fails, or ""
+    const char* mode;          // the stored mode
+    std::int16_t mode_after, repeat_after;
+    const char* file_after;
+    const char* dir_after;
+  };
+  const Row rows[] = {
+      {"the mode read fails: the mode stays 0, everything after it still happens", "BGM区分", "", "1", 0, 4,
+       "D:\\Snd\\x.wav", "D:\\Snd"},
+      {"the repeat read fails: the repeat stays 0, the rest is read", "BGMﾘﾋﾟｰﾄ", "", "2", 2, 0, "D:\\Snd\\x.wav",
+       "D:\\Snd"},
+      {"the file check fails: the file counts as missing", "", "D:\\Snd\\x.wav", "2", 0, 4, "", "C:\\Brisalo"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    Profile().throw_on_read_key = r.failing_read;
+    Profile().throw_on_open_path = r.failing_open;
+    Put("BGM区分", r.mode);
+    Put("BGMﾘﾋﾟｰﾄ", "4");
+    Put("BGMﾌｧｲﾙ", "D:\\Snd\\x.wav");
+    Profile().readable.insert("D:\\Snd\\x.wav");
+    brisalo::LoadSettings(settings);
+    EXPECT_EQ(settings.BgmMode, r.mode_after);
+    EXPECT_EQ(settings.BgmRepeat, r.repeat_after);
+    EXPECT_EQ(settings.BgmFile, r.file_after);
+    EXPECT_EQ(settings.BgmDir, r.dir_after);
+  }
 }
 
 TEST_F(SettingsTest, SettingsPathBesideTheProgram) {
@@ -219,10 +225,10 @@ TEST_F(SettingsTest, SettingsPathBesideTheProgram) {
     Profile().separator = r.separator;
     S().program_folder = r.folder;
     EXPECT_EQ(brisalo::IniFileName(), r.ini);
-    brisalo::LoadSettings();
-    EXPECT_EQ(fake::Calls("GetPrivateProfileString").at(0),
-              std::string("GetPrivateProfileString Section|BGM区分||256|") + r.ini);
-    EXPECT_EQ(g_settings.BgmDir, r.folder);
+    brisalo::LoadSettings(settings);
+    EXPECT_EQ(fake::Calls("ReadIniString").at(0),
+              std::string("ReadIniString Section|BGM区分||1025|") + r.ini);
+    EXPECT_EQ(settings.BgmDir, r.folder);
   }
 }
 
@@ -234,11 +240,12 @@ TEST_F(SettingsTest, SettingsAndChooserFoldersComeFromThePlatform) {
   S().program_folder = "/usr/bin";
   S().settings_folder = "/home/u/.config/brisalo";
   S().music_folder = "/home/u/Music";
-  brisalo::LoadSettings();
-  for (const std::string& read : fake::Calls("GetPrivateProfileString"))
+  brisalo::LoadSettings(settings);
+  ASSERT_EQ(fake::Calls("ReadIniString").size(), 3u);
+  for (const std::string& read : fake::Calls("ReadIniString"))
     EXPECT_NE(read.find("|/home/u/.config/brisalo/Brisalo.ini"), std::string::npos) << read;
   EXPECT_EQ(brisalo::IniFileName(), "/home/u/.config/brisalo/Brisalo.ini");
-  EXPECT_EQ(g_settings.BgmDir, "/home/u/Music");
+  EXPECT_EQ(settings.BgmDir, "/home/u/Music");
 
   SetUp();
   Profile().separator = '/';
@@ -247,9 +254,9 @@ TEST_F(SettingsTest, SettingsAndChooserFoldersComeFromThePlatform) {
   Profile().files["/home/u/.config/brisalo/Brisalo.ini"]["Section"]["BGM区分"] = "2";
   Profile().files["/home/u/.config/brisalo/Brisalo.ini"]["Section"]["BGMﾌｧｲﾙ"] = "/srv/tunes/a.mp3";
   Profile().readable.insert("/srv/tunes/a.mp3");
-  brisalo::LoadSettings();
-  EXPECT_EQ(g_settings.BgmMode, 2);
-  EXPECT_EQ(g_settings.BgmDir, "/srv/tunes");
+  brisalo::LoadSettings(settings);
+  EXPECT_EQ(settings.BgmMode, 2);
+  EXPECT_EQ(settings.BgmDir, "/srv/tunes");
 }
 
 TEST(DirectoryOf, Paths) {
@@ -339,10 +346,10 @@ TEST(WriteIniValue, PassesNamesCutTo128CharactersAndReportsTheResult) {
 
   EXPECT_TRUE(brisalo::WriteIniValue(long_section, long_key, value, "C:\\B\\Brisalo.ini"));
   EXPECT_TRUE(brisalo::WriteIniValue("Section", "BGM区分", " 2", "C:\\B\\Brisalo.ini"));
-  EXPECT_EQ(fake::Calls("WritePrivateProfileString"),
+  EXPECT_EQ(fake::Calls("WriteIniString"),
             (std::vector<std::string>{
-                "WritePrivateProfileString " + std::string(128, 's') + "|" + key128 + "|" + value + "|C:\\B\\Brisalo.ini",
-                "WritePrivateProfileString Section|BGM区分| 2|C:\\B\\Brisalo.ini",
+                "WriteIniString " + std::string(128, 's') + "|" + key128 + "|" + value + "|C:\\B\\Brisalo.ini",
+                "WriteIniString Section|BGM区分| 2|C:\\B\\Brisalo.ini",
             }));
 
   Profile().writes_fail = true;

@@ -1,6 +1,8 @@
 // Start-up: the mode table, the readings and the version test.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 
 #include "runtime/convert.h"
@@ -13,6 +15,10 @@ using fake::S;
 
 namespace {
 
+// Whether the system has the 9x family's password services.
+constexpr bool kNt = false;
+constexpr bool k9x = true;
+
 struct Outcome {
   bool ended_in_main;      // Main ended the process itself
   bool saver_loaded;
@@ -20,24 +26,25 @@ struct Outcome {
   bool settings_read;      // reached LoadSettings
 };
 
-Outcome RunMain(const std::string& args, std::uint32_t platform_id = 2) {
+std::unique_ptr<brisalo::Program> g_program;
+
+Outcome RunMain(const std::string& args, bool legacy = kNt) {
   fake::Reset();
   fake::ResetPreview();
   fake::P().windows = {{1234, {0, 0, 152, 112}}, {12, {0, 0, 152, 112}}};  // preview hosts
   S().command_line = args;
-  S().platform_id = platform_id;
+  S().legacy_password_services = legacy;
   S().program_folder = "C:\\Sentinel";
-  brisalo::g_settings = brisalo::Settings();
-  brisalo::CursorCounter = 0;
+  g_program = std::make_unique<brisalo::Program>();
   Outcome o{};
   try {
-    brisalo::Main();
+    brisalo::Main(*g_program);
   } catch (const fake::ProcessEnded&) {
     o.ended_in_main = true;
   }
   o.saver_loaded = S().saver_window_loaded;
   o.cursor_hidden = !fake::Calls("ShowCursor 0").empty();
-  o.settings_read = brisalo::g_settings.BgmDir == "C:\\Sentinel";
+  o.settings_read = g_program->settings.BgmDir == "C:\\Sentinel";
   return o;
 }
 
@@ -72,11 +79,13 @@ TEST(Main, ModeTable) {
   }
 }
 
-TEST(Main, CursorCounterKeepsTheHideCount) {
+TEST(Main, SessionKeepsTheHideCountAndTheSaverCommand) {
   RunMain("/s");
-  EXPECT_EQ(brisalo::CursorCounter, -1);
+  EXPECT_EQ(g_program->session.CursorCounter, -1);
+  EXPECT_TRUE(g_program->session.SaverCommand);
   RunMain("");
-  EXPECT_EQ(brisalo::CursorCounter, 0);
+  EXPECT_EQ(g_program->session.CursorCounter, 0);
+  EXPECT_FALSE(g_program->session.SaverCommand);
 }
 
 TEST(Main, RunningInstanceEndsEveryModeAtOnce) {
@@ -86,7 +95,8 @@ TEST(Main, RunningInstanceEndsEveryModeAtOnce) {
       fake::Reset();
       S().window_titles = {title};
       S().command_line = args;
-      EXPECT_THROW(brisalo::Main(), fake::ProcessEnded);
+      brisalo::Program program;
+      EXPECT_THROW(brisalo::Main(program), fake::ProcessEnded);
       EXPECT_EQ(S().log, (std::vector<std::string>{"FindWindow Talvane_Main", "FindWindow Brisalo", "EndProcess"}));
     }
   }
@@ -96,31 +106,28 @@ TEST(Main, PreviewWindowBlocksNothing) {
   fake::Reset();
   S().window_titles = {"Preview Window"};
   S().command_line = "/s";
-  brisalo::Main();
+  brisalo::Program program;
+  brisalo::Main(program);
   EXPECT_TRUE(S().saver_window_loaded);
 }
 
 TEST(Main, PasswordChangeOnlyOnThe9xFamily) {
-  RunMain("/a 1234", 2);
-  EXPECT_TRUE(fake::Calls("PwdChangePassword").empty());
-  RunMain("/a 1234", 1);
-  EXPECT_EQ(fake::Calls("PwdChangePassword"), std::vector<std::string>{"PwdChangePassword SCRSAVE 1234 0 0"});
-  RunMain("/a:77", 1);
-  EXPECT_EQ(fake::Calls("PwdChangePassword"), std::vector<std::string>{"PwdChangePassword SCRSAVE 77 0 0"});
+  RunMain("/a 1234", kNt);
+  EXPECT_TRUE(fake::Calls("ChangeSaverPassword").empty());
+  RunMain("/a 1234", k9x);
+  EXPECT_EQ(fake::Calls("ChangeSaverPassword"), std::vector<std::string>{"ChangeSaverPassword 1234"});
+  RunMain("/a:77", k9x);
+  EXPECT_EQ(fake::Calls("ChangeSaverPassword"), std::vector<std::string>{"ChangeSaverPassword 77"});
   // Not a number: no owner, and no crash.
-  RunMain("/a 12ab", 1);
-  EXPECT_EQ(fake::Calls("PwdChangePassword"), std::vector<std::string>{"PwdChangePassword SCRSAVE 0 0 0"});
+  RunMain("/a 12ab", k9x);
+  EXPECT_EQ(fake::Calls("ChangeSaverPassword"), std::vector<std::string>{"ChangeSaverPassword 0"});
 }
 
-TEST(IsWindowsNT, VersionQuery) {
+TEST(IsWindowsNT, TrueExactlyWithoutThe9xPasswordServices) {
   fake::Reset();
-  S().platform_id = 2;
   EXPECT_TRUE(brisalo::IsWindowsNT());
-  EXPECT_EQ(fake::Calls("GetVersionEx"), std::vector<std::string>{"GetVersionEx size 148"});
-  S().platform_id = 1;
-  EXPECT_FALSE(brisalo::IsWindowsNT());
-  S().platform_id = 2;
-  S().version_result = 0;  // a failed query counts as the 9x family
+  EXPECT_EQ(fake::Calls("HasLegacyPasswordServices"), std::vector<std::string>{"HasLegacyPasswordServices"});
+  S().legacy_password_services = true;
   EXPECT_FALSE(brisalo::IsWindowsNT());
 }
 
@@ -206,3 +213,11 @@ TEST(Readings, NumberTexts) {
 }
 
 }  // namespace
+
+TEST(SetSaverRunning, TheFlagIsInvertedOnTheWay) {
+  fake::Reset();
+  brisalo::SetSaverRunning(true);  // what the exit passes: no saver runs any more
+  brisalo::SetSaverRunning(false);
+  EXPECT_EQ(fake::Calls("AnnounceSaverRunning"),
+            (std::vector<std::string>{"AnnounceSaverRunning 0", "AnnounceSaverRunning 1"}));
+}

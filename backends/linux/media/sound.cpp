@@ -51,7 +51,7 @@ bool PlayToEnd(GstElement* player) {
 
 namespace plat {
 
-bool PlaySound(const std::optional<std::string>& name, std::uint32_t flags) {
+bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) {
   using namespace linuxmedia;
   StopCurrent();
   if (!name) return true;

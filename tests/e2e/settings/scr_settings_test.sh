@@ -57,8 +57,8 @@ wine_wait_end "$WINE_PID" 15 || wine_die "the dialog did not end after saving"
 
 kubun=$'BGM\x8b\xe6\x95\xaa' repeat=$'BGM\xd8\xcb\xdf\xb0\xc4' file=$'BGM\xcc\xa7\xb2\xd9'
 path_cp932=$(printf '%s' "$music" | iconv -f UTF-8 -t CP932)
-# Wine writes the numbers without their leading blank (and rewrites every line).
-cmp -s "$WINE_APP_DIR/Brisalo.ini" <(printf '[Section]\r\n%s=0\r\n%s=5\r\n%s=%s\r\n' "$kubun" "$repeat" "$file" "$path_cp932") ||
+# The same engine as on Linux: the numbers keep their leading blank, the bytes are the Linux build's.
+cmp -s "$WINE_APP_DIR/Brisalo.ini" <(printf '[Section]\r\n%s= 0\r\n%s= 5\r\n%s=%s\r\n' "$kubun" "$repeat" "$file" "$path_cp932") ||
   wine_die "the file saved by the Windows build: $(od -c "$WINE_APP_DIR/Brisalo.ini" | head -5)"
 
 "$tools/settings_tool" load "$WINE_APP_DIR" "$WINE_TMP/load.lin" || wine_die "the Linux build could not load"

@@ -2,7 +2,9 @@
 # The settings file against Wine's kernel32, in code page 932:
 #  1. one script of reads and writes run through our Linux engine and through
 #     GetPrivateProfileStringA / WritePrivateProfileStringA under Wine: the same answers and the
-#     same files, byte for byte;
+#     same files, byte for byte; every script also through the Windows build's profile functions
+#     (the same engine over wide paths and code page 932), which must match the Linux build in
+#     every answer and every byte;
 #  2. writes into files in a loose layout: the same answers, the same files once the layout is
 #     normalised, and our files exactly as expected;
 #  3. the differences we keep on purpose, one line each, each checked on both sides;
@@ -15,7 +17,7 @@ fixtures=$here/fixtures
 tools=${BRISALO_BUILD:?}/tests/settings
 command -v wine >/dev/null || { echo "SKIP: wine is not installed" >&2; exit 77; }
 command -v x86_64-w64-mingw32-g++ >/dev/null || { echo "SKIP: no MinGW compiler for the Windows test programs" >&2; exit 77; }
-for t in profile_script settings_tool profile_script_win.exe settings_tool_win.exe; do
+for t in profile_script settings_tool profile_script_kernel32.exe profile_script_win.exe settings_tool_win.exe; do
   [ -f "$tools/$t" ] || { echo "FAIL: $tools/$t is not built" >&2; exit 1; }
 done
 # shellcheck source=../windows/wine_lib.sh
@@ -54,19 +56,35 @@ winpath() { printf 'Z:%s' "${1//\//\\}"; }
 # Wine's output goes to a file, never a pipe (its helpers would hold the pipe open).
 win() { wine "$@" >>"$work/wine.log" 2>&1; }
 
-# Runs a script on fresh copies of the fixtures on both sides: $work/NAME/{lin,win}.
-run_script() {  # NAME SCRIPT
+# The Windows build's profile functions run the script too, on their own copies ($work/NAME/ours):
+# the same engine as Linux, so the same answers and files byte for byte, differences on purpose
+# included.
+run_ours() {  # NAME SCRIPT
   local d=$work/$1
-  mkdir -p "$d/lin" "$d/win"
-  cp "$fixtures"/*.ini "$d/lin/"
-  cp "$fixtures"/*.ini "$d/win/"
-  mkdir "$d/lin/folder" "$d/win/folder"
+  win "$tools/profile_script_win.exe" "$(winpath "$d/ours")" "$(winpath "$2")" "$(winpath "$d/ours.out")" ||
+    fail "$1: the Windows build's script run failed (see $work/wine.log)"
+  diff -u "$d/lin.out" "$d/ours.out" >"$d/ours.diff" || fail "$1: the Windows build answers differently from Linux:
+$(cat "$d/ours.diff")"
+  diff -r "$d/lin" "$d/ours" >"$d/ours-files.diff" || fail "$1: the Windows build's files differ from Linux's:
+$(cat "$d/ours-files.diff")"
+}
+
+# Runs a script on fresh copies of the fixtures on each side: $work/NAME/{lin,win,ours}, win
+# being kernel32.
+run_script() {  # NAME SCRIPT
+  local d=$work/$1 side
+  for side in lin win ours; do
+    mkdir -p "$d/$side"
+    cp "$fixtures"/*.ini "$d/$side/"
+    mkdir "$d/$side/folder"
+  done
   "$tools/profile_script" "$d/lin" "$2" "$d/lin.out" || fail "$1: the Linux script run failed"
-  win "$tools/profile_script_win.exe" "$(winpath "$d/win")" "$(winpath "$2")" "$(winpath "$d/win.out")" ||
+  win "$tools/profile_script_kernel32.exe" "$(winpath "$d/win")" "$(winpath "$2")" "$(winpath "$d/win.out")" ||
     fail "$1: the Wine script run failed (see $work/wine.log)"
   [ -s "$d/lin.out" ] && [ -s "$d/win.out" ] || fail "$1: a script run printed nothing"
   diff -u "$d/win.out" "$d/lin.out" >"$d/answers.diff" || fail "$1: different answers:
 $(cat "$d/answers.diff")"
+  run_ours "$1" "$2"
 }
 
 # The layout Wine writes: blanks around lines, names and values dropped, blank lines dropped,
@@ -101,8 +119,8 @@ echo "differs on purpose: Wine rewrites every line of a file it writes (blanks, 
 
 # 3. The other differences on purpose.
 d=$work/purpose
-mkdir -p "$d/lin" "$d/win"
-printf '[S]\r\n;k=5\r\n' | tee "$d/lin/comment.ini" >"$d/win/comment.ini"
+mkdir -p "$d/lin" "$d/win" "$d/ours"
+printf '[S]\r\n;k=5\r\n' | tee "$d/lin/comment.ini" "$d/ours/comment.ini" >"$d/win/comment.ini"
 cat >"$d/script" <<'EOF'
 write|Section|BGM区分| 2|blank.ini
 write|Section|t|x  |blank.ini
@@ -115,8 +133,9 @@ write|S|k|〜 and ¥|chars.ini
 read|S|k|d|256|chars.ini
 EOF
 "$tools/profile_script" "$d/lin" "$d/script" "$d/lin.out" || fail "differences: the Linux script run failed"
-win "$tools/profile_script_win.exe" "$(winpath "$d/win")" "$(winpath "$d/script")" "$(winpath "$d/win.out")" ||
+win "$tools/profile_script_kernel32.exe" "$(winpath "$d/win")" "$(winpath "$d/script")" "$(winpath "$d/win.out")" ||
   fail "differences: the Wine script run failed"
+run_ours purpose "$d/script"
 answer() { sed -n "s/^$2: //p" "$1"; }
 expect_answer() {  # FILE LINE EXPECTED WHAT
   local got
@@ -158,8 +177,8 @@ win "$tools/settings_tool_win.exe" save "$(winpath "$work/winapp")" 2 0 "@$(winp
   fail "the Windows build could not save"
 path_hex=$(printf '%s' "C:\\Music\\$music_name" | iconv -f UTF-8 -t CP932 | od -An -v -tx1 | tr -d ' \n')
 expected_hex="5b53656374696f6e5d0d0a"       # [Section]
-expected_hex+="42474d8be695aa3d320d0a"       # BGM区分=2 (Wine drops the leading blank)
-expected_hex+="42474dd8cbdfb0c43d300d0a"     # BGMﾘﾋﾟｰﾄ=0
+expected_hex+="42474d8be695aa3d20320d0a"     # BGM区分= 2
+expected_hex+="42474dd8cbdfb0c43d20300d0a"   # BGMﾘﾋﾟｰﾄ= 0
 expected_hex+="42474dcca7b2d93d${path_hex}0d0a"
 actual_hex=$(od -An -v -tx1 "$work/winapp/Brisalo.ini" 2>/dev/null | tr -d ' \n')
 [ "$actual_hex" = "$expected_hex" ] || fail "Windows build's new file: got $actual_hex, expected $expected_hex"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # /c under Wine in the Japanese code page: the dialog "Brisalo" and its look, the file source by
 # its label, a typed path in the file-open dialog, the CD source with track 5 saved byte for
-# byte through kernel32, cancel and the close box leaving the file, a folder in the settings
+# byte, cancel and the close box leaving the file, a folder in the settings
 # file's place (message, dialog stays), and a second /c while the dialog is open.
 set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
@@ -142,8 +142,8 @@ xdotool click 1
 wine_wait_end "$APP" 10 || wine_die "the close box did not end the program"
 cmp -s "$INI" "$WINE_TMP/before.ini" || wine_die "the close box changed the settings file"
 
-# 6. A file, then audio CD, track 5, save: the three keys as kernel32 writes them (it drops the
-# values' leading blank), and the end.
+# 6. A file, then audio CD, track 5, save: the three keys in code page 932, the numbers with their
+# leading blank as on Linux, and the end.
 rm -f "$INI"
 open_dialog
 click_at "${LBL_FILE[@]}"
@@ -155,7 +155,7 @@ xdotool key --delay 60 Down Down Down Down Down Down
 sleep 0.3
 click_at "${CMD_SET[@]}"
 wine_wait_end "$APP" 10 || wine_die "save did not end the program"
-expect_ini_bytes "$INI" 1 5 'C:\music\tone.mp3' || wine_die "settings file after saving: $(od -c "$INI")"
+expect_ini_bytes "$INI" ' 1' ' 5' 'C:\music\tone.mp3' || wine_die "settings file after saving: $(od -c "$INI")"
 
 # 7. A folder in the settings file's place: the message, and the dialog stays open.
 rm -f "$INI"

@@ -4,7 +4,7 @@
 //   mci COMMAND             sends a command with a 128-byte reply buffer: "mci CODE REPLY"
 //   sleep MS
 //   devices                 waveOutGetNumDevs: "devices N"
-//   sound PATH|- FLAGS      PlaySound ("-": no name): "sound 0|1"
+//   sound PATH|- FLAGS      PlaySoundFile ("-": no name): "sound 0|1"
 //   cd REPEAT SECONDS       CdOpen, then CdMonitorTick every 200 ms while it keeps polling, then
 //                           CdClose if it still does: "tick MS KEEP" per tick
 //   mp3 PATH SECONDS        Mp3Start, Mp3LoopTick every 1000 ms, Mp3Close
@@ -20,12 +20,11 @@
 #include "platform/media.h"
 #include "startup/settings.h"
 
-namespace brisalo {
-// The players read their file and track from the process-wide settings. This tool sets them
-// itself and reads no settings file, so it holds them instead of linking the settings module
-// (and with it the profile services it does not need).
-Settings g_settings;
-}  // namespace brisalo
+namespace {
+// Set from the arguments: this tool reads no settings file.
+brisalo::Settings g_settings;
+brisalo::Music g_music(g_settings);
+}  // namespace
 
 namespace {
 
@@ -74,39 +73,39 @@ int main(int argc, char** argv) {
     } else if (a == "sound") {
       const std::string name = next();
       const auto flags = static_cast<std::uint32_t>(std::atol(next().c_str()));
-      const bool ok = plat::PlaySound(name == "-" ? std::nullopt : std::optional<std::string>(name), flags);
+      const bool ok = plat::PlaySoundFile(name == "-" ? std::nullopt : std::optional<std::string>(name), flags);
       std::printf("%ld sound %d\n", Ms(), ok ? 1 : 0);
     } else if (a == "cd") {
       g_settings.BgmRepeat = static_cast<std::int16_t>(std::atoi(next().c_str()));
       const double seconds = std::atof(next().c_str());
-      CdOpen();
+      g_music.CdOpen();
       bool polling = true;
       Every(200, seconds, [&] {
-        CdMonitorTick();
-        std::printf("%ld tick %d\n", Ms(), CdKeepPolling);
+        g_music.CdMonitorTick();
+        polling = g_music.CdKeepPolling;
+        std::printf("%ld tick %d\n", Ms(), polling ? -1 : 0);  // as the forms runtime shows a boolean
         std::fflush(stdout);
-        polling = CdKeepPolling != 0;
         return polling;
       });
-      if (polling) CdClose();
+      if (polling) g_music.CdClose();
       std::printf("%ld cd done\n", Ms());
     } else if (a == "mp3") {
       g_settings.BgmFile = next();
       const double seconds = std::atof(next().c_str());
-      Mp3Start();
+      g_music.Mp3Start();
       std::printf("%ld mp3 started\n", Ms());
       Every(1000, seconds, [] {
-        Mp3LoopTick();
+        g_music.Mp3LoopTick();
         return true;
       });
-      Mp3Close();
+      g_music.Mp3Close();
       std::printf("%ld mp3 closed\n", Ms());
     } else if (a == "wav") {
       g_settings.BgmFile = next();
       const double seconds = std::atof(next().c_str());
-      WavStart();
+      g_music.WavStart();
       std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
-      WavStop();
+      g_music.WavStop();
       std::printf("%ld wav stopped\n", Ms());
     } else {
       std::fprintf(stderr, "unknown step %s\n", a.c_str());

@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
     if (f[0] == "read" && f.size() == 6) {
       std::string buffer;
       const std::uint32_t size = static_cast<std::uint32_t>(std::strtoul(f[4].c_str(), nullptr, 10));
-      const std::uint32_t n = plat::GetPrivateProfileString(f[1], f[2], f[3], buffer, size, folder + f[5]);
+      const std::uint32_t n = plat::ReadIniString(f[1], f[2], f[3], buffer, size, folder + f[5]);
       out << number << ": read " << n << " [" << buffer.substr(0, buffer.find('\0')) << "]\n";
     } else if (f[0] == "write" && f.size() == 5) {
-      const bool ok = plat::WritePrivateProfileString(f[1], f[2], f[3], folder + f[4]);
+      const bool ok = plat::WriteIniString(f[1], f[2], f[3], folder + f[4]);
       out << number << ": write " << (ok ? "ok" : "failed") << "\n";
     } else if (f[0] == "exists" && f.size() == 2) {
       out << number << ": exists " << (plat::CanOpenForReading(folder + f[1]) ? "yes" : "no") << "\n";

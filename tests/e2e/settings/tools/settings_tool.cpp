@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
   }
   if (verb == "load" && argc == 4) {
     g_folder = argv[2];
-    brisalo::LoadSettings();
+    brisalo::Settings s;
+    brisalo::LoadSettings(s);
     std::ofstream out(argv[3], std::ios::binary);
-    const brisalo::Settings& s = brisalo::g_settings;
     out << "BgmMode=" << s.BgmMode << "\nBgmRepeat=" << s.BgmRepeat << "\nBgmFile=" << s.BgmFile
         << "\nBgmDir=" << s.BgmDir << "\n";
     return out ? 0 : 1;

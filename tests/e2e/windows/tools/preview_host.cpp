@@ -7,11 +7,6 @@
 // Results are "key=value" lines in the file named by PREVIEW_HOST_OUT. While the host lives, the
 // file named by PREVIEW_HOST_COMMAND is read every 50 ms: "destroy" destroys the host.
 #include <windows.h>
-#undef GetWindowLong
-#undef SetWindowLong
-#undef PostMessage
-#undef GetVersionEx
-#undef SystemParametersInfo
 
 #include <cstdio>
 #include <cstdlib>

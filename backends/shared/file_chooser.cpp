@@ -1,0 +1,31 @@
+#include "backends/shared/file_chooser.h"
+
+namespace plat::chooser {
+
+Description Describe(const std::string& folder, const FileFilter& filter, const std::string& title) {
+  Description d;
+  d.struct_size = 76;
+  d.filter = filter.description + '\0' + filter.patterns + '\0' + '\0';
+  d.max_file = 255;
+  d.max_file_title = 255;
+  d.initial_dir = folder;
+  d.title = title;
+  d.flags = 0;
+  return d;
+}
+
+std::vector<std::string> FilterParts(const std::string& filter) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at < filter.size()) {
+    const std::size_t end = filter.find('\0', at);
+    const std::string part = filter.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (part.empty()) break;  // two NULs end the list
+    parts.push_back(part);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace plat::chooser
