@@ -11,9 +11,6 @@ void Put32(Bytes& b, std::uint32_t v) {
   Put16(b, v & 0xFFFF);
   Put16(b, v >> 16);
 }
-std::uint32_t Get32(const Bytes& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
-}
 
 void InfoHeader(Bytes& b, int width, int height, int bits, std::uint32_t image_size, int colours) {
   Put32(b, 40);
@@ -80,26 +77,6 @@ Bytes EncodeBmp24(const Picture& p) {
     for (int k = p.width * 3; k < stride; ++k) b.push_back(0);
   }
   return b;
-}
-
-bool DecodeBmp24(const Bytes& b, Picture* out) {
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
-  const int width = static_cast<int>(Get32(b, 18));
-  const int height = static_cast<int>(Get32(b, 22));
-  const std::uint32_t offset = Get32(b, 10);
-  if (width <= 0 || height <= 0 || (b[28] | (b[29] << 8)) != 24) return false;
-  const std::size_t stride = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
-  if (b.size() < offset + stride * height) return false;
-  Picture p(width, height);
-  for (int y = 0; y < height; ++y) {
-    const std::size_t row = offset + stride * (height - 1 - y);
-    for (int x = 0; x < width; ++x) {
-      const std::size_t at = row + std::size_t(x) * 3;
-      p.At(x, y) = Argb(b[at + 2], b[at + 1], b[at]);
-    }
-  }
-  *out = p;
-  return true;
 }
 
 Bytes EncodeIco(const Picture& p) {

@@ -31,7 +31,5 @@ Bytes EncodeBmp24(const Picture& picture);
 Bytes EncodeIco(const Picture& picture);
 // A monochrome cursor file: opaque black and white pixels, everything else transparent.
 Bytes EncodeCur(const Picture& picture, int hot_x, int hot_y);
-// Reads back a 24-bit bitmap written by EncodeBmp24 (for tests and the generators' checks).
-bool DecodeBmp24(const Bytes& bytes, Picture* picture);
 
 }  // namespace assets

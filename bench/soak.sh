@@ -49,6 +49,7 @@ app=$APP
 pid=$!  # under Wine the launcher execs into the Windows process itself
 track_pid "$pid"
 cp "$app/Brisalo.ini" "$E2E_TMP/ini.before"
+wait_window Talvane_Main 30 >/dev/null || fail "no saver window shown (the saver $(pid_alive "$pid" && echo runs || echo ended))"
 sleep 3
 pid_alive "$pid" || fail "the saver ended at start: $(cat "$E2E_TMP/saver.err")"
 
@@ -86,7 +87,7 @@ segments "$E2E_TMP/tail.raw" 523 | awk '$1 == 523 { f = 1 } END { exit !f }' && 
 
 # A key ends it; the settings file is left as it was.
 xdotool key space
-wait_pid_end "$pid" 10 || fail "the saver did not end on a key after the soak"
+wait_pid_end "$pid" 10 || fail "the saver did not end on a key after the soak ($(xdotool search --onlyvisible --name '^Talvane_Main$' >/dev/null 2>&1 && echo its window still shows || echo its window is gone))"
 cmp -s "$app/Brisalo.ini" "$E2E_TMP/ini.before" || fail "the settings file changed during the soak"
 
 read -r r0 f0 t0 <<<"$base"

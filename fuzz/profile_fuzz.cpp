@@ -18,13 +18,15 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+// The blanks that a profile reader strips around names and values (space, tab, carriage return,
+// vertical tab, form feed), written out from that rule and not taken from the engine, so that the
+// checks below cannot agree with it by construction.
+constexpr const char* kBlanks = " \t\r\v\f";
 
 std::string Trim(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && IsBlank(s[b])) ++b;
-  while (e > b && IsBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
+  const std::size_t first = s.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
 // What a reader gives back for a value written as v: blanks around it and one pair of matching

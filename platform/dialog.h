@@ -75,6 +75,10 @@ struct FormHandlers {
   // The close box of the title bar (or the system's close request). The window stays until the
   // handler unloads the form.
   std::function<void()> close_box;
+  // The form's cancel and default keys: Esc and Enter pressed anywhere in the form, except while
+  // the combo box's list is open, which keeps both keys for itself.
+  std::function<void()> cancel_key;
+  std::function<void()> default_key;
   // Skin buttons: their own surface's events.
   std::function<void(ControlId)> resize;
   std::function<void(ControlId)> focus_in;
@@ -94,8 +98,6 @@ void ShowFormModal();
 // Destroys the form; a running ShowFormModal returns once the current handler has finished.
 void UnloadForm();
 WindowHandle FormWindow();
-// The window a control owns; 0 for controls without a window of their own.
-WindowHandle ControlWindow(ControlId id);
 
 void SetControlEnabled(ControlId id, bool enabled);
 // The picture of one image copied to another, stretched to the receiving image.
@@ -113,8 +115,19 @@ void SetScreenPointer(int pointer);
 
 // GetCursorPos: false when the position cannot be read.
 bool GetCursorPos(Point& point);
-// WindowFromPoint: the deepest visible window under the point; 0 for none.
-WindowHandle WindowFromPoint(Point point);
+// What the deepest visible window under a screen point is to the dialog: the form's own window
+// (window-less labels and images on it included), the window of one of its controls (picture
+// box, text box, combo box, skin button; a window-less control counts as its container), or
+// nothing of the form (another program, a window inside a control, no window at all).
+struct WindowUnder {
+  enum Kind { Elsewhere, Form, Control };
+  Kind kind = Elsewhere;
+  ControlId control = 0;  // for Control
+  bool operator==(const WindowUnder& o) const { return kind == o.kind && (kind != Control || control == o.control); }
+  bool operator!=(const WindowUnder& o) const { return !(*this == o); }
+};
+// WindowFromPoint, in those terms.
+WindowUnder WindowFromPoint(Point point);
 // GetWindowRect: the outer rectangle in screen pixels.
 bool GetWindowRect(WindowHandle window, Rect& rect);
 inline constexpr int kIdAniCaption = 3;

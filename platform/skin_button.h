@@ -22,9 +22,10 @@ struct PictureCopy {
   std::int32_t src_x = 0, src_y = 0, src_w = 0, src_h = 0;
 };
 
-// One repaint of the face, executed in this order: clear the back buffer to the back colour,
-// GradientFill(vertices, one rectangle record, GRADIENT_FILL_RECT_V), refresh, the picture
-// copies from `picture`, refresh.
+// One repaint of the face, executed in this order: clear the back buffer to the back colour, the
+// vertical gradient of GradientFill(vertices, one rectangle record, GRADIENT_FILL_RECT_V), the
+// picture copies from `picture`, refresh. Both backends execute it through the one painter of
+// backends/shared/skin_face.h.
 struct FacePaint {
   TriVertex vertex[2];
   std::uint32_t upper_left = 0, lower_right = 0;  // the rectangle record's vertex indices

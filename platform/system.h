@@ -13,6 +13,12 @@ namespace plat {
 // FindWindowA with a null class: true when a top-level window of any process has exactly this title.
 bool FindWindowByTitle(const std::string& title);
 
+// Claims the guard that only one saver or settings dialog of the session (Windows) or of the
+// display (X11) may hold, in one step that no other start can come between. False when another
+// process holds it. Held until the process ends, however it ends; a system without such a guard
+// gives true.
+bool ClaimInstanceGuard();
+
 // ShowCursor: raises (show) or lowers (hide) the display count and returns the new count.
 std::int32_t ShowCursor(bool show);
 

@@ -91,8 +91,8 @@ void Command::Initialize() {
   }
 }
 
-void Command::SetVisible(std::uint8_t new_visible) {
-  if (new_visible != 0) {
+void Command::SetVisible(bool new_visible) {
+  if (new_visible) {
     back_style_ = 1;
     plat::SkinSetBackStyle(id_, 1);
     ResetCaption();
@@ -103,12 +103,12 @@ void Command::SetVisible(std::uint8_t new_visible) {
   plat::SkinPropertyChanged(id_, "Visible");
 }
 
-std::uint8_t Command::Visible() {
+bool Command::Visible() {
   if (back_style_ == 1) {
     ResetCaption();
-    return 255;
+    return true;
   }
-  return 0;
+  return false;
 }
 
 void Command::SetFontColour(plat::Colour new_font_colour) {
@@ -246,11 +246,11 @@ void Command::OnButtonUp(int button, int /*shift*/) {
 void Command::OnTimerTick() {
   plat::Point p;
   plat::GetCursorPos(p);
-  const plat::WindowHandle under = plat::WindowFromPoint(p);
-  const plat::WindowHandle parent = plat::FormWindow();
-  if (parent == 0 || under == parent) {
+  const plat::WindowUnder under = plat::WindowFromPoint(p);
+  const bool parent_known = plat::FormWindow() != 0;
+  if (!parent_known || under.kind == plat::WindowUnder::Form) {
     OnMouseLeave();
-  } else if (under != plat::ControlWindow(id_)) {
+  } else if (under != plat::WindowUnder{plat::WindowUnder::Control, id_}) {
     OnMouseLeave();
   }
 }

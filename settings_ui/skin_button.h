@@ -49,8 +49,9 @@ class Command {
 
   // Public members, in the control's order.
   void Initialize();
-  void SetVisible(std::uint8_t new_visible);
-  std::uint8_t Visible();
+  // Visible is the back style: true opaque, false transparent.
+  void SetVisible(bool new_visible);
+  bool Visible();
   void SetFontColour(plat::Colour new_font_colour);
   plat::Colour FontColour();
   bool Enabled();

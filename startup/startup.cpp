@@ -14,13 +14,23 @@ Program::~Program() = default;
 
 bool IsWindowsNT() { return !plat::HasLegacyPasswordServices(); }
 
+bool TakesInstanceGuard(const std::string& args) {
+  const std::string letter = ModeLetter(args);
+  return args.empty() || letter == "S" || letter == "C";
+}
+
 void Main(Program& program) {
+  // The title search cannot see a window that a start made at the same instant has not shown
+  // yet, so the saver and the dialog first claim a guard that only one process can hold. The
+  // claim goes first; a start that loses it ends with the searches.
+  const std::string args = plat::CommandLine();
+  const bool guard_lost = TakesInstanceGuard(args) && !plat::ClaimInstanceGuard();
+
   // Both searches are always made, in this order.
   const bool saver_running = plat::FindWindowByTitle(kSaverTitle);
   const bool dialog_open = plat::FindWindowByTitle(kDialogTitle);
-  if (saver_running || dialog_open) plat::EndProcess();
+  if (saver_running || dialog_open || guard_lost) plat::EndProcess();
 
-  const std::string args = plat::CommandLine();
   if (ModeLetter(args) == "P") {
     // A handle beyond 32 bits names no window; it reads as 0.
     const auto host = plat::RoundToInt32(plat::LenientNumber(HandleText(args)));

@@ -39,6 +39,11 @@ inline constexpr const char* kDialogTitle = "Brisalo";
 // True on the NT family; a failed version query counts as the 9x family.
 bool IsWindowsNT();
 
+// True for the modes that only one process may run at a time: the saver (letter S, or no
+// argument text at all) and the settings dialog (letter C). Preview and the other letters run
+// beside anything.
+bool TakesInstanceGuard(const std::string& args);
+
 // The program's own entry. Returns only in preview and saver modes, leaving the process to the
 // event loop of the window it loaded; every other case ends the process.
 void Main(Program& program);

@@ -1,21 +1,57 @@
-// Pieces shared by the Linux dialog files: the form's widgets and the embedded pictures.
+// Pieces shared by the Linux dialog files: the loaded form and its widgets, as the form runtime
+// (dialog_form.cpp), its controls (dialog_controls.cpp), the skin surfaces (dialog_skin.cpp),
+// the pictures (dialog_resources.cpp), the fonts (dialog_fonts.cpp) and the system services
+// (dialog_system.cpp) see them.
 #pragma once
+#include <QCursor>
+#include <QFont>
 #include <QImage>
-#include <QPixmap>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+#include <map>
 #include <string>
 
 #include "platform/dialog.h"
 
-class QWidget;
+class QEventLoop;
 
 namespace plat::linux_dialog {
+
+struct FormState {
+  QPointer<QWidget> form;
+  std::map<ControlId, QPointer<QWidget>> controls;
+  std::map<ControlId, ControlKind> kinds;
+  FormHandlers handlers;
+  QEventLoop* loop = nullptr;
+  bool unloaded = false;
+};
+// The dialog of the process (one exists at a time).
+FormState& State();
+// The widget of a control, or null.
+QWidget* Widget(ControlId id);
 
 // twips to pixels at the screen's resolution.
 int Px(double twips);
 int PxY(double twips);
+QRect PlaceRect(const ControlLook& look);
 QString Q(const std::string& utf8);
-// An embedded picture, decoded (a null image when missing).
+QColor ToQColor(plat::Colour c);
+// The forms runtime's numbers for mouse buttons and the shift state.
+int Button(Qt::MouseButton b);
+int Buttons(Qt::MouseButtons b);
+int Shift(Qt::KeyboardModifiers m);
+
+// A widget's back and text colours; `fill`: it paints its back colour.
+void ApplyColours(QWidget* w, plat::Colour back, plat::Colour fore, bool fill);
+// The widget of a control of this look inside `parent`, placed (dialog_controls.cpp; skin
+// buttons from dialog_skin.cpp).
+QWidget* MakeControl(const ControlLook& look, QWidget* parent);
+QWidget* MakeSkin(const ControlLook& look, QWidget* parent);
+// A skin button's first resize, once the form holds every control.
+void FirstResize(ControlId id);
+
+// An embedded bitmap, decoded (a null image when missing).
 QImage Picture(const std::string& name);
 // The embedded cursor file as a pointer shape.
 QCursor Cursor(const std::string& name);
@@ -24,11 +60,12 @@ QFont MakeFont(const plat::Font& font);
 // Installs the project's fontconfig aliases; once, before the first font is made.
 void InstallFontAliases();
 
-// The widget behind a window handle of the dialog, or null.
+// The form widget behind a window handle of the dialog, or null.
 QWidget* WidgetOf(WindowHandle handle);
 // The form widget while it exists.
 QWidget* Form();
-// The window handle for the point under a widget: the form, or the control owning a window.
-WindowHandle HandleOf(QWidget* widget);
+// What a widget under the pointer is to the dialog: the form, a control with a window of its
+// own (on Windows), or nothing of the form.
+WindowUnder UnderWidget(QWidget* widget);
 
 }  // namespace plat::linux_dialog

@@ -30,11 +30,9 @@ bool GetCursorPos(Point& point) {
   return true;
 }
 
-WindowHandle WindowFromPoint(Point point) {
-  // Only the program's own windows can be named; anything else reads as no window, which the
-  // callers treat like any window that is not theirs.
-  QWidget* w = QApplication::widgetAt(QPoint(point.x, point.y));
-  return w ? HandleOf(w) : 0;
+WindowUnder WindowFromPoint(Point point) {
+  // Qt knows only the program's own windows; another program's reads as nothing of the form.
+  return UnderWidget(QApplication::widgetAt(QPoint(point.x, point.y)));
 }
 
 bool GetWindowRect(WindowHandle window, Rect& rect) {

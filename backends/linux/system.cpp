@@ -74,6 +74,27 @@ std::vector<Window> Children(Display* d, Window w) {
 
 }  // namespace
 
+bool ClaimInstanceGuard() {
+  Display* d = SearchDisplay();
+  if (!d) return true;  // no display: no saver or dialog can show, nothing to guard
+  const Atom guard = XInternAtom(d, "_BRISALO_INSTANCE", False);
+  // The selection is owned by an unmapped window of this connection, which stays open for the
+  // life of the process: the X server gives the selection up when the process ends, however
+  // it ends.
+  XSetWindowAttributes attributes{};
+  const Window owner = XCreateWindow(d, DefaultRootWindow(d), -1, -1, 1, 1, 0, CopyFromParent, InputOnly,
+                                     CopyFromParent, 0, &attributes);
+  // Looking and taking as one step: while the server is grabbed no other start's request runs.
+  XGrabServer(d);
+  const bool free = XGetSelectionOwner(d, guard) == None;
+  if (free) XSetSelectionOwner(d, guard, owner, CurrentTime);
+  XUngrabServer(d);
+  const bool ours = free && XGetSelectionOwner(d, guard) == owner;
+  if (!ours) XDestroyWindow(d, owner);
+  XFlush(d);
+  return ours;
+}
+
 bool FindWindowByTitle(const std::string& title) {
   Display* d = SearchDisplay();
   if (!d) return false;  // no display: no window can be open

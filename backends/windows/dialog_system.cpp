@@ -16,7 +16,6 @@ namespace plat {
 
 namespace {
 HWND Hwnd(WindowHandle w) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(w)); }
-WindowHandle Handle(HWND w) { return static_cast<WindowHandle>(reinterpret_cast<INT_PTR>(w)); }
 }  // namespace
 
 bool GetCursorPos(Point& point) {
@@ -26,7 +25,13 @@ bool GetCursorPos(Point& point) {
   return true;
 }
 
-WindowHandle WindowFromPoint(Point point) { return Handle(::WindowFromPoint(POINT{point.x, point.y})); }
+WindowUnder WindowFromPoint(Point point) {
+  HWND under = ::WindowFromPoint(POINT{point.x, point.y});
+  if (!under) return {};
+  if (under == winplat::dialog::FormHwnd()) return {WindowUnder::Form, 0};
+  if (const winplat::dialog::Control* c = winplat::dialog::FindByWindow(under)) return {WindowUnder::Control, c->look.id};
+  return {};
+}
 
 bool GetWindowRect(WindowHandle window, Rect& rect) {
   RECT r;

@@ -1,20 +1,86 @@
-// Pieces shared by the Win32 dialog files.
+// Pieces shared by the Win32 dialog files: the loaded form and its controls, as the form runtime
+// (dialog_form.cpp), its window-less controls (dialog_controls.cpp), the skin surfaces
+// (dialog_skin.cpp) and the pictures and fonts (dialog_resources.cpp) see them.
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dialog.h"
 
 namespace winplat::dialog {
 
+struct Control {
+  plat::ControlLook look;
+  HWND hwnd = nullptr;        // controls with a window of their own
+  RECT rect{};                // pixels, in the container's client area
+  HBITMAP picture = nullptr;  // images: shared, owned by the picture cache
+  std::wstring text;
+  HFONT font = nullptr;
+  HCURSOR pointer = nullptr;
+  // Skin buttons: the back buffer, a top-down 32-bit DIB section of the client size.
+  HDC buffer_dc = nullptr;
+  HBITMAP buffer = nullptr;
+  std::uint32_t* bits = nullptr;
+  int buffer_w = 0, buffer_h = 0;
+  int back_style = 1;
+  std::wstring caption;
+  HFONT caption_font = nullptr;
+  plat::Colour caption_colour = 0;
+  bool caption_enabled = true;
+  float cap_left = 0, cap_top = 0, cap_width = 0, cap_height = 0;  // twips
+};
+
+struct Form {
+  HWND owner = nullptr;
+  HWND hwnd = nullptr;
+  plat::FormHandlers handlers;
+  std::vector<std::unique_ptr<Control>> controls;  // in design order (the paint order)
+  COLORREF back = 0;
+  HBRUSH back_brush = nullptr;
+  bool unloaded = false;
+  plat::ControlId pressed_label = -1;
+};
+
+// The loaded form, or null before the first LoadForm.
+Form* Loaded();
+// The form's window while it is loaded, else null.
+HWND FormHwnd();
+Control* Find(plat::ControlId id);
+Control* FindByWindow(HWND hwnd);
+// The window a control lies in: its container's, or the form's.
+HWND ContainerWindow(const Control& c);
+bool Windowless(const Control& c);
+
+COLORREF Ref(plat::Colour c);
+// Twips to pixels at the display's scale.
+int Px(double twips);
+int PxY(double twips);
+RECT PlaceRect(const plat::ControlLook& look);
+
+int ButtonOf(UINT msg);
+int ButtonsHeld(WPARAM w);
+int ShiftOf(WPARAM w);
+
 // The screen-wide pointer (0 default, 11 hourglass) that the dialog's windows show.
 extern int screen_pointer;
 bool ScreenPointerOverride();
-// The form's window while it is loaded, else null.
-HWND FormHwnd();
+
+// Messages of the form and of picture boxes: window-less controls' painting, clicks and pointers,
+// and the text box's colours. `handled` is false for a message left to the default.
+LRESULT ContainerMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool* handled);
+// A label's rectangle once its text is measured in its font.
+void FitLabel(Control& c, HWND parent);
+
+LRESULT CALLBACK SkinProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
 HFONT MakeFont(const plat::Font& font);
-// An embedded 24-bit bitmap as a device-dependent bitmap (cached), or null.
+// A top-down 32-bit DIB section of that size and its pixels (0xFFRRGGBB), or null.
+HBITMAP TopDownDib(int width, int height, std::uint32_t** bits);
+// An embedded bitmap as a 32-bit DIB section (cached), or null.
 HBITMAP Picture(const std::string& name);
 HCURSOR CursorFromFile(const std::string& name);
 

@@ -3,10 +3,52 @@
 #include <mmsystem.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 
-#include "platform/media.h"
+#include "backends/shared/media_stops.h"  // kStopWaitMs
+#include "backends/windows/backend.h"
 #include "backends/windows/text.h"
+#include "platform/media.h"
+
+namespace {
+
+// Set once a stop has been left running: the driver that holds it may hold its locks too, so no
+// later request may enter winmm, and the process must end without running winmm's detach.
+// Process-wide because the end of the process reads it.
+volatile LONG g_stop_left_behind = 0;
+
+DWORD WINAPI RunJob(void* job) {
+  std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(job));
+  (*owned)();
+  return 0;
+}
+
+// Runs a stop on a thread of its own and waits for it at most kStopWaitMs. False when it has
+// not finished by then: it is left running, and its results go to memory it shares with the
+// job, never to the caller's. (Wine's PlaySound with no sound, after the sound server has gone,
+// waits in waveOutReset for ever.)
+bool RunStop(std::function<void()> job) {
+  auto* heap = new std::function<void()>(std::move(job));
+  HANDLE thread = CreateThread(nullptr, 0, RunJob, heap, 0, nullptr);
+  if (!thread) {
+    (*heap)();
+    delete heap;
+    return true;
+  }
+  const DWORD waited = WaitForSingleObject(thread, mediastop::kStopWaitMs);
+  CloseHandle(thread);
+  if (waited == WAIT_OBJECT_0) return true;
+  InterlockedExchange(&g_stop_left_behind, 1);
+  return false;
+}
+
+}  // namespace
+
+namespace winplat {
+bool MediaStopLeftBehind() { return InterlockedCompareExchange(&g_stop_left_behind, 0, 0) != 0; }
+}  // namespace winplat
 
 namespace plat {
 
@@ -24,8 +66,14 @@ void CopyOut(const wchar_t* wide, char* buffer, std::uint32_t capacity) {
 
 }  // namespace
 
-// The wide functions: a file name of any language reaches the device unchanged.
+// The wide functions: a file name of any language reaches the device unchanged. Stays on the
+// calling thread: Wine's multimedia library knows a device's alias only on the thread that
+// opened it, so a stop sent from a helper thread would address no device.
 std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_t capacity) {
+  if (winplat::MediaStopLeftBehind()) {
+    if (reply && capacity > 0) reply[0] = '\0';
+    return MCIERR_DEVICE_NOT_READY;
+  }
   const std::wstring wide = winplat::Utf8ToWide(command);
   if (reply == nullptr || capacity == 0)
     return static_cast<std::int32_t>(::mciSendStringW(wide.c_str(), nullptr, 0, nullptr));
@@ -48,7 +96,12 @@ bool MciGetErrorString(std::int32_t code, char* buffer, std::uint32_t capacity) 
 std::uint32_t WaveOutGetNumDevs() { return ::waveOutGetNumDevs(); }
 
 bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) {
-  if (!name) return ::PlaySoundW(nullptr, nullptr, flags) != FALSE;
+  if (winplat::MediaStopLeftBehind()) return false;
+  if (!name) {
+    auto stopped = std::make_shared<BOOL>(FALSE);
+    if (!RunStop([stopped, flags] { *stopped = ::PlaySoundW(nullptr, nullptr, flags); })) return false;
+    return *stopped != FALSE;
+  }
   return ::PlaySoundW(winplat::Utf8ToWide(*name).c_str(), nullptr, flags) != FALSE;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/system.h"
 
 #include "runtime/command_line.h"
+#include "backends/windows/backend.h"
 #include "backends/windows/text.h"
 #include "backends/windows/win32_words.h"
 
@@ -12,6 +13,15 @@ namespace plat {
 
 bool FindWindowByTitle(const std::string& title) {
   return FindWindowW(nullptr, winplat::Utf8ToWide(title).c_str()) != nullptr;
+}
+
+bool ClaimInstanceGuard() {
+  // A named mutex of the session: its creation is one step, and the system closes the handle
+  // when the process ends. The handle is kept for the life of the process on purpose.
+  HANDLE guard = CreateMutexW(nullptr, FALSE, L"Local\\Brisalo.Instance");
+  const DWORD error = GetLastError();
+  if (!guard) return error != ERROR_ACCESS_DENIED;  // denied: another user's process holds it
+  return error != ERROR_ALREADY_EXISTS;
 }
 
 std::int32_t ShowCursor(bool show) { return ::ShowCursor(show ? TRUE : FALSE); }
@@ -103,6 +113,11 @@ float TwipsPerPixel(int index) {
 float TwipsPerPixelX() { return TwipsPerPixel(LOGPIXELSX); }
 float TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
 
-void EndProcess() { ExitProcess(0); }
+void EndProcess() {
+  // With a media stop still waiting inside a sound driver, the drivers' own clean-up at
+  // ExitProcess could wait on it as well: end without running it.
+  if (winplat::MediaStopLeftBehind()) TerminateProcess(GetCurrentProcess(), 0);
+  ExitProcess(0);
+}
 
 }  // namespace plat

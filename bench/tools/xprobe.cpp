@@ -3,6 +3,8 @@
 //   xprobe exit key|move[:N[:GAP]] RUNS PROGRAM [ARGS...]  input event to the end of the process;
 //                                            with move, N separate moves (30 unless given), GAP ms
 //                                            apart (3 unless given), come first; the next is timed
+// For exit, XPROBE_WHEN_SHOWN names a shell command run once the window shows, before the
+// random wait (e.g. to kill the sound server), and XPROBE_SEED seeds that wait (12345).
 // Results are printed one line per run ("startup window_ms trunk_ms", "exit ms"); the caller
 // computes medians and percentiles.
 #include <X11/Xatom.h>
@@ -123,7 +125,9 @@ int Startup(Display* d, const std::string& title, char** argv) {
 }
 
 int Exit(Display* d, bool key, int moves_before, int gap_us, int runs, char** argv) {
-  std::mt19937 gen(12345);
+  const char* seed = std::getenv("XPROBE_SEED");
+  const char* when_shown = std::getenv("XPROBE_WHEN_SHOWN");
+  std::mt19937 gen(seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 12345u);
   std::uniform_real_distribution<double> wait_ms(200, 2500);
   const int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
   const KeyCode space = XKeysymToKeycode(d, XStringToKeysym("space"));
@@ -133,6 +137,7 @@ int Exit(Display* d, bool key, int moves_before, int gap_us, int runs, char** ar
     const pid_t pid = Spawn(argv);
     const double t0 = NowMs();
     while (!FindViewable(d, "Talvane_Main") && NowMs() - t0 < 10000) usleep(500);
+    if (when_shown && *when_shown && std::system(when_shown) != 0) std::fprintf(stderr, "xprobe: '%s' failed\n", when_shown);
     int moves = 0;
     if (!key) {
       // Separate pointer moves, each its own event; the one after them is timed.

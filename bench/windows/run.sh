@@ -46,7 +46,11 @@ rss_kb=$(awk '/^Rss:/{print $2}' "/proc/$WINE_PID/smaps_rollup")
 # From the key to the end of the process, polled every few milliseconds.
 key_at=$(date +%s%N)
 xdotool key Escape
-while wine_alive "$WINE_PID"; do sleep 0.002; done
+while wine_alive "$WINE_PID"; do
+  [ $(( $(date +%s%N) - key_at )) -lt 10000000000 ] ||
+    wine_die "the key did not end the saver within 10 s (the window is $(wine_window_state Talvane_Main))"
+  sleep 0.002
+done
 exit_ms=$(( ($(date +%s%N) - key_at) / 1000000 ))
 wait "$WINE_PID" 2>/dev/null || true
 

@@ -2,6 +2,8 @@
 #   . "$(dirname "$0")/../lib.sh"
 # Every helper cleans up after itself through the trap that e2e_init sets.
 set -euo pipefail
+# The virtual display, screenshots, pid_alive and wait_pid_end.
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/display.sh"
 
 E2E_TMP=""
 E2E_PIDS=()
@@ -38,47 +40,18 @@ e2e_cleanup() {
   exit $rc
 }
 
-# Starts a private X server and exports DISPLAY. Never a fixed display number: other runs may
-# share the machine. start_xvfb [SIZE [MORE XVFB ARGUMENTS...]]
+# Starts a private X server and exports DISPLAY. start_xvfb [SIZE [MORE XVFB ARGUMENTS...]]
 start_xvfb() {
-  local size=${1:-1024x768x24}
-  [ $# -gt 0 ] && shift
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 77; }
-  local fifo="$E2E_TMP/displayfd"
-  : >"$fifo"
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$size" "$@" 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
-  XVFB_PID=$!
-  track_pid "$XVFB_PID"
-  local i
-  for i in $(seq 1 100); do
-    if [ -s "$fifo" ]; then break; fi
-    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-    sleep 0.05
-  done
-  [ -s "$fifo" ] || fail "Xvfb gave no display number"
-  export DISPLAY=":$(head -n1 "$fifo" | tr -d '[:space:]')"
+  local started=0
+  XVFB_PID=""
+  xvfb_start "$E2E_TMP" "$@" && started=1
+  [ -n "$XVFB_PID" ] && track_pid "$XVFB_PID"
+  [ "$started" = 1 ] || fail "no virtual display"
   # Keep the program's own caches and settings out of the user's home.
   export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/run"
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
-}
-
-# True while the process lives (and is not a zombie).
-pid_alive() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-  [ -n "$state" ] && [ "${state:0:1}" != Z ]
-}
-
-# Waits until the process has ended; false after the timeout (seconds).
-wait_pid_end() {
-  local pid=$1 timeout=${2:-5}
-  local deadline=$(( $(date +%s%N) + ${timeout%.*} * 1000000000 ))
-  while pid_alive "$pid"; do
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.02
-  done
-  return 0
 }
 
 # Sets EXIT_STATUS to the exit status of a child that has ended (call after wait_pid_end). Call
@@ -100,9 +73,6 @@ wait_window() {
     sleep 0.02
   done
 }
-
-# Saves a screenshot of the whole screen as PNG.
-screenshot() { import -window root "$1"; }
 
 # Prints "R G B" of a pixel of a PNG.
 pixel() {

@@ -72,12 +72,6 @@ void UnloadForm() {
 
 WindowHandle FormWindow() { return D().loaded ? fake::kFormWindow : 0; }
 
-WindowHandle ControlWindow(ControlId id) {
-  const auto it = D().controls.find(id);
-  if (it == D().controls.end()) return 0;
-  return it->second.look.kind == ControlKind::SkinButton ? fake::ButtonWindow(id) : 0;
-}
-
 void SetControlEnabled(ControlId id, bool enabled) {
   fake::Control(id).enabled = enabled;
   fake::Log("SetControlEnabled " + fake::I(id) + " " + fake::I(enabled));
@@ -111,7 +105,7 @@ bool GetCursorPos(Point& point) {
   return true;
 }
 
-WindowHandle WindowFromPoint(Point point) {
+WindowUnder WindowFromPoint(Point point) {
   fake::Log("WindowFromPoint " + fake::I(point.x) + "," + fake::I(point.y));
   return D().window_under;
 }

@@ -39,7 +39,7 @@ struct DialogState {
   std::function<void()> on_modal;  // the user's actions while the modal loop runs
   bool cursor_ok = true;
   plat::Point cursor{300, 400};
-  plat::WindowHandle window_under = 0;
+  plat::WindowUnder window_under;  // nothing of the form
   plat::Rect window_rect{267, 180, 757, 407};
   // The file chooser: the path the user picks; null (or none) for a cancel.
   std::function<std::optional<std::string>()> choose_file;
@@ -53,9 +53,10 @@ struct DialogState {
 DialogState& D();
 void ResetDialog();
 FakeControl& Control(plat::ControlId id);
-// The form's window and the window of a skin button.
+// The form's window; what the cursor poll finds over the form and over a control's window.
 inline constexpr plat::WindowHandle kFormWindow = 500;
-inline plat::WindowHandle ButtonWindow(plat::ControlId id) { return 1000 + id; }
+inline constexpr plat::WindowUnder kOverForm{plat::WindowUnder::Form, 0};
+inline plat::WindowUnder OverControl(plat::ControlId id) { return {plat::WindowUnder::Control, id}; }
 // The picture of the last paint of a skin button, by its file name; empty when never painted.
 std::string LastPicture(plat::ControlId id);
 

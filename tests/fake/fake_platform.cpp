@@ -66,6 +66,11 @@ using fake::S;
 
 namespace plat {
 
+bool ClaimInstanceGuard() {
+  S().guard_claims.push_back(S().log.size());
+  return !S().guard_held_elsewhere;
+}
+
 bool FindWindowByTitle(const std::string& title) {
   S().log.push_back("FindWindow " + title);
   return S().window_titles.count(title) != 0;

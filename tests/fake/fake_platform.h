@@ -37,6 +37,10 @@ struct State {
   std::vector<std::string> log;
   bool log_drawing = true;   // lines, pens, clears and yields
   std::set<std::string> window_titles;  // what the window search finds
+  // The instance guard: held by another process or not, and the calls made before each claim
+  // (the log's length then), kept apart from the log so that it shows the Part's calls alone.
+  bool guard_held_elsewhere = false;
+  std::vector<std::size_t> guard_claims;
   std::int32_t cursor_count = 0;
   bool legacy_password_services = false;  // false: the NT family
   std::deque<bool> password_results;      // CheckSaverPassword replies; true when empty

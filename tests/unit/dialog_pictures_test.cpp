@@ -6,34 +6,32 @@
 #include <string>
 
 #include "assets/embedded.h"
+#include "backends/shared/pictures.h"
 
 namespace {
-
-struct Bmp {
-  int width = 0, height = 0;
-  const unsigned char* data = nullptr;
-  std::size_t offset = 0;
-  // Red, green, blue of a pixel, top row first.
-  std::array<int, 3> At(int x, int y) const {
-    const int stride = (width * 3 + 3) / 4 * 4;
-    const unsigned char* p = data + offset + std::size_t(height - 1 - y) * stride + std::size_t(x) * 3;
-    return {p[2], p[1], p[0]};
-  }
-};
 
 std::uint32_t U32(const unsigned char* d, std::size_t at) {
   return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (std::uint32_t(d[at + 3]) << 24);
 }
 
+// A 24-bit bitmap file of the program, read by the decoder both builds show it through.
+struct Bmp {
+  int width = 0, height = 0;
+  plat::pictures::Image image;
+  // Red, green, blue of a pixel, top row first.
+  std::array<int, 3> At(int x, int y) const {
+    const std::uint32_t p = image.At(x, y);
+    return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+  }
+};
+
 Bmp Load(const std::string& name) {
   const assets::Blob* b = assets::Find(name);
   Bmp bmp;
-  if (!b || b->size < 54 || b->data[0] != 'B' || b->data[1] != 'M') return bmp;
-  if ((b->data[28] | (b->data[29] << 8)) != 24) return bmp;  // 24 bits a pixel
-  bmp.width = static_cast<int>(U32(b->data, 18));
-  bmp.height = static_cast<int>(U32(b->data, 22));
-  bmp.data = b->data;
-  bmp.offset = U32(b->data, 10);
+  if (!b || b->size < 30 || (b->data[28] | (b->data[29] << 8)) != 24) return bmp;  // 24 bits a pixel
+  if (!plat::pictures::DecodeBmp(b->data, b->size, &bmp.image)) return bmp;
+  bmp.width = bmp.image.width;
+  bmp.height = bmp.image.height;
   return bmp;
 }
 

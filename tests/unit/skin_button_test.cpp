@@ -51,7 +51,7 @@ class SkinButton : public ::testing::Test {
   }
 
   void Leave() {
-    D().window_under = fake::kFormWindow;
+    D().window_under = fake::kOverForm;
     fake::Tick(*button->Timer());
   }
 
@@ -232,15 +232,15 @@ TEST_F(SkinButton, AfterALeftReleaseInModeTwoHighLightReturnsOnlyAfterLeavingAnd
 
 TEST_F(SkinButton, TheCursorPollLeavesUnlessTheCursorIsOverTheControlsOwnWindow) {
   struct Case {
-    plat::WindowHandle under;
+    plat::WindowUnder under;
     bool form_gone;
     int mode_after;
   } cases[] = {
-      {fake::kFormWindow, false, 1},       // over the form
-      {fake::ButtonWindow(kId), false, 2}, // over the control (its caption has no window)
-      {777, false, 1},                     // another control or program
-      {0, false, 1},                       // no window at all
-      {fake::ButtonWindow(kId), true, 1},  // the parent cannot be compared
+      {fake::kOverForm, false, 1},            // over the form
+      {fake::OverControl(kId), false, 2},     // over the control (its caption has no window)
+      {fake::OverControl(kId + 1), false, 1}, // another control
+      {{}, false, 1},                         // another program, or no window at all
+      {fake::OverControl(kId), true, 1},      // the parent cannot be compared
   };
   for (const auto& c : cases) {
     SetUp();
@@ -251,7 +251,7 @@ TEST_F(SkinButton, TheCursorPollLeavesUnlessTheCursorIsOverTheControlsOwnWindow)
     if (c.form_gone) D().loaded = false;
     fake::S().log.clear();
     fake::Tick(*button->Timer());
-    EXPECT_EQ(button->ButtonMode(), c.mode_after) << c.under;
+    EXPECT_EQ(button->ButtonMode(), c.mode_after) << c.under.kind << " " << c.under.control;
     const auto& log = fake::S().log;
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0], "GetCursorPos");
@@ -323,7 +323,7 @@ TEST_F(SkinButton, ReadingMembersRepaintsWithoutChangingTheMode) {
   Ready();
   button->OnMouseMove(0, 0);
   Painted();
-  EXPECT_EQ(button->Visible(), 255);
+  EXPECT_TRUE(button->Visible());
   EXPECT_EQ(button->FontColour(), 0u);
   EXPECT_TRUE(button->Enabled());
   EXPECT_EQ(Painted(), (std::vector<std::string>{"skin_normal.bmp", "skin_normal.bmp", "skin_normal.bmp"}));
@@ -334,18 +334,18 @@ TEST_F(SkinButton, ReadingMembersRepaintsWithoutChangingTheMode) {
   EXPECT_EQ(Painted(), std::vector<std::string>{"skin_disable.bmp"});
 }
 
-TEST_F(SkinButton, VisibleSwitchesTheBackStyleAndReads255OrZero) {
+TEST_F(SkinButton, VisibleSwitchesTheBackStyleAndReadsItBack) {
   Ready();
   Painted();
-  button->SetVisible(0);
+  button->SetVisible(false);
   EXPECT_EQ(fake::Control(kId).back_style, 0);
   EXPECT_TRUE(Painted().empty());
-  EXPECT_EQ(button->Visible(), 0);
+  EXPECT_FALSE(button->Visible());
   EXPECT_TRUE(Painted().empty());
-  button->SetVisible(9);
+  button->SetVisible(true);
   EXPECT_EQ(fake::Control(kId).back_style, 1);
   EXPECT_EQ(Painted(), std::vector<std::string>{"skin_normal.bmp"});
-  EXPECT_EQ(button->Visible(), 255);
+  EXPECT_TRUE(button->Visible());
   EXPECT_EQ(fake::Calls("PropertyChanged 7 Visible").size(), 2u);
 }
 

@@ -102,6 +102,42 @@ TEST(Main, RunningInstanceEndsEveryModeAtOnce) {
   }
 }
 
+// Only the saver and the dialog claim the guard, before any call of the Part's; a start that
+// loses it makes the two searches and ends, whatever they find.
+TEST(Main, InstanceGuardForSaverAndDialogOnly) {
+  struct Row {
+    const char* args;
+    bool claims;
+  };
+  const Row rows[] = {{"", true},      {"/s", true},      {"-S", true},  {"xs", true},   {"/c", true},
+                      {"/c:1234", true}, {"/p 1234", false}, {"/p", false}, {"/a 1", false}, {"/x", false},
+                      {"s", false}};
+  for (const Row& r : rows) {
+    for (bool held : {false, true}) {
+      SCOPED_TRACE(std::string(r.args) + (held ? " guard held elsewhere" : " guard free"));
+      fake::Reset();
+      fake::ResetPreview();
+      fake::P().windows = {{1234, {0, 0, 152, 112}}};
+      S().command_line = r.args;
+      S().guard_held_elsewhere = held;
+      bool ended = false;
+      g_program = std::make_unique<brisalo::Program>();
+      try {
+        brisalo::Main(*g_program);
+      } catch (const fake::ProcessEnded&) {
+        ended = true;
+      }
+      EXPECT_EQ(S().guard_claims, r.claims ? std::vector<std::size_t>{0} : std::vector<std::size_t>{});
+      if (r.claims && held) {
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(S().log, (std::vector<std::string>{"FindWindow Talvane_Main", "FindWindow Brisalo", "EndProcess"}));
+      }
+      if (std::string(r.args) == "/s" && !held) EXPECT_TRUE(S().saver_window_loaded);
+      if (std::string(r.args) == "/p 1234" && held) EXPECT_FALSE(ended);  // preview runs beside a holder
+    }
+  }
+}
+
 TEST(Main, PreviewWindowBlocksNothing) {
   fake::Reset();
   S().window_titles = {"Preview Window"};

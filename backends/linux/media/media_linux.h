@@ -2,6 +2,7 @@
 // test them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,13 @@ namespace linuxmedia {
 
 // Initialises GStreamer once; false when it cannot be used.
 bool GstReady();
+
+// Runs a stop on a thread of its own and waits for it at most mediastop::kStopWaitMs; false
+// when it has not finished by then. It is then left running, and every later media request
+// fails at once (StopLeftBehind), so none waits behind it or touches what it holds. The job
+// must keep what it writes alive itself.
+bool RunStop(std::function<void()> job);
+bool StopLeftBehind();
 
 // The CD device: the first drive libcdio reports, or the image set for a test.
 std::int32_t OpenCdAudio(std::unique_ptr<mcieng::Device>& device);

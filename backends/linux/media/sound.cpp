@@ -53,8 +53,9 @@ namespace plat {
 
 bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) {
   using namespace linuxmedia;
+  if (StopLeftBehind()) return false;
+  if (!name) return RunStop(StopCurrent);
   StopCurrent();
-  if (!name) return true;
   const bool async = (flags & kSndAsync) != 0, loop = (flags & kSndLoop) != 0;
   if (loop && !async) return false;
   // Only files are known here; a name that cannot be played stays silent.

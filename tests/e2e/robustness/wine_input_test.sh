@@ -43,7 +43,7 @@ saver_case() {  # NAME MUSIC [ARGS]
   fi
   wine_alive "$WINE_PID" || fail "$name: the saver ended by itself"
   xdotool key space
-  wine_wait_end "$WINE_PID" 10 || fail "$name: a key did not end the saver"
+  wine_expect_end "$WINE_PID" 10 || fail "$name: a key did not end the saver ($WINE_SEEN)"
   stop_recording
   local heard
   heard=$(segments "$rec" 523 | awk '$1 != "silence"' | cut -d' ' -f1 | sort -u | tr '\n' ' ')
@@ -104,7 +104,7 @@ wine_wait_window Talvane_Main 30 || fail "no sound server: no saver window"
 sleep 1.5
 wine_alive "$WINE_PID" || fail "no sound server: the saver ended by itself"
 xdotool key space
-wine_wait_end "$WINE_PID" 10 || fail "no sound server: a key did not end the saver"
+wine_expect_end "$WINE_PID" 10 || fail "no sound server: a key did not end the saver ($WINE_SEEN)"
 PULSE_SERVER=$saved_server stop_recording
 [ -z "$(segments "$WINE_TMP/noserver.raw" 523 | awk '$1 != "silence"')" ] || fail "no sound server: sound was heard"
 note "no_sound_server: ran silently, ended on a key"

@@ -33,6 +33,8 @@ for _ in $(seq 80); do
   sleep 0.25
 done
 [ "$found" = 1 ] || wine_die "the settings dialog did not appear"
+# Its controls exist before it shows; the clicks below need it shown.
+wine_wait_window Brisalo 30 || wine_die "the settings dialog was not shown ($WINE_SEEN)"
 field() { grep "^$1|" "$controls" | head -n 1 | cut -d'|' -f"$2"; }
 # The file box is the wide edit; the combo box holds an edit of its own.
 file_box() { grep '^Edit|' "$controls" | awk -F'|' '{ split($3, r, ","); print r[3] - r[1] "|" $4 }' | sort -t'|' -k1,1nr | head -n 1 | cut -d'|' -f2-; }
@@ -53,7 +55,7 @@ snapshot || wine_die "the dialog went away"
 # The save button: the left one of the two skin buttons on the bottom row.
 IFS=, read -r left top right bottom <<<"$(grep '^BrisaloSkin|' "$controls" | cut -d'|' -f3 | sort -t, -k2,2nr -k1,1n | head -n 1)"
 click $(((left + right) / 2)) $(((top + bottom) / 2))
-wine_wait_end "$WINE_PID" 15 || wine_die "the dialog did not end after saving"
+wine_expect_end "$WINE_PID" 15 Brisalo || wine_die "the dialog did not end after saving ($WINE_SEEN)"
 
 kubun=$'BGM\x8b\xe6\x95\xaa' repeat=$'BGM\xd8\xcb\xdf\xb0\xc4' file=$'BGM\xcc\xa7\xb2\xd9'
 path_cp932=$(printf '%s' "$music" | iconv -f UTF-8 -t CP932)

@@ -130,7 +130,7 @@ shown=$(colours "$WINE_TMP/chosen.png" "${FIELD%%+*}+$((WX + PIC + 78))+$((WY + 
 printf '[Section]\r\nkeep=1\r\n' >"$INI"
 cp "$INI" "$WINE_TMP/before.ini"
 click_at "${CMD_CAN[@]}"
-wine_wait_end "$APP" 10 || wine_die "cancel did not end the program"
+wine_expect_end "$APP" 10 Brisalo || wine_die "cancel did not end the program ($WINE_SEEN)"
 cmp -s "$INI" "$WINE_TMP/before.ini" || wine_die "cancel changed the settings file"
 
 # 5. The close box of the title bar: the same.
@@ -139,7 +139,7 @@ click_at "${LBL_CD[@]}"
 xdotool mousemove $((OR - 10)) $((OT + 11))
 sleep 0.2
 xdotool click 1
-wine_wait_end "$APP" 10 || wine_die "the close box did not end the program"
+wine_expect_end "$APP" 10 Brisalo || wine_die "the close box did not end the program ($WINE_SEEN)"
 cmp -s "$INI" "$WINE_TMP/before.ini" || wine_die "the close box changed the settings file"
 
 # 6. A file, then audio CD, track 5, save: the three keys in code page 932, the numbers with their
@@ -154,7 +154,7 @@ click_at "${REPEAT[@]}"
 xdotool key --delay 60 Down Down Down Down Down Down
 sleep 0.3
 click_at "${CMD_SET[@]}"
-wine_wait_end "$APP" 10 || wine_die "save did not end the program"
+wine_expect_end "$APP" 10 Brisalo || wine_die "save did not end the program ($WINE_SEEN)"
 expect_ini_bytes "$INI" ' 1' ' 5' 'C:\music\tone.mp3' || wine_die "settings file after saving: $(od -c "$INI")"
 
 # 7. A folder in the settings file's place: the message, and the dialog stays open.

@@ -27,7 +27,7 @@ while read -r kind file min_runs seconds quiet_ms; do
   wine_expect_tree "$WINE_TMP/$kind.png" >/dev/null || fail "$kind: no tree drawn while the music plays"
   exit_ms=$(( $(now_ms) - REC_START_MS ))
   xdotool key a
-  wine_wait_end "$WINE_PID" 10 || fail "$kind: a key did not end the saver"
+  wine_expect_end "$WINE_PID" 10 || fail "$kind: a key did not end the saver ($WINE_SEEN)"
   sleep "$(( quiet_ms / 1000 + 1 ))"
   stop_recording
   segments "$WINE_TMP/$kind.raw" 440 >"$WINE_TMP/$kind.runs"
@@ -52,6 +52,6 @@ sleep 1
 wine_alive "$WINE_PID" || fail "cd: the saver ended by itself"
 wine_expect_tree "$WINE_TMP/cd.png" >/dev/null || fail "cd: no tree drawn"
 xdotool key a
-wine_wait_end "$WINE_PID" 10 || fail "cd: a key did not end the saver"
+wine_expect_end "$WINE_PID" 10 || fail "cd: a key did not end the saver ($WINE_SEEN)"
 echo "ok: cd without a drive"
 echo "PASS: music under Wine"

@@ -21,7 +21,7 @@ for entry in "${actions[@]}"; do
   sleep 0.3
   wine_alive "$WINE_PID" || wine_die "$name: the saver ended before any input"
   xdotool "${command[@]}"
-  wine_wait_end "$WINE_PID" 10 || wine_die "$name did not end the saver"
+  wine_expect_end "$WINE_PID" 10 || wine_die "$name did not end the saver ($WINE_SEEN)"
   echo "ok: $name ends the saver"
 done
 echo "PASS: clicks and keys end the saver"

@@ -27,6 +27,6 @@ done
 sleep 1
 wine_alive "$WINE_PID" || wine_die "the saver ended after 30 mouse-move events"
 xdotool mousemove 600 400
-wine_wait_end "$WINE_PID" 10 || wine_die "the 31st mouse-move event did not end the saver"
+wine_expect_end "$WINE_PID" 10 || wine_die "the 31st mouse-move event did not end the saver ($WINE_SEEN)"
 wine_tool find Talvane_Main && wine_die "the window outlived the process"
 echo "PASS: full-screen topmost window, tree drawn, cursor hidden, 31st move ends it"

@@ -32,5 +32,5 @@ for args in "/s" "" "/S" "/c"; do
 done
 
 xdotool key Escape
-wine_wait_end "$first" 10 || wine_die "the first saver did not end on a key"
+wine_expect_end "$first" 10 || wine_die "the first saver did not end on a key ($WINE_SEEN)"
 echo "PASS: start-up modes under Wine"

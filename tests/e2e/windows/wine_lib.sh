@@ -2,6 +2,9 @@
 # once per build tree), Brisalo.scr installed in it, and clean-up of everything they start.
 # Source it, then call wine_setup. Skips (exit 77) only when Wine or the build is not there.
 
+# The virtual display and screenshots.
+. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/display.sh"
+
 wine_die() { echo "FAIL: $*" >&2; exit 1; }
 
 wine_cleanup() {
@@ -60,13 +63,7 @@ wine_setup() {
   # still on the screen.
   printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
 
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${WINE_SCREEN:-1024x768x24}" 3>"$WINE_TMP/display" \
-    >"$WINE_TMP/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  local i
-  for i in $(seq 100); do [ -s "$WINE_TMP/display" ] && break; sleep 0.05; done
-  [ -s "$WINE_TMP/display" ] || wine_die "Xvfb did not start"
-  export DISPLAY=":$(cat "$WINE_TMP/display")"
+  xvfb_start "$WINE_TMP" "${WINE_SCREEN:-1024x768x24}" || wine_die "no virtual display"
 
   # The program lives in a folder of its own on drive C, as a user would install it.
   WINE_APP_DIR="$WINEPREFIX/drive_c/Brisalo"
@@ -101,13 +98,48 @@ wine_wait_end() {
   return 1
 }
 
-# Waits up to SECONDS until a window with the title is found; true when it is.
+# What a user would see of the window with the title: "absent", "hidden" (it exists, but
+# IsWindowVisible is false), "unmapped" (visible to Windows, not yet on the X display) or
+# "shown". Input sent before "shown" can be lost: Wine delivers it to the window under the
+# pointer on the X display.
+wine_window_state() {
+  local title=$1
+  wine_tool find "$title" || { echo absent; return; }
+  [ "$(wine_tool_value visible)" = 1 ] || { echo hidden; return; }
+  xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || { echo unmapped; return; }
+  echo shown
+}
+
+# Waits up to SECONDS until the window with the title is shown (see wine_window_state); true
+# when it is. Otherwise WINE_SEEN says what was there at the end, and how the program stood.
 wine_wait_window() {
-  local title=$1 seconds=$2 i
-  for i in $(seq $((seconds * 4))); do
-    wine_tool find "$title" && return 0
-    sleep 0.25
+  local title=$1 seconds=$2 deadline state
+  deadline=$(( $(date +%s) + seconds ))
+  while :; do
+    state=$(wine_window_state "$title")
+    [ "$state" = shown ] && return 0
+    [ "$(date +%s)" -lt "$deadline" ] || break
+    sleep 0.1
   done
+  WINE_SEEN="the window '$title' was $state after $seconds s; the program $(wine_program_state)"
+  echo "$WINE_SEEN" >&2
+  return 1
+}
+
+# "running" or "ended" for the last program started, with the end of its error output.
+wine_program_state() {
+  if [ -n "${WINE_PID:-}" ] && wine_alive "$WINE_PID"; then echo -n running; else echo -n ended; fi
+  [ -s "$WINE_TMP/scr.err" ] && echo -n "; its errors: $(tail -c 300 "$WINE_TMP/scr.err" | tr '\n' ' ')"
+  echo
+}
+
+# Waits up to SECONDS for the program to end after an input that must end it; true when it
+# did. Otherwise says what was seen: whether it still runs and what became of its window.
+wine_expect_end() {
+  local pid=$1 seconds=$2 title=${3:-Talvane_Main}
+  wine_wait_end "$pid" "$seconds" && return 0
+  WINE_SEEN="still running after $seconds s; the window '$title' is $(wine_window_state "$title")"
+  echo "$WINE_SEEN" >&2
   return 1
 }
 
@@ -115,7 +147,7 @@ wine_wait_window() {
 wine_tool_value() { sed -n "s/^$1=//p" "$WINE_TMP/tool.out" | tr -d '\r'; }
 
 # The whole screen as a PNG.
-wine_screenshot() { import -window root "$1"; }
+wine_screenshot() { screenshot "$1"; }
 
 # Pixel counts of a region of a picture: "count r g b" lines (ImageMagick's histogram).
 wine_histogram() {
@@ -172,6 +204,5 @@ wine_use_audio() {
   track_pid() { WINE_PIDS+=("$1"); }
   fail() { wine_die "$*"; }
   note() { echo "-- $*" >&2; }
-  pid_alive() { kill -0 "$1" 2>/dev/null; }
   source "$(dirname "${BASH_SOURCE[0]}")/../audio.sh"
 }
