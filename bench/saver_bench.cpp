@@ -21,6 +21,7 @@
 #include "backends/shared/raster.h"
 #include "platform/saver_window.h"
 #include "platform/system.h"
+#include "saver/pace.h"
 #include "saver/trees.h"
 
 namespace {
@@ -107,13 +108,26 @@ void CountingYield() {
   ++g_yields;
   g_inner_yield();
 }
+// The saver's own path: the paced yield, with the pace off for this benchmark.
+void CountingYieldUntil(std::int64_t wake) {
+  ++g_yields;
+  plat::YieldToEventsUntil(wake);
+}
 
 // Draws trees from the same starting state: `trees` of them, or when that is 0 as many as
 // reach min_branches (and sets `trees`).
-Run TimeTrees(plat::DrawingSurface& surface, void (*yield)(), long min_branches, int& trees) {
+// With paced, the yields after branches go through the pace and the saver's paced yield, as in
+// the program, but with the pace turned off: the unpaced rate of the very same code.
+Run TimeTrees(plat::DrawingSurface& surface, void (*yield)(), long min_branches, int& trees, bool paced = false) {
   brisalo::TreeState state;
   plat::MixingRandom random(0x1234567ULL);
-  brisalo::TreeDrawer drawer({&surface, &random, &ReadClockFixed, &CountingYield}, state);
+  brisalo::TreePace pace(&plat::SteadyNanoseconds);
+  brisalo::TreeCollaborators with{&surface, &random, &ReadClockFixed, &CountingYield};
+  if (paced) {
+    with.pace = &pace;
+    with.yield_until = &CountingYieldUntil;
+  }
+  brisalo::TreeDrawer drawer(with, state);
   g_inner_yield = yield;
   g_yields = 0;
   drawer.PickColourScheme();
@@ -127,6 +141,7 @@ Run TimeTrees(plat::DrawingSurface& surface, void (*yield)(), long min_branches,
 }
 
 int Throughput(double min_million_branches) {
+  brisalo::SetPaceOnForBenchmarks(false);
   plat::DrawingSurface& display = ShowSaverWindow();
   const int w = static_cast<int>(display.Width()), h = static_cast<int>(display.Height());
   std::vector<std::uint32_t> buffer(static_cast<std::size_t>(w) * h);
@@ -144,10 +159,11 @@ int Throughput(double min_million_branches) {
   };
   for (int round = 0; round < 3; ++round) {
     // 1. The whole saver: the real window's back buffer, real yields and frames.
-    best(saver, TimeTrees(display, &plat::YieldToEvents, static_cast<long>(min_million_branches * 1e6), trees));
+    best(saver,
+         TimeTrees(display, &plat::YieldToEvents, static_cast<long>(min_million_branches * 1e6), trees, true));
     // 1b. The same without showing frames: what the dispatches cost alone.
     std::function<void()> frames = plat::linux_qt::TakeFrameHandler();
-    best(no_frames, TimeTrees(display, &plat::YieldToEvents, 0, trees));
+    best(no_frames, TimeTrees(display, &plat::YieldToEvents, 0, trees, true));
     plat::linux_qt::SetFrameHandler(std::move(frames));
     // 2. The same trees with no platform at all: a plain buffer and no yields.
     best(no_platform, TimeTrees(plain, &NoYield, 0, trees));

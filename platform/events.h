@@ -10,6 +10,16 @@ namespace plat {
 // time has passed since the last real dispatch, because the drawing calls it after every branch.
 void YieldToEvents();
 
+// A monotonic clock in nanoseconds, for the drawing's pace (ClockSeconds is too coarse for it and
+// jumps at midnight).
+std::int64_t SteadyNanoseconds();
+
+// YieldToEvents for a paced drawing. When wake (a moment of SteadyNanoseconds) lies ahead, it
+// shows what was drawn and sleeps in the system until an event comes or wake is reached; events
+// run meanwhile exactly as in YieldToEvents (and may end the process), and it returns no earlier
+// than wake. With wake 0 or past it is YieldToEvents.
+void YieldToEventsUntil(std::int64_t wake);
+
 // Runs the event loop until no window of the program is left (or the process ends).
 void RunEventLoop();
 

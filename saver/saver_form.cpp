@@ -21,7 +21,10 @@ SaverForm::SaverForm(const Settings& settings, Session& session)
     : music(settings),
       settings_(settings),
       session_(session),
-      drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &plat::YieldToEvents}, trees) {}
+      pace_(&plat::SteadyNanoseconds),
+      drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &plat::YieldToEvents, &pace_,
+               &plat::YieldToEventsUntil},
+              trees) {}
 
 void SaverForm::Load() {
   plat::SaverWindowMove(0, 0);

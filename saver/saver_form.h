@@ -41,10 +41,12 @@ class SaverForm {
   Music music;
 
   TreeDrawer& Drawer() { return drawer_; }
+  TreePace& Pace() { return pace_; }
 
  private:
   const Settings& settings_;
   Session& session_;
+  TreePace pace_;
   TreeDrawer drawer_;
 };
 

@@ -56,7 +56,7 @@ void TreeDrawer::Branches(std::int16_t fork_count, std::int16_t depth, double le
       with_.surface->DrawLine(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + dx),
                               static_cast<float>(y - dy), colour);
     Branches(fork_count, static_cast<std::int16_t>(depth - 1), length_scale, x + dx, y - dy);
-    with_.yield_to_events();
+    YieldAfterBranch();
   }
 }
 
@@ -67,10 +67,18 @@ void TreeDrawer::DrawOneTree() {
   const auto depth = static_cast<std::int16_t>(std::floor(with_.random->Next() * 3.0f + 6.0f));
   const double length_scale = std::floor(with_.random->Next() * 5.0f + 10.0f);
   state_.TreeDepth = depth;
+  if (with_.pace) with_.pace->StartTree(BranchCount(fork_count, depth));
   s.SetPenWidth(10);
   s.DrawLineFore(s.Width() / 2, s.Height(), s.Width() / 2, s.Height() - 100);
   Branches(fork_count, depth, length_scale, s.Width() / 2, s.Height() - 100);
   with_.yield_to_events();
+}
+
+void TreeDrawer::YieldAfterBranch() {
+  if (with_.pace && with_.yield_until)
+    with_.yield_until(with_.pace->NextWake());
+  else
+    with_.yield_to_events();
 }
 
 void TreeDrawer::DrawTrees() {

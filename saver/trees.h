@@ -2,8 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/random.h"
 #include "platform/surface.h"
+#include "runtime/random.h"
+#include "saver/pace.h"
 #include "platform/types.h"
 
 namespace brisalo {
@@ -19,6 +20,10 @@ struct TreeCollaborators {
   plat::RandomSource* random;
   float (*clock_seconds)();
   void (*yield_to_events)();
+  // The pace, when the drawing has one: the yield after each branch is then yield_until, told the
+  // moment the next branch is due. The order and number of calls stay the same either way.
+  TreePace* pace = nullptr;
+  void (*yield_until)(std::int64_t wake_steady_ns) = nullptr;
 };
 
 // The colour of a branch at depth in a tree that started at tree_depth; false for a scheme
@@ -41,6 +46,8 @@ class TreeDrawer {
   void PickColourScheme();
 
  private:
+  void YieldAfterBranch();
+
   TreeCollaborators with_;
   TreeState& state_;
 };

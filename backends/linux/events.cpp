@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <cerrno>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -34,16 +35,43 @@ struct Pump {
 };
 Pump g_pump;
 
+void ShowFrame(long long now) {
+  g_pump.last_frame = now;
+  linux_qt::RunFrameHandler();
+}
+
+// While the drawing runs flat out (behind its pace, or unpaced): the events every millisecond and
+// a frame once a displayed frame.
 void Dispatch(long long now) {
   g_pump.last_dispatch = now;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  // Showing what was drawn happens here, once a displayed frame. This is also where a frame
-  // budget would go if the drawing is ever to be paced: count the yields (one per branch) since
-  // the last frame, or the time spent, and once the budget is used up wait here for the next
-  // frame. The generator would not change: it only sees a slower yield.
   if (now - g_pump.last_frame >= linux_qt::FrameNanoseconds()) {
-    g_pump.last_frame = now;
-    linux_qt::RunFrameHandler();
+    ShowFrame(now);
+    linux_qt::RunFrameReadHandler();
+  }
+}
+
+// Sleeps in the event loop until an event or the wake: Qt's dispatcher blocks in poll on the X
+// connection and its other sources, and a single-shot timer ends the sleep. Events that come run
+// at once; the loop goes back to sleep until wake has passed.
+void WaitInEventLoop(long long wake) {
+  static QTimer* alarm = [] {
+    auto* t = new QTimer;  // never destroyed: the end is immediate
+    t->setSingleShot(true);
+    t->setTimerType(Qt::PreciseTimer);
+    return t;
+  }();
+  for (long long now = MonotonicNs(); now < wake; now = MonotonicNs()) {
+    // Whole milliseconds, rounded up: the timer may fire a little early, never the wait end early.
+    alarm->start(static_cast<int>((wake - now + 999999) / 1000000));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  alarm->stop();
+}
+
+void SleepUntil(long long wake) {
+  const timespec until{static_cast<time_t>(wake / 1000000000), static_cast<long>(wake % 1000000000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
   }
 }
 
@@ -60,6 +88,22 @@ void YieldToEvents() {
   if (now - g_pump.last_dispatch < kDispatchIntervalNs) return;
   if (!linux_qt::AppExists()) return;
   Dispatch(now);
+}
+
+std::int64_t SteadyNanoseconds() { return MonotonicNs(); }
+
+void YieldToEventsUntil(std::int64_t wake) {
+  if (wake <= 0) return YieldToEvents();
+  const long long now = MonotonicNs();
+  if (now >= wake) return YieldToEvents();
+  if (!linux_qt::AppExists()) return SleepUntil(wake);
+  // The next branch is not due yet: run what waits, show the frame, and sleep until the wake or
+  // the next event. The X server copies the frame meanwhile; the drawing goes on once it is done.
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  ShowFrame(now);
+  WaitInEventLoop(wake);
+  linux_qt::RunFrameReadHandler();
+  g_pump.last_dispatch = MonotonicNs();
 }
 
 void RunEventLoop() {

@@ -24,6 +24,7 @@ int g_argc = 0;
 char** g_argv = nullptr;
 QApplication* g_app = nullptr;
 std::function<void()> g_on_frame;
+std::function<void()> g_on_frame_read;
 
 std::vector<QPointer<QWidget>>& Windows() {
   static std::vector<QPointer<QWidget>> windows;
@@ -126,6 +127,12 @@ std::function<void()> TakeFrameHandler() {
 
 void RunFrameHandler() {
   if (g_on_frame) g_on_frame();
+}
+
+void SetFrameReadHandler(std::function<void()> on_frame_read) { g_on_frame_read = std::move(on_frame_read); }
+
+void RunFrameReadHandler() {
+  if (g_on_frame_read) g_on_frame_read();
 }
 
 long long FrameNanoseconds() {

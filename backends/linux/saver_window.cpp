@@ -1,11 +1,9 @@
 // The saver window on Qt: an override-redirect full-screen widget over a back buffer that our
-// rasteriser draws into. Once a frame the rectangle drawn since the last one is shown: straight
-// from memory shared with the X server where it can, otherwise through a QImage on the buffer.
+// rasteriser draws into. Each frame shows the rectangle drawn since the last one, and nothing when
+// nothing was drawn: straight from memory shared with the X server where it can (ShmPresenter),
+// otherwise through a QImage on the buffer.
 #include "platform/saver_window.h"
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
-#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -25,12 +23,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <functional>
 #include <vector>
 
+#include <unistd.h>
+
 #include "backends/linux/hack.h"
+#include "backends/linux/keep_on_top.h"
 #include "backends/linux/qt_app.h"
+#include "backends/linux/shm_presenter.h"
 #include "backends/shared/raster.h"
+
+extern "C" char* XDisplayString(struct _XDisplay* display);  // from Xlib, whose header clashes with Qt's
 
 namespace plat {
 
@@ -40,20 +44,17 @@ namespace {
 // the surface, and the end of the process may come from inside a handler of the window.
 struct Display {
   std::vector<std::uint32_t> pixels;  // the memory, unless it is shared with the X server
-  std::uint32_t* shared = nullptr;    // memory the X server reads directly (MIT-SHM)
-  std::size_t shared_bytes = 0;
-  xcb_shm_seg_t segment = 0;
-  xcb_gcontext_t gc = 0;
+  linux_qt::ShmPresenter shared;      // the memory the X server reads directly, when it can
   bool expose_all = false;  // the X server uncovered part of the window: show all of it again
   QImage image;
   RasterSurface surface;
   QRect place;  // device pixels, in the window
   Colour back = Rgb(128, 128, 255);
-  // As a hack: the daemon's window drawn into, and its depth (24 or 32; 0 when it cannot be
-  // drawn into).
+  // As a hack: the daemon's window drawn into, its depth (24 or 32; 0 when it cannot be drawn
+  // into), and a graphics context on Qt's connection for frames without shared memory.
   xcb_window_t foreign = 0;
   int foreign_depth = 0;
-  bool foreign_shared = false;  // the daemon's window takes our pixels straight from shared memory
+  xcb_gcontext_t foreign_gc = 0;
 };
 
 Display& TheDisplay() {
@@ -148,111 +149,6 @@ xcb_connection_t* XcbConnection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-// Topmost without a window manager's help: whenever another window covers part of the saver
-// (a window mapped or raised later, a frame a window manager raises), the saver goes back on
-// top. At most a few times a second, so that two such windows cannot chase each other for ever.
-class KeepOnTop final : public QAbstractNativeEventFilter {
- public:
-  explicit KeepOnTop(xcb_window_t window) : window_(window) {}
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) == XCB_EXPOSE &&
-        reinterpret_cast<const xcb_expose_event_t*>(event)->window == window_) {
-      // Qt may show its own older copy there; the next frame shows the drawing again.
-      TheDisplay().expose_all = true;
-      return false;
-    }
-    if ((event->response_type & 0x7F) != XCB_VISIBILITY_NOTIFY) return false;
-    const auto* visibility = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
-    if (visibility->window != window_ || visibility->state == XCB_VISIBILITY_UNOBSCURED) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_raise_ < std::chrono::milliseconds(200)) {
-      // Too soon: try once more when the pause is over, in case nothing else comes.
-      if (!retry_pending_) {
-        retry_pending_ = true;
-        QTimer::singleShot(200, [this] {
-          retry_pending_ = false;
-          Raise();
-        });
-      }
-      return false;
-    }
-    Raise();
-    return false;
-  }
-
-  void Raise() {
-    xcb_connection_t* c = XcbConnection();
-    if (!c || g_window.isNull()) return;
-    last_raise_ = std::chrono::steady_clock::now();
-    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-    xcb_configure_window(c, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    xcb_flush(c);
-  }
-
- private:
-  xcb_window_t window_;
-  std::chrono::steady_clock::time_point last_raise_{};
-  bool retry_pending_ = false;
-};
-
-// Adds the visibility events to those Qt asked for on the window.
-void WatchVisibility(xcb_connection_t* c, xcb_window_t window) {
-  xcb_get_window_attributes_reply_t* a =
-      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-  if (!a) return;
-  const std::uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
-  free(a);
-  xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
-}
-
-// Memory shared with the X server, when the server is local and the window takes 32-bit pixels:
-// a frame is then shown by one request that the server carries out while the drawing goes on,
-// with no copy on our side. Lines drawn while the server reads belong to the next frame's
-// rectangle, so the screen is right again one frame later.
-bool SharedMemoryUsable(xcb_connection_t* c, xcb_window_t window) {
-  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shm_id);
-  if (!ext || !ext->present) return false;
-  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
-  if (!g) return false;
-  const int depth = g->depth;
-  free(g);
-  if (depth != 24) return false;
-  const xcb_setup_t* setup = xcb_get_setup(c);
-  for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
-    if (it.data->depth == 24) return it.data->bits_per_pixel == 32 && setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-  return false;
-}
-
-void FreeShared(xcb_connection_t* c, Display& d) {
-  if (!d.shared) return;
-  xcb_shm_detach(c, d.segment);
-  shmdt(d.shared);
-  d.shared = nullptr;
-  d.shared_bytes = 0;
-}
-
-std::uint32_t* AllocateShared(xcb_connection_t* c, std::size_t bytes, xcb_shm_seg_t* segment) {
-  const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-  if (id < 0) return nullptr;
-  void* memory = shmat(id, nullptr, 0);
-  if (memory == reinterpret_cast<void*>(-1)) {
-    shmctl(id, IPC_RMID, nullptr);
-    return nullptr;
-  }
-  *segment = xcb_generate_id(c);
-  xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, *segment, id, 0));
-  // Marked for removal at once: the segment goes when both sides let go, whatever ends them.
-  shmctl(id, IPC_RMID, nullptr);
-  if (error) {
-    free(error);
-    shmdt(memory);
-    return nullptr;
-  }
-  return static_cast<std::uint32_t*>(memory);
-}
-
 // Gives the display a buffer of this many device pixels, cleared to its back colour.
 void SizeDisplay(int width, int height) {
   Display& d = TheDisplay();
@@ -260,18 +156,11 @@ void SizeDisplay(int width, int height) {
   height = std::max(height, 0);
   if (d.image.width() == width && d.image.height() == height && !d.image.isNull()) return;
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  xcb_connection_t* c = XcbConnection();
-  std::uint32_t* memory = nullptr;
-  if (c && d.gc && (!d.foreign || d.foreign_shared)) {
-    FreeShared(c, d);
-    if (count > 0 && (memory = AllocateShared(c, count * 4, &d.segment))) {
-      d.shared = memory;
-      d.shared_bytes = count * 4;
-      d.pixels.clear();
-      d.pixels.shrink_to_fit();
-    }
-  }
-  if (!memory) {
+  std::uint32_t* memory = d.shared.Allocate(width, height);
+  if (memory) {
+    d.pixels.clear();
+    d.pixels.shrink_to_fit();
+  } else {
     d.pixels.assign(count, 0);
     memory = d.pixels.data();
   }
@@ -301,13 +190,13 @@ void PutForeign(xcb_connection_t* c, const Display& d, const DirtyRect& r) {
       for (int x = 0; x < width; ++x)
         rows[static_cast<std::size_t>(y) * width + x] =
             pixels[static_cast<std::size_t>(top + y) * stride + r.left + x] | (d.foreign_depth == 32 ? 0xFF000000u : 0);
-    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, d.foreign, d.gc, width, height, d.place.left() + r.left,
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, d.foreign, d.foreign_gc, width, height, d.place.left() + r.left,
                   d.place.top() + top, 0, d.foreign_depth, rows.size() * 4, reinterpret_cast<const uint8_t*>(rows.data()));
   }
   xcb_flush(c);
 }
 
-// Once a frame: show what was drawn since the last one.
+// Once a frame, and before the drawing waits: show what was drawn since the last frame.
 void PresentFrame() {
   Display& d = TheDisplay();
   const bool foreign = d.foreign != 0;
@@ -318,21 +207,26 @@ void PresentFrame() {
     r = {0, 0, d.image.width(), d.image.height()};
   }
   if (!r.Empty() && (foreign || g_window->isVisible())) {
-    xcb_connection_t* c = XcbConnection();
-    const xcb_window_t window = foreign ? d.foreign : static_cast<xcb_window_t>(g_window->winId());
-    if (d.shared && c) {
-      xcb_shm_put_image(c, window, d.gc, d.image.width(), d.image.height(),
-                        r.left, r.top, r.right - r.left, r.bottom - r.top, d.place.left() + r.left,
-                        d.place.top() + r.top, 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, d.segment, 0);
-      xcb_flush(c);
+    if (d.shared.IsOpen()) {
+      // The server copies while the yield goes on; FrameRead waits for it before drawing resumes.
+      d.shared.Show(r.left, r.top, r.right - r.left, r.bottom - r.top, d.place.left() + r.left, d.place.top() + r.top);
     } else if (foreign) {
-      if (c && d.gc) PutForeign(c, d, r);
+      if (xcb_connection_t* c = XcbConnection()) PutForeign(c, d, r);
     } else {
       const QRect device(d.place.left() + r.left, d.place.top() + r.top, r.right - r.left, r.bottom - r.top);
       g_window->repaint(g_window->ToLogical(device));
     }
   }
   if (!foreign) g_window->GrabKeyboardSoon();
+}
+
+// Before the drawing goes on after a frame: a clear must never reach memory that the server is
+// still copying, or the screen would show the old tree with a cleared hole in it.
+void FrameRead() { TheDisplay().shared.WaitUntilRead(); }
+
+int ToLogicalLength(int pixels) {
+  const double r = g_window ? g_window->Ratio() : 1.0;
+  return static_cast<int>(std::lround(pixels / r));
 }
 
 // The daemon's window as the saver window: its size is followed, what it uncovers is shown
@@ -393,24 +287,23 @@ void LoadForeignWindow(const SaverWindowLook& look, SaverWindowHandlers handlers
   free(g);
   if (d.foreign_depth == 0) std::fprintf(stderr, "brisalo: cannot draw in a window of this depth\n");
   if (d.foreign_depth != 0) {
-    d.gc = xcb_generate_id(c);
+    d.foreign_gc = xcb_generate_id(c);
     const std::uint32_t no_exposures = 0;
-    xcb_create_gc(c, d.gc, window, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
+    xcb_create_gc(c, d.foreign_gc, window, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
   }
   // Our own event selection on the daemon's window; other clients' selections are not touched.
   const std::uint32_t mask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
   qApp->installNativeEventFilter(new ForeignWindowWatch(window, handlers.stop));
   linux_hack::OnTermination(handlers.stop);
-  // Shared memory only where the pixels' layout is the window's own.
-  d.foreign_shared = d.foreign_depth == 24 && SharedMemoryUsable(c, window);
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  _XDisplay* xlib = x11 ? x11->display() : nullptr;
+  d.shared.Open(xlib ? XDisplayString(xlib) : nullptr, window);
   SizeDisplay(d.place.width(), d.place.height());
   d.expose_all = true;
   linux_qt::SetFrameHandler(PresentFrame);
-}
-int ToLogicalLength(int pixels) {
-  const double r = g_window ? g_window->Ratio() : 1.0;
-  return static_cast<int>(std::lround(pixels / r));
+  linux_qt::SetFrameReadHandler(FrameRead);
 }
 
 }  // namespace
@@ -436,23 +329,21 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
   // paint: the screen never shows what was under it.
   const auto window = static_cast<xcb_window_t>(w->winId());
   if (xcb_connection_t* c = XcbConnection()) {
-    if (SharedMemoryUsable(c, window)) {
-      d.gc = xcb_generate_id(c);
-      const std::uint32_t no_exposures = 0;
-      xcb_create_gc(c, d.gc, window, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
-    }
     const std::uint32_t pixel = ((d.back & 0xFFu) << 16) | (d.back & 0xFF00u) | ((d.back >> 16) & 0xFFu);
     xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &pixel);
-    WatchVisibility(c, window);
-    static KeepOnTop* keep_on_top = nullptr;  // one saver window a process
-    if (!keep_on_top) {
-      keep_on_top = new KeepOnTop(window);
-      qApp->installNativeEventFilter(keep_on_top);
-    }
+    // A round trip, so that the window exists on the server before the presenter's own
+    // connection names it.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    _XDisplay* xlib = x11 ? x11->display() : nullptr;
+    d.shared.Open(xlib ? XDisplayString(xlib) : nullptr, window);
+    linux_qt::KeepWindowOnTop(
+        window, [] { TheDisplay().expose_all = true; }, [] { return !g_window.isNull(); });
   }
   SizeDisplay(d.place.width(), d.place.height());
   linux_qt::RegisterWindow(w);
   linux_qt::SetFrameHandler(PresentFrame);
+  linux_qt::SetFrameReadHandler(FrameRead);
 }
 
 void SaverWindowMove(int left, int top) {
@@ -510,6 +401,8 @@ void UnloadSaverWindow() {
   if (TheDisplay().foreign) {
     // The window is the daemon's: it stays, only our drawing into it stops.
     linux_qt::SetFrameHandler(nullptr);
+    linux_qt::SetFrameReadHandler(nullptr);
+    TheDisplay().shared.WaitUntilRead();
     TheDisplay().foreign = 0;
     return;
   }
@@ -517,6 +410,7 @@ void UnloadSaverWindow() {
   SaverWidget* w = g_window;
   g_window = nullptr;
   linux_qt::SetFrameHandler(nullptr);
+  linux_qt::SetFrameReadHandler(nullptr);
   w->releaseKeyboard();
   w->hide();
   w->DestroyNative();

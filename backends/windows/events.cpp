@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -94,16 +95,30 @@ LONGLONG FrameTicks(LONGLONG frequency) {
   return frequency / hz;
 }
 
-void DispatchWaiting() {
+// Runs every waiting message; false when a quit message is waiting (left for the event loop).
+bool DispatchWaiting() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));  // left for the event loop
-      return;
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return false;
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  return true;
+}
+
+LONGLONG g_last_dispatch = 0, g_last_frame = 0;
+
+void ShowFrame(LONGLONG now) {
+  g_last_frame = now;
+  if (winplat::frame_presenter) winplat::frame_presenter();
+}
+
+std::int64_t ToNanoseconds(LONGLONG ticks, LONGLONG frequency) {
+  return static_cast<std::int64_t>(ticks / frequency) * 1000000000 +
+         static_cast<std::int64_t>(ticks % frequency) * 1000000000 / frequency;
 }
 
 }  // namespace
@@ -114,7 +129,8 @@ void YieldToEvents() {
   static const LONGLONG frequency = Frequency();
   static const LONGLONG dispatch_ticks = frequency / 1000;
   static const LONGLONG frame_ticks = FrameTicks(frequency);
-  static LONGLONG last_dispatch = 0, last_frame = 0;
+  LONGLONG& last_dispatch = g_last_dispatch;
+  LONGLONG& last_frame = g_last_frame;
   // Even the clock costs more than a thin branch under some systems (about 100 ns under Wine):
   // it is read on every 16th call only, a few microseconds of drawing apart.
   static unsigned calls = 0;
@@ -123,10 +139,33 @@ void YieldToEvents() {
   if (now - last_dispatch < dispatch_ticks) return;
   last_dispatch = now;
   if (GetQueueStatus(QS_ALLINPUT) != 0) DispatchWaiting();
-  if (now - last_frame >= frame_ticks) {
-    last_frame = now;
-    if (winplat::frame_presenter) winplat::frame_presenter();
+  if (now - last_frame >= frame_ticks) ShowFrame(now);
+}
+
+std::int64_t SteadyNanoseconds() {
+  static const LONGLONG frequency = Frequency();
+  return ToNanoseconds(Now(), frequency);
+}
+
+void YieldToEventsUntil(std::int64_t wake) {
+  if (wake <= 0) return YieldToEvents();
+  std::int64_t now = SteadyNanoseconds();
+  if (now >= wake) return YieldToEvents();
+  // The next branch is not due yet: run what waits, show the frame, and sleep in the system until
+  // a message comes or the wake; messages that come run at once, then the sleep goes on.
+  bool messages = DispatchWaiting();
+  ShowFrame(Now());
+  while (now < wake) {
+    // Whole milliseconds, rounded up, so that the wait never ends early.
+    const auto ms = static_cast<DWORD>((wake - now + 999999) / 1000000);
+    if (messages)
+      MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    else
+      SleepEx(ms, FALSE);  // a quit message waits for the event loop: it would wake the wait at once
+    messages = DispatchWaiting();
+    now = SteadyNanoseconds();
   }
+  g_last_dispatch = Now();
 }
 
 void RunEventLoop() {

@@ -1,5 +1,6 @@
 // The saver's window on Win32: a borderless topmost popup with no task-bar button, drawing into a
-// 32-bit top-down DIB section through the shared rasteriser and shown once a display frame.
+// 32-bit top-down DIB section through the shared rasteriser. Each frame shows the rectangle drawn
+// since the last one, and nothing when nothing was drawn.
 #include "platform/saver_window.h"
 
 #include <windows.h>
@@ -49,6 +50,9 @@ void PresentDirty() {
   if (d.Empty() || !IsWindowVisible(saver.hwnd)) return;
   HDC dc = GetDC(saver.hwnd);
   Blit(dc, d.left, d.top, d.right - d.left, d.bottom - d.top);
+  // GDI may keep the copy in its batch: it must have read the DIB section before the drawing
+  // changes it again (a clear would otherwise show as a hole in the old tree).
+  GdiFlush();
   ReleaseDC(saver.hwnd, dc);
 }
 
@@ -64,6 +68,7 @@ void Paint(HWND hwnd) {
   FillRect(dc, &ps.rcPaint, saver.form_brush);
   RestoreDC(dc, saved);
   EndPaint(hwnd, &ps);
+  GdiFlush();  // as after every frame: the DIB section is read before the drawing goes on
 }
 
 void Run(const std::function<void()>& handler) {

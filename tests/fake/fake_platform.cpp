@@ -124,6 +124,18 @@ void YieldToEvents() {
   }
 }
 
+std::int64_t SteadyNanoseconds() {
+  ++S().steady_reads;
+  S().steady_ns += S().steady_step;
+  return S().steady_ns;
+}
+
+void YieldToEventsUntil(std::int64_t wake) {
+  S().wakes.push_back(wake);
+  if (wake > S().steady_ns) S().steady_ns = wake;
+  YieldToEvents();
+}
+
 void RunEventLoop() { S().log.push_back("RunEventLoop"); }
 
 TimerId CreateTimer(int interval_ms, bool enabled, std::function<void()> on_tick) {

@@ -54,6 +54,12 @@ struct State {
   float twips_per_pixel = 15;
   std::function<void()> on_yield;  // runs inside every yield
   long yields = 0;
+  // The monotonic clock: each read advances it by steady_step (the time a branch takes), and a
+  // yield with a wake ahead moves it there, as a sleep would.
+  std::int64_t steady_ns = 0;
+  std::int64_t steady_step = 0;
+  long steady_reads = 0;
+  std::vector<std::int64_t> wakes;  // the wake of every YieldToEventsUntil, 0 included
   long lines = 0;
   std::vector<Timer> timers;
   bool saver_window_loaded = false;

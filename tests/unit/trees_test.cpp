@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <deque>
 
 #include "runtime/random.h"
@@ -231,6 +232,67 @@ TEST(Trees, PickColourSchemeReseedsAndStaysInRange) {
                                                  }()}));
     EXPECT_EQ(rig.state.ColourScheme, std::floor(r * 6.0f) + 1);
   }
+}
+
+// The real generator, with every call written into the fake's log.
+class LoggedMixingRandom final : public plat::RandomSource {
+ public:
+  plat::MixingRandom inner;
+  void Reseed(float seed) override {
+    char b[32];
+    std::snprintf(b, sizeof b, "reseed %.9g", seed);
+    S().log.push_back(b);
+    inner.Reseed(seed);
+  }
+  float Next() override {
+    const float v = inner.Next();
+    char b[32];
+    std::snprintf(b, sizeof b, "next %.9g", v);
+    S().log.push_back(b);
+    return v;
+  }
+};
+
+// Two trees drawn with the same random history and the same scripted ClockSeconds, once unpaced
+// and once paced: the pace changes when the calls happen, never which calls or in what order.
+TEST(Trees, PacedAndUnpacedDrawingMakeTheSameCalls) {
+  struct Run {
+    std::vector<std::string> log;
+    std::vector<std::int64_t> wakes;
+    std::int64_t end_ns;
+  };
+  auto draw_two_trees = [](bool paced) {
+    Rig rig;
+    static int clock_calls;
+    clock_calls = 0;
+    S().clock = [] { return 40000.0f + 0.001f * static_cast<float>(clock_calls++); };
+    S().steady_ns = 1'000'000'000;
+    S().steady_step = 2'000;  // 2 us pass between two clock reads: a fast machine
+    LoggedMixingRandom random;
+    brisalo::TreePace pace(&plat::SteadyNanoseconds);
+    brisalo::TreeCollaborators with{&S().surface, &random, &plat::ClockSeconds, &plat::YieldToEvents};
+    if (paced) {
+      with.pace = &pace;
+      with.yield_until = &plat::YieldToEventsUntil;
+    }
+    rig.state.ColourScheme = 4;
+    brisalo::TreeDrawer drawer(with, rig.state);
+    random.inner.Reseed(3.0f);  // the first tree: 4 forks, depth 6 (5,460 branches)
+    drawer.DrawOneTree();
+    drawer.DrawOneTree();
+    return Run{S().log, S().wakes, S().steady_ns};
+  };
+  const Run unpaced = draw_two_trees(false);
+  const Run paced = draw_two_trees(true);
+  ASSERT_GT(unpaced.log.size(), 2 * 5460u * 8);
+  EXPECT_TRUE(unpaced.wakes.empty());
+  ASSERT_EQ(paced.log.size(), unpaced.log.size());
+  for (std::size_t i = 0; i < paced.log.size(); ++i) ASSERT_EQ(paced.log[i], unpaced.log[i]) << "call " << i;
+  // The paced run waited, and took at least the two trees' durations (3 s or more each).
+  const auto waits = std::count_if(paced.wakes.begin(), paced.wakes.end(), [](std::int64_t w) { return w != 0; });
+  EXPECT_GE(waits, 2 * 180);  // one wake-up a step (3 s is 180 steps)
+  EXPECT_GE(paced.end_ns - 1'000'000'000, 6'000'000'000);
+  EXPECT_LT(unpaced.end_ns - 1'000'000'000, 1'000'000'000);
 }
 
 TEST(Random, ReseedMixesInsteadOfRestarting) {

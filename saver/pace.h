@@ -1,0 +1,55 @@
+// The pace of the tree drawing: each tree grows over a time that depends only on its size, its
+// branches spread evenly over that time, whatever the machine's speed or the display's rate.
+#pragma once
+#include <cstdint>
+
+namespace brisalo {
+
+// One step of the pace: waits end on this grid, so that a large tree is drawn in batches of a
+// frame's branches instead of one wake-up per branch, and falling more than this behind the
+// schedule restarts it. A frame of a 60 Hz display, fixed: the pace never asks the display.
+inline constexpr std::int64_t kPaceStepNs = 16'666'667;
+
+// D = N / 20,000 seconds for a tree of N branches, at least 3 s and at most 30 s.
+std::int64_t TreeDurationNs(std::int64_t branches);
+
+class TreePace {
+ public:
+  using SteadyClock = std::int64_t (*)();  // nanoseconds of a monotonic clock
+
+  explicit TreePace(SteadyClock now) : now_(now) {}
+
+  // A new tree of this many branches starts now (after its clear, before its trunk).
+  void StartTree(std::int64_t branches);
+
+  // The schedule's moment for branch k (counted from 0) of the current tree: start + k * D / N,
+  // the start moving forward each time the schedule restarted.
+  std::int64_t BranchDue(std::int64_t k) const;
+
+  // Called once a branch (with everything that grows from it) is drawn, before its yield: the
+  // moment before which that yield must not return, so that the next branch is not drawn before
+  // it is due; 0 when it is due already. After the last branch this is the end of the tree's time,
+  // so the finished tree is shown before the next clear.
+  std::int64_t NextWake();
+
+  std::int64_t Branches() const { return branches_; }
+  std::int64_t Drawn() const { return drawn_; }
+  int Restarts() const { return restarts_; }
+
+ private:
+  SteadyClock now_;
+  std::int64_t branches_ = 0;
+  std::int64_t duration_ = 0;
+  std::int64_t drawn_ = 0;       // branches of this tree drawn so far
+  std::int64_t origin_ = 0;      // the schedule's start: the tree's start, or the last restart
+  std::int64_t origin_k_ = 0;    // the branch that was due at origin_
+  std::int64_t known_now_ = 0;   // a moment already passed; saves a clock read per branch
+  int restarts_ = 0;
+};
+
+// For benchmarks only: with the pace off, NextWake never asks for a wait and the drawing runs as
+// fast as the machine allows.
+void SetPaceOnForBenchmarks(bool on);
+bool PaceOn();
+
+}  // namespace brisalo

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Trees grow at a watchable pace. Sampled 50 times a second: the first trunk shows about 100 ms
+# after the window, a tree is seen growing over many frames, no two clears come closer than about
+# 3 s (a tree takes 3 to 30 s), and no frame shows a clear only partly done (the old tree with a
+# cleared hole). Between branches the saver sleeps, and a key, a click or the 31st pointer move
+# still ends it at once.
+here=$(dirname "$0")
+. "$here/../lib.sh"
+. "$here/saver_lib.sh"
+e2e_init
+start_xvfb 1024x768x24
+SAMPLER="$E2E_TOOLS/frame_sampler"
+
+seconds=12
+"$SAMPLER" --title Talvane_Main --interval 20 "$seconds" >"$E2E_TMP/frames.txt" 2>"$E2E_TMP/frames.err" &
+sampler=$!
+track_pid "$sampler"
+start_saver /s
+wait "$sampler" || fail "the sampler failed: $(cat "$E2E_TMP/frames.err")"
+value() { sed -n "s/^$1=//p" "$E2E_TMP/frames.txt"; }
+note "$(tr '\n' ' ' <"$E2E_TMP/frames.txt")"
+[ "$(value samples)" -ge 100 ] || fail "only $(value samples) samples in $seconds s"
+trunk=$(value first_trunk_ms)
+[ "$trunk" -ge 0 ] && [ "$trunk" -le 1000 ] || fail "first trunk $trunk ms after the window (about 100 ms expected)"
+[ "$(value max_rising)" -ge 10 ] || fail "no tree was seen growing: the drawn pixels rose in only $(value max_rising) samples of one tree"
+clears=$(value clears)
+# The first tree starts 100 ms after the window and each takes 3 s at least.
+[ "$clears" -le $((seconds / 3)) ] || fail "$clears clears in $seconds s: trees come faster than one in 3 s"
+if [ "$clears" -ge 2 ]; then
+  [ "$(value min_gap_ms)" -ge 2800 ] || fail "two clears $(value min_gap_ms) ms apart (at $(value clear_ms) ms)"
+fi
+[ "$(value torn)" = 0 ] || fail "torn clears at $(value torn_ms) ms: a frame showed part of a clear"
+kill "$SAVER_PID"
+wait_pid_end "$SAVER_PID" 5 || fail "the saver did not end on SIGTERM"
+
+# The process state, from /proc: S while it sleeps in the system.
+sleeping_soon() {
+  local i
+  for i in $(seq 50); do
+    [ "$(awk '{print $3}' "/proc/$SAVER_PID/stat" 2>/dev/null)" = S ] && return 0
+    sleep 0.01
+  done
+  return 1
+}
+
+# Input that ends the saver, sent while it waits for its next branch, half-way into a tree.
+while read -r why moves action; do
+  start_saver /s
+  for i in $(seq 1 "$moves"); do xdotool mousemove $((200 + i * 7)) $((300 + i * 3)); done
+  sleep 1.5
+  pid_alive "$SAVER_PID" || fail "$why: the saver ended before it"
+  sleeping_soon || fail "$why: the saver never sleeps between branches"
+  eval "$action"
+  wait_pid_end "$SAVER_PID" 2 || fail "$why did not end the saver within 2 s"
+  expect_saver_ended "$why"
+done <<'CASES'
+key 0 xdotool key a
+click 0 xdotool click 1
+31st-move 30 xdotool mousemove 700 500
+CASES
+echo PASS

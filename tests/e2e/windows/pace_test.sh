@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Brisalo.scr under Wine grows its trees at the same pace as the Linux program. Sampled 50 times
+# a second: the first trunk shows soon after the window, a tree is seen growing over many frames,
+# no two clears come closer than about 3 s, and no frame shows a clear only partly done. While it
+# sleeps between branches, a key, a click or the 31st pointer move still ends it at once.
+set -euo pipefail
+source "$(dirname "$0")/wine_lib.sh"
+wine_setup
+SAMPLER="$BRISALO_BUILD/tests/e2e/linux/tools/frame_sampler"
+[ -x "$SAMPLER" ] || { echo "SKIP: no frame_sampler built" >&2; exit 77; }
+
+seconds=12
+xdotool mousemove 512 300
+"$SAMPLER" --title Talvane_Main --interval 20 "$seconds" >"$WINE_TMP/frames.txt" 2>"$WINE_TMP/frames.err" &
+sampler=$!
+WINE_PIDS+=("$sampler")
+wine_start /s
+wait "$sampler" || wine_die "the sampler failed: $(cat "$WINE_TMP/frames.err")"
+value() { sed -n "s/^$1=//p" "$WINE_TMP/frames.txt"; }
+echo "-- $(tr '\n' ' ' <"$WINE_TMP/frames.txt")"
+[ "$(value samples)" -ge 100 ] || wine_die "only $(value samples) samples in $seconds s"
+trunk=$(value first_trunk_ms)
+[ "$trunk" -ge 0 ] && [ "$trunk" -le 1500 ] || wine_die "first trunk $trunk ms after the window"
+[ "$(value max_rising)" -ge 10 ] || wine_die "no tree was seen growing: the drawn pixels rose in only $(value max_rising) samples of one tree"
+clears=$(value clears)
+[ "$clears" -le $((seconds / 3)) ] || wine_die "$clears clears in $seconds s: trees come faster than one in 3 s"
+if [ "$clears" -ge 2 ]; then
+  [ "$(value min_gap_ms)" -ge 2800 ] || wine_die "two clears $(value min_gap_ms) ms apart (at $(value clear_ms) ms)"
+fi
+[ "$(value torn)" = 0 ] || wine_die "torn clears at $(value torn_ms) ms: a frame showed part of a clear"
+kill "$WINE_PID"
+wine_wait_end "$WINE_PID" 10 || wine_die "the saver did not end on SIGTERM"
+
+# S in /proc while the process sleeps in the system.
+sleeping_soon() {
+  local i
+  for i in $(seq 50); do
+    [ "$(awk '{print $3}' "/proc/$WINE_PID/stat" 2>/dev/null)" = S ] && return 0
+    sleep 0.01
+  done
+  return 1
+}
+
+while read -r why action; do
+  xdotool mousemove 512 300
+  wine_start /s
+  wine_wait_window Talvane_Main 30 || wine_die "$why: no saver window"
+  sleep 1.5
+  wine_alive "$WINE_PID" || wine_die "$why: the saver ended before it"
+  sleeping_soon || wine_die "$why: the saver never sleeps between branches"
+  eval "$action"
+  wine_wait_end "$WINE_PID" 2 || wine_die "$why did not end the saver within 2 s"
+  echo "ok: $why ends the saver while it waits"
+done <<'CASES'
+key xdotool key a
+click xdotool click 1
+CASES
+
+# Moves: Wine adds one of its own when the window appears, and merges moves that wait in its
+# queue, so they go 100 ms apart. 29 leave the saver running; by the 31st it has ended.
+xdotool mousemove 512 300
+wine_start /s
+wine_wait_window Talvane_Main 30 || wine_die "moves: no saver window"
+sleep 1
+for i in $(seq 1 29); do
+  xdotool mousemove $((200 + i * 7)) $((300 + i * 3))
+  sleep 0.1
+done
+sleep 0.3
+wine_alive "$WINE_PID" || wine_die "the saver ended before the 30th pointer move"
+sleeping_soon || wine_die "moves: the saver never sleeps between branches"
+xdotool mousemove 650 450
+sleep 0.1
+xdotool mousemove 700 500
+wine_wait_end "$WINE_PID" 2 || wine_die "the 31st pointer move did not end the saver within 2 s"
+echo "ok: the 31st pointer move ends the saver while it waits"
+echo "PASS: paced trees under Wine"
