@@ -93,8 +93,10 @@ struct FormHandlers {
 void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, FormHandlers handlers);
 // Moves the form's outer top-left corner, in twips.
 void MoveForm(int left_twips, int top_twips);
-// Shows the form and runs events until UnloadForm has been called.
-void ShowFormModal();
+// Shows the form and runs events until UnloadForm has been called. With an owner (0: none) the
+// form is owned by that window of any process and modal to it: the owner is disabled while the
+// form is shown and enabled again when it is unloaded (on Linux: the transient-for hint only).
+void ShowFormModal(WindowHandle owner);
 // Destroys the form; a running ShowFormModal returns once the current handler has finished.
 void UnloadForm();
 WindowHandle FormWindow();

@@ -13,6 +13,13 @@ namespace plat {
 // FindWindowA with a null class: true when a top-level window of any process has exactly this title.
 bool FindWindowByTitle(const std::string& title);
 
+// Brings the top-level window with exactly this title to the front and gives it the focus, or the
+// window it has open on top of itself (a message or a file chooser); nothing when there is none.
+void BringWindowToFront(const std::string& title);
+
+// The window the user works in (GetForegroundWindow); 0 where the system has no such notion.
+WindowHandle ForegroundWindow();
+
 // Claims the guard that only one saver or settings dialog of the session (Windows) or of the
 // display (X11) may hold, in one step that no other start can come between. False when another
 // process holds it. Held until the process ends, however it ends; a system without such a guard

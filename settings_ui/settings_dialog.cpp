@@ -261,12 +261,12 @@ void SettingsDialog::Unload() {
   plat::UnloadForm();
 }
 
-void ShowSettingsDialogModal(Program& program) {
+void ShowSettingsDialogModal(Program& program, plat::WindowHandle owner) {
   // Kept by the program until the process ends: its controls' timers may still tick while the
   // form goes.
   program.dialog = std::make_unique<SettingsDialog>(program.settings);
   program.dialog->Load();
-  plat::ShowFormModal();
+  plat::ShowFormModal(owner);
 }
 
 }  // namespace brisalo

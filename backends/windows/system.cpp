@@ -5,6 +5,7 @@
 #include "platform/system.h"
 
 #include "runtime/command_line.h"
+#include "backends/windows/dialog_win32.h"
 #include "backends/windows/backend.h"
 #include "backends/windows/text.h"
 #include "backends/windows/win32_words.h"
@@ -13,6 +14,20 @@ namespace plat {
 
 bool FindWindowByTitle(const std::string& title) {
   return FindWindowW(nullptr, winplat::Utf8ToWide(title).c_str()) != nullptr;
+}
+
+void BringWindowToFront(const std::string& title) {
+  HWND w = FindWindowW(nullptr, winplat::Utf8ToWide(title).c_str());
+  if (!w) return;
+  // The window's own message or file chooser, when one is open over it, is what the user needs.
+  HWND popup = GetLastActivePopup(w);
+  if (!popup || !IsWindowVisible(popup)) popup = w;
+  SetForegroundWindow(popup);
+  BringWindowToTop(popup);
+}
+
+WindowHandle ForegroundWindow() {
+  return static_cast<WindowHandle>(reinterpret_cast<INT_PTR>(GetForegroundWindow()));
 }
 
 bool ClaimInstanceGuard() {
@@ -114,6 +129,8 @@ float TwipsPerPixelX() { return TwipsPerPixel(LOGPIXELSX); }
 float TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
 
 void EndProcess() {
+  // A window of another process that the settings dialog disabled must not stay so.
+  winplat::dialog::ReleaseOwner();
   // With a media stop still waiting inside a sound driver, the drivers' own clean-up at
   // ExitProcess could wait on it as well: end without running it.
   if (winplat::MediaStopLeftBehind()) TerminateProcess(GetCurrentProcess(), 0);

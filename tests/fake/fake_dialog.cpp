@@ -54,9 +54,9 @@ void MoveForm(int left_twips, int top_twips) {
   fake::Log("MoveForm " + fake::I(left_twips) + "," + fake::I(top_twips));
 }
 
-void ShowFormModal() {
+void ShowFormModal(WindowHandle owner) {
   D().shown = true;
-  fake::Log("ShowFormModal");
+  fake::Log("ShowFormModal " + fake::I(static_cast<long>(owner)));
   if (D().on_modal) {
     auto user = D().on_modal;
     user();

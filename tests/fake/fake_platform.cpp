@@ -76,6 +76,13 @@ bool FindWindowByTitle(const std::string& title) {
   return S().window_titles.count(title) != 0;
 }
 
+void BringWindowToFront(const std::string& title) { S().log.push_back("BringWindowToFront " + title); }
+
+WindowHandle ForegroundWindow() {
+  S().log.push_back("ForegroundWindow");
+  return S().foreground;
+}
+
 std::int32_t ShowCursor(bool show) {
   S().cursor_count += show ? 1 : -1;
   S().log.push_back("ShowCursor " + std::to_string(show ? 1 : 0) + " -> " + std::to_string(S().cursor_count));

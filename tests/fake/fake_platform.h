@@ -37,6 +37,7 @@ struct State {
   std::vector<std::string> log;
   bool log_drawing = true;   // lines, pens, clears and yields
   std::set<std::string> window_titles;  // what the window search finds
+  plat::WindowHandle foreground = 0;     // what ForegroundWindow answers
   // The instance guard: held by another process or not, and the calls made before each claim
   // (the log's length then), kept apart from the log so that it shows the Part's calls alone.
   bool guard_held_elsewhere = false;

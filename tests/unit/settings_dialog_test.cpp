@@ -314,7 +314,7 @@ TEST_F(Dialog, CancelAndTheCloseBoxWriteNothing) {
   program.settings = settings;
   EXPECT_FALSE(Ends([&] {
     // The dialog that start-up shows.
-    ShowSettingsDialogModal(program);
+    ShowSettingsDialogModal(program, 0);
   }));
   EXPECT_TRUE(fake::Profile().writes.empty());
   const auto zooms = fake::Calls("DrawAnimatedRects");

@@ -2,6 +2,9 @@
 //   wintool find TITLE     FindWindowA(NULL, TITLE); prints the window's facts, exit 0 found, 1 not
 //   wintool cursor         prints whether the foreground thread shows the cursor
 //   wintool resources FILE prints the version strings, the icon sizes and the manifest of a program
+//   wintool window HWND    prints whether the window (a decimal handle) exists, is enabled and
+//                          visible, and the foreground window
+//   wintool activate HWND  makes the window the foreground window
 // Output goes to a file named by the environment variable WINTOOL_OUT when set (a console-less
 // Wine process has no usable standard output), else to standard output.
 #include <windows.h>
@@ -23,6 +26,8 @@ FILE* Out() {
   return out;
 }
 
+long long Decimal(HWND w) { return static_cast<long long>(reinterpret_cast<INT_PTR>(w)); }
+
 int Find(const char* title) {
   HWND w = FindWindowA(nullptr, title);
   if (!w) {
@@ -42,7 +47,27 @@ int Find(const char* title) {
                (style & WS_POPUP) != 0, (style & WS_CAPTION) == WS_CAPTION, (style & WS_THICKFRAME) != 0,
                (ex & WS_EX_TOPMOST) != 0, (ex & WS_EX_TOOLWINDOW) != 0, (ex & WS_EX_APPWINDOW) != 0,
                IsWindowVisible(w) != 0, GetWindow(w, GW_OWNER) != nullptr, lstrlenW(caption));
+  std::fprintf(Out(), "hwnd=%lld\nowner_hwnd=%lld\nforeground=%lld\n", Decimal(w), Decimal(GetWindow(w, GW_OWNER)),
+               Decimal(GetForegroundWindow()));
   return 0;
+}
+
+HWND FromDecimal(const char* text) {
+  return reinterpret_cast<HWND>(static_cast<INT_PTR>(std::strtoll(text, nullptr, 10)));
+}
+
+int Window(const char* handle) {
+  HWND w = FromDecimal(handle);
+  std::fprintf(Out(), "exists=%d\nenabled=%d\nvisible=%d\nforeground=%lld\n", IsWindow(w) != 0,
+               IsWindowEnabled(w) != 0, IsWindowVisible(w) != 0, Decimal(GetForegroundWindow()));
+  return IsWindow(w) ? 0 : 1;
+}
+
+int Activate(const char* handle) {
+  HWND w = FromDecimal(handle);
+  const BOOL ok = SetForegroundWindow(w);
+  std::fprintf(Out(), "activated=%d\nforeground=%lld\n", ok != 0, Decimal(GetForegroundWindow()));
+  return ok ? 0 : 1;
 }
 
 int Cursor() {
@@ -117,7 +142,9 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "find") rc = Find(argv[2]);
   else if (argc == 2 && std::string(argv[1]) == "cursor") rc = Cursor();
   else if (argc == 3 && std::string(argv[1]) == "resources") rc = Resources(argv[2]);
-  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE\n");
+  else if (argc == 3 && std::string(argv[1]) == "window") rc = Window(argv[2]);
+  else if (argc == 3 && std::string(argv[1]) == "activate") rc = Activate(argv[2]);
+  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE | window HWND | activate HWND\n");
   std::fflush(Out());
   return rc;
 }
