@@ -2,7 +2,7 @@
 # The settings dialog of the Linux program on a private X server, driven with xdotool: its look,
 # choosing the file source and a file, saving the CD source with track 5 (the settings file's
 # exact bytes), cancelling and the close box (file untouched), a save that cannot be written
-# (message, dialog stays), and a second start while the dialog is open.
+# (message, dialog stays), a second start while the dialog is open, and the Esc and Enter keys.
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/../dialog/dialog_lib.sh"
 e2e_init
@@ -182,4 +182,12 @@ track_pid "$SECOND"
 wait_pid_end "$SECOND" 5 || fail "a second /c did not end"
 pid_alive "$APP" || fail "the first dialog ended"
 [ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -eq 1 ] || fail "the second start showed a window"
+kill "$APP" 2>/dev/null || true
+wait_pid_end "$APP" 5 || fail "the dialog did not end"
+
+# 9. Esc and Enter: the file unchanged after Esc, its exact bytes after Enter, and the combo box's
+# open list (a window of its own) keeping both keys.
+list_open() { [ "$(xdotool search --onlyvisible --pid "$APP" 2>/dev/null | wc -l)" -ge 2 ]; }
+rmdir "$INI"
+dialog_keys_scenario "$E2E_TMP/music/tone.mp3" list_open pid_alive wait_pid_end fail
 echo "dialog: all checks passed"

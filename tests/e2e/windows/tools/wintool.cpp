@@ -5,6 +5,7 @@
 //   wintool window HWND    prints whether the window (a decimal handle) exists, is enabled and
 //                          visible, and the foreground window
 //   wintool activate HWND  makes the window the foreground window
+//   wintool combo TITLE    prints whether the list of the combo box in that window is open
 // Output goes to a file named by the environment variable WINTOOL_OUT when set (a console-less
 // Wine process has no usable standard output), else to standard output.
 #include <windows.h>
@@ -135,6 +136,26 @@ int Resources(const char* file) {
   return 0;
 }
 
+BOOL CALLBACK FirstCombo(HWND w, LPARAM found) {
+  char name[32] = {};
+  GetClassNameA(w, name, sizeof name);
+  if (lstrcmpiA(name, "ComboBox") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = w;
+  return FALSE;
+}
+
+int Combo(const char* title) {
+  HWND w = FindWindowA(nullptr, title);
+  HWND combo = nullptr;
+  if (w) EnumChildWindows(w, FirstCombo, reinterpret_cast<LPARAM>(&combo));
+  if (!combo) {
+    std::fprintf(Out(), "combo=0\n");
+    return 1;
+  }
+  std::fprintf(Out(), "combo=1\ndropped=%d\n", SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) ? 1 : 0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,7 +165,8 @@ int main(int argc, char** argv) {
   else if (argc == 3 && std::string(argv[1]) == "resources") rc = Resources(argv[2]);
   else if (argc == 3 && std::string(argv[1]) == "window") rc = Window(argv[2]);
   else if (argc == 3 && std::string(argv[1]) == "activate") rc = Activate(argv[2]);
-  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE | window HWND | activate HWND\n");
+  else if (argc == 3 && std::string(argv[1]) == "combo") rc = Combo(argv[2]);
+  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE | window HWND | activate HWND | combo TITLE\n");
   std::fflush(Out());
   return rc;
 }
