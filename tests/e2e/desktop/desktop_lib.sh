@@ -85,6 +85,13 @@ CONF
   fail "the daemon does not answer: $(cat "$E2E_TMP/daemon.log")"
 }
 
+# What a hack is doing, for a failure's message: its state, what it waits in, its threads.
+hack_state() {
+  echo "state $(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) wchan $(cat "/proc/$1/wchan" 2>/dev/null)" \
+    "signals pending $(awk '/^ShdPnd|^SigPnd|^SigCgt|^SigBlk/ { printf "%s %s ", $1, $2 }' "/proc/$1/status" 2>/dev/null)" \
+    "threads $(ls "/proc/$1/task" 2>/dev/null | wc -l)"
+}
+
 daemon_command() { as_user xscreensaver-command "$@" >>"$E2E_TMP/daemon-command.log" 2>&1; }
 
 # Counts, in a screenshot of the area W H X Y, the pixels of the saver's ground and those of a

@@ -61,7 +61,7 @@ CMD_BGM=($((PIC + 54)) $((PIC + 110)))
 CMD_SET=(366 194)
 click_at() {
   xdotool mousemove $((WX + $1)) $((WY + $2))
-  sleep 0.15
+  sleep 0.4  # the skin buttons poll the cursor: they must see it arrive before the button goes down
   xdotool click 1
   sleep 0.2
 }
@@ -89,8 +89,15 @@ read -r WX WY < <(xdotool getwindowgeometry --shell "$WIN" | awk -F= '/^X=/{x=$2
 sleep 0.3
 click_at "${LBL_FILE[@]}"
 choose_file tone.mp3
-click_at "${CMD_SET[@]}"
-wait_pid_end "$APP" 5 || fail "saving did not end the dialog"
+# The skin button takes a click once it has seen the cursor arrive: wait for its highlight.
+xdotool mousemove $((WX + CMD_SET[0])) $((WY + CMD_SET[1]))
+for _ in $(seq 1 50); do
+  screenshot "$E2E_TMP/hover.png"
+  has_highlight_rim "$E2E_TMP/hover.png" "69x29+$((WX + 332))+$((WY + 180))" && break
+  sleep 0.1
+done
+xdotool click 1
+wait_pid_end "$APP" 5 || { screenshot "$E2E_TMP/unsaved.png"; mkdir -p "$BRISALO_BUILD/e2e-screens"; cp "$E2E_TMP/unsaved.png" "$BRISALO_BUILD/e2e-screens/install_unsaved.png"; fail "saving did not end the dialog (screen in e2e-screens/install_unsaved.png)"; }
 INI="$USER_HOME/.config/brisalo/Brisalo.ini"
 [ -f "$INI" ] || fail "no ~/.config/brisalo/Brisalo.ini: $(find "$USER_HOME" | tr '\n' ' ') $(cat "$E2E_TMP/dialog.log")"
 expect_ini_bytes "$INI" " 2" " 0" "$USER_HOME/Tunes/tone.mp3" || fail "the saved settings: $(od -c "$INI" | head -8)"

@@ -45,7 +45,9 @@ players=$(streams_of $HACKS | sort -u)
 [ "$(streams_of $HACKS | wc -l)" = 1 ] || fail "$(streams_of $HACKS | wc -l) sound streams"
 
 daemon_command -deactivate
-for p in $HACKS; do wait_pid_end "$p" 5 || fail "the hack $p still runs after -deactivate"; done
+for p in $HACKS; do
+  wait_pid_end "$p" 5 || fail "the hack $p still runs after -deactivate: $(hack_state "$p"); $(cat "$E2E_TMP/daemon-command.log")"
+done
 sleep 1
 stop_recording
 segments "$E2E_TMP/during.raw" 440 >"$E2E_TMP/during.runs"

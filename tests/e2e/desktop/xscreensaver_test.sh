@@ -46,7 +46,7 @@ done
 
 # Deactivation ends the hack (SIGTERM) and its music at once.
 daemon_command -deactivate
-wait_pid_end "$HACK" 5 || fail "the hack still runs after -deactivate"
+wait_pid_end "$HACK" 5 || fail "the hack still runs after -deactivate: $(hack_state "$HACK"); $(cat "$E2E_TMP/daemon-command.log"); $(tail -n 5 "$E2E_TMP/daemon.log")"
 gone_ms=$(( $(now_ms) - REC_START_MS ))
 sleep 1
 stop_recording
