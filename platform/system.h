@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -62,6 +63,11 @@ int ScreenWidthPixels();
 int ScreenHeightPixels();
 float TwipsPerPixelX();
 float TwipsPerPixelY();
+
+// The monitors of the desktop, each as its rectangle in desktop pixels, the primary first. The
+// primary need not be at the desktop's origin, nor the desktop's origin at (0, 0). Empty when the
+// system cannot tell.
+std::vector<Rect> Monitors();
 
 // Ends the process at once: no destructor, handler or waiting event runs after it.
 [[noreturn]] void EndProcess();

@@ -116,6 +116,31 @@ float ClockSeconds() {
 int ScreenWidthPixels() { return GetSystemMetrics(SM_CXSCREEN); }
 int ScreenHeightPixels() { return GetSystemMetrics(SM_CYSCREEN); }
 
+std::vector<Rect> Monitors() {
+  std::vector<Rect> out;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+        auto& list = *reinterpret_cast<std::vector<Rect>*>(data);
+        const Rect r{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
+        if (info.dwFlags & MONITORINFOF_PRIMARY)
+          list.insert(list.begin(), r);
+        else
+          list.push_back(r);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&out));
+  if (out.empty()) {
+    // The virtual screen, the rectangle that holds every monitor, stands for them.
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    out.push_back({left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+  }
+  return out;
+}
+
 namespace {
 float TwipsPerPixel(int index) {
   HDC screen = GetDC(nullptr);

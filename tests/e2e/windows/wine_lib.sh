@@ -63,7 +63,16 @@ wine_setup() {
   # still on the screen.
   printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
 
-  xvfb_start "$WINE_TMP" "${WINE_SCREEN:-1024x768x24}" || wine_die "no virtual display"
+  if [ -n "${WINE_MONITORS:-}" ]; then
+    # Two monitors, "PRIMARY_MODE SECOND_MODE WHERE", on Xorg's dummy driver.
+    local rc=0
+    # shellcheck disable=SC2086
+    xorg_monitors_start "$WINE_TMP" $WINE_MONITORS || rc=$?
+    [ "$rc" = 77 ] && exit 77
+    [ "$rc" = 0 ] || wine_die "no X server with two monitors"
+  else
+    xvfb_start "$WINE_TMP" "${WINE_SCREEN:-1024x768x24}" || wine_die "no virtual display"
+  fi
 
   # The program lives in a folder of its own on drive C, as a user would install it.
   WINE_APP_DIR="$WINEPREFIX/drive_c/Brisalo"
@@ -185,15 +194,20 @@ wine_expect_tree() {
 
 # Runs the following Wine processes with the Japanese system locale (ANSI code page 932). The
 # locale is compiled once per build tree into a folder of its own.
-wine_japanese_locale() {
-  local dir="$BRISALO_BUILD/locale"
+wine_japanese_locale() { wine_locale ja_JP; }
+
+# Runs the following Wine processes with the system locale NAME (ja_JP: code page 932, en_US:
+# 1252, zh_CN: 936). Each locale is compiled once per build tree into a folder of its own. A
+# wineserver already running keeps the locale it started with: stop it first (wineserver -k).
+wine_locale() {
+  local name=$1 dir="$BRISALO_BUILD/locale"
   (
     flock 9
     mkdir -p "$dir"
-    [ -d "$dir/ja_JP.UTF-8" ] || localedef -i ja_JP -f UTF-8 "$dir/ja_JP.UTF-8" >/dev/null 2>&1 ||
-      [ -d "$dir/ja_JP.UTF-8" ]
-  ) 9>"$BRISALO_BUILD/locale.lock" || wine_die "could not compile the ja_JP.UTF-8 locale"
-  export LOCPATH="$dir" LANG=ja_JP.UTF-8
+    [ -d "$dir/$name.UTF-8" ] || localedef -i "$name" -f UTF-8 "$dir/$name.UTF-8" >/dev/null 2>&1 ||
+      [ -d "$dir/$name.UTF-8" ]
+  ) 9>"$BRISALO_BUILD/locale.lock" || wine_die "could not compile the $name.UTF-8 locale"
+  export LOCPATH="$dir" LANG=$name.UTF-8
   unset LC_ALL
 }
 
