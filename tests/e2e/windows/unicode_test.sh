@@ -6,7 +6,8 @@
 #    music file or of the program; the MP3 Zoë.mp3 chosen in it
 #    is stored by its short path, saved in code page 932, and plays (heard at the sound server);
 #  - a music path of 140 Japanese characters chosen and saved plays;
-#  - the saved files are the same bytes on the three locales.
+#  - the saved files are the same bytes on the three locales;
+#  - in a folder path of 329 characters (started by its short path) it reads and saves its settings.
 set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
 command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed" >&2; exit 77; }
@@ -161,6 +162,30 @@ for LOCALE in ja_JP:932 en_US:1252 zh_CN:936; do
   expect_music "$KOREAN_DIR" "the 140-character path"
   echo "$LOCALE (code page $acp): the Japanese file read, Zoë.mp3 saved as $short and heard, the long path saved and heard"
 done
+
+# A folder path of 329 characters: Wine starts such a program only by its short path; it reads
+# and saves its settings beside itself there.
+rel=long
+while [ $((3 + ${#rel})) -lt 329 ]; do rel="$rel/$(printf 'a%.0s' $(seq 62))"; done
+rel=${rel:0:326}
+LONG_DIR=$C/$rel
+mkdir -p "$LONG_DIR"
+cp "$BRISALO_SCR" "$LONG_DIR/Brisalo.scr"
+wine_tool shortpath "$(cpath "$LONG_DIR/Brisalo.scr")" || wine_die "no short path for the program in the long folder"
+short_scr=$(wine_tool_value short)
+music_ini "$LONG_DIR/Brisalo.ini" 1 7 "$JAPANESE_FILE"
+wine "$short_scr" /c >>"$WINE_TMP/scr.out" 2>>"$WINE_TMP/scr.err" &
+APP=$!
+WINE_PIDS+=("$APP")
+wine_wait_window Brisalo 30 || wine_die "no dialog from the folder of 329 characters"
+sleep 0.5
+list_controls
+[ "$(file_box)" = "$JAPANESE_FILE" ] || wine_die "long folder: the file box shows '$(file_box)', not $JAPANESE_FILE"
+rm "$LONG_DIR/Brisalo.ini"
+save
+cmp -s "$LONG_DIR/Brisalo.ini" <(printf '[Section]\r\nBGM区分= 1\r\nBGMﾘﾋﾟｰﾄ= 7\r\nBGMﾌｧｲﾙ=%s\r\n' "$JAPANESE_FILE" | iconv -f UTF-8 -t CP932) ||
+  wine_die "long folder: the saved file: $(od -c "$LONG_DIR/Brisalo.ini" | head -5)"
+echo "a folder of $((3 + ${#rel})) characters: the settings read and saved beside the program"
 
 for f in zoe korean; do
   cmp -s "$WINE_TMP/$f-ja_JP.ini" "$WINE_TMP/$f-en_US.ini" && cmp -s "$WINE_TMP/$f-ja_JP.ini" "$WINE_TMP/$f-zh_CN.ini" ||

@@ -6,6 +6,7 @@
 //                          visible, and the foreground window
 //   wintool activate HWND  makes the window the foreground window
 //   wintool acp            prints the system's ANSI code page
+//   wintool shortpath PATH prints the short (8.3) form of the path
 //   wintool choose TITLE FILE
 //                          in the file-open dialog titled TITLE: prints its type and folder, puts
 //                          the UTF-8 path in FILE into its name field and presses its open button
@@ -234,7 +235,13 @@ int main(int argc, char** argv) {
     rc = 0;
   } else if (argc == 4 && wargc == 4 && std::string(argv[1]) == "choose") rc = Choose(wargv[2], wargv[3]);
   else if (argc == 3 && std::string(argv[1]) == "combo") rc = Combo(argv[2]);
-  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE | window HWND | activate HWND | combo TITLE | acp | choose TITLE FILE\n");
+  else if (argc == 3 && wargc == 3 && std::string(argv[1]) == "shortpath") {
+    wchar_t buf[32768] = {};
+    const DWORD n = GetShortPathNameW(wargv[2], buf, 32768);
+    std::fprintf(Out(), "short=%s\n", n > 0 && n < 32768 ? Utf8(buf).c_str() : "");
+    rc = n > 0 && n < 32768 ? 0 : 1;
+  }
+  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE | window HWND | activate HWND | combo TITLE | acp | shortpath PATH | choose TITLE FILE\n");
   std::fflush(Out());
   return rc;
 }
