@@ -180,7 +180,7 @@ SaverForm& LoadSaverForm(Program& program) {
   std::unique_ptr<SaverForm>& form = program.saver;
   plat::LoadSaverWindow({kSaverTitle, kSaverFormBack, kSaverDisplayBack},
                         {[&form] { form->Click(); }, [&form] { form->MouseMove(); }, [&form] { form->KeyDown(); },
-                         [&form] { form->DesktopChanged(); }});
+                         [&form] { form->DesktopChanged(); }, [&form] { form->ExitSaver(); }});
   form = std::make_unique<SaverForm>(program.settings, program.session);
   SaverForm& f = *form;
   f.Timer1 = plat::CreateTimer(1000, false, [&f] { f.Timer1Tick(); });
