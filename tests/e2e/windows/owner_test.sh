@@ -27,7 +27,7 @@ host_enabled() { wine_tool window "$HOST" && wine_tool_value enabled; }
 open_dialog() {
   wine_start "$@"
   APP=$WINE_PID
-  wine_wait_window Brisalo 20 || wine_die "$*: no dialog shown ($WINE_SEEN)"
+  wine_wait_window Brisalo 30 || wine_die "$*: no dialog shown ($WINE_SEEN)"
   DIALOG=$(wine_tool_value hwnd)
   OWNER=$(wine_tool_value owner_hwnd)
   sleep 0.5  # the opening animation

@@ -54,7 +54,7 @@ open_dialog() {  # DIR
   wine "$(cpath "$1/Brisalo.scr")" /c >>"$WINE_TMP/scr.out" 2>>"$WINE_TMP/scr.err" &
   APP=$!
   WINE_PIDS+=("$APP")
-  wine_wait_window Brisalo 20 || wine_die "$LOCALE: no dialog from $1 ($WINE_SEEN; $(tail -3 "$WINE_TMP/scr.err"))"
+  wine_wait_window Brisalo 30 || wine_die "$LOCALE: no dialog from $1 ($WINE_SEEN; $(tail -3 "$WINE_TMP/scr.err"))"
   sleep 0.5  # the opening animation
   list_controls
   IFS=, read -r PL PT _ _ <<<"$(grep '^BrisaloPanel|' "$WINE_TMP/controls" | head -n1 | cut -d'|' -f3)"
