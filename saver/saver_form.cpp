@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "runtime/convert.h"
 #include "saver/desktop_layout.h"
@@ -178,9 +179,13 @@ void SaverForm::ExitSaver() {
 SaverForm& LoadSaverForm(Program& program) {
   // The window's handlers reach the form through the program, which outlives both.
   std::unique_ptr<SaverForm>& form = program.saver;
-  plat::LoadSaverWindow({kSaverTitle, kSaverFormBack, kSaverDisplayBack},
-                        {[&form] { form->Click(); }, [&form] { form->MouseMove(); }, [&form] { form->KeyDown(); },
-                         [&form] { form->DesktopChanged(); }});
+  // Each handler by its name: the list of handlers grows, and a place in a list would bind silently.
+  plat::SaverWindowHandlers handlers;
+  handlers.click = [&form] { form->Click(); };
+  handlers.mouse_move = [&form] { form->MouseMove(); };
+  handlers.key_down = [&form] { form->KeyDown(); };
+  handlers.desktop_changed = [&form] { form->DesktopChanged(); };
+  plat::LoadSaverWindow({kSaverTitle, kSaverFormBack, kSaverDisplayBack}, std::move(handlers));
   form = std::make_unique<SaverForm>(program.settings, program.session);
   SaverForm& f = *form;
   f.Timer1 = plat::CreateTimer(1000, false, [&f] { f.Timer1Tick(); });
