@@ -35,13 +35,13 @@ void SettingsDialog::ZoomOpen(plat::WindowHandle window) {
   const plat::Rect from = CursorPoint();
   plat::Rect to;
   plat::GetWindowRect(window, to);
-  plat::DrawAnimatedRects(window, plat::kIdAniCaption, from, to);
+  plat::AnimateCaption(window, from, to);
 }
 
 void SettingsDialog::ZoomClose(plat::WindowHandle window) {
   plat::Rect from;
   plat::GetWindowRect(window, from);
-  plat::DrawAnimatedRects(window, plat::kIdAniCaption, from, CursorPoint());
+  plat::AnimateCaption(window, from, CursorPoint());
 }
 
 plat::Font DialogFont() { return plat::Font{"ＭＳ Ｐゴシック", 9.75f, 128}; }
@@ -213,10 +213,10 @@ void SettingsDialog::ChooseFile() {
   // or refused, never stored as another file's name.
   const std::optional<std::string> stored = plat::StorablePath(*chosen);
   if (!stored) {
-    plat::ShowMessageBox(plat::FormWindow(),
-                     "このファイルの名前には、設定ファイルに保存できない文字が含まれています。\n" + *chosen +
-                         "\nファイルの名前を変えるか、別のファイルを選んでください。",
-                     "Brisalo", plat::kMbOk | plat::kMbIconError);
+    plat::ShowErrorMessage(plat::FormWindow(),
+                           "このファイルの名前には、設定ファイルに保存できない文字が含まれています。\n" + *chosen +
+                               "\nファイルの名前を変えるか、別のファイルを選んでください。",
+                           "Brisalo");
     return;
   }
   settings_.BgmFile = *stored;
@@ -238,8 +238,7 @@ void SettingsDialog::Save() {
   landed = WriteIniValue(kSection, kKeyFile, s.BgmFile, file) && landed;
   if (!landed) {
     // Ending now would lose what the user chose without a word; say so and stay open.
-    plat::ShowMessageBox(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo",
-                         plat::kMbOk | plat::kMbIconError);
+    plat::ShowErrorMessage(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo");
     return;
   }
   Unload();
@@ -255,7 +254,7 @@ void SettingsDialog::CloseBox() { Unload(); }
 
 void SettingsDialog::OpenLink() {
   plat::SetScreenPointer(plat::kPointerHourglass);
-  plat::ShellOpen(plat::FormWindow(), "open", plat::ControlText(kLblUrl), "", "", 1);
+  plat::OpenAddress(plat::FormWindow(), plat::ControlText(kLblUrl));
   plat::SetScreenPointer(plat::kPointerDefault);
 }
 

@@ -14,7 +14,8 @@ xvfb_start() {
   : >"$number"
   Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$size" "$@" 3>"$number" 2>"$dir/xvfb.log" &
   XVFB_PID=$!
-  for i in $(seq 1 100); do
+  # Usually well under a second; a loaded machine may take several.
+  for i in $(seq 1 400); do
     [ -s "$number" ] && break
     kill -0 "$XVFB_PID" 2>/dev/null || { echo "Xvfb did not start: $(cat "$dir/xvfb.log")" >&2; return 1; }
     sleep 0.05

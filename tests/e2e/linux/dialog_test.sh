@@ -52,6 +52,7 @@ LBL_CD=($((PIC + 45)) $((PIC + 46)))
 LBL_FILE=($((PIC + 45)) $((PIC + 86)))
 IMG_FILE=($((PIC + 24)) $((PIC + 80)))   # top-left of the file source's mark (13 x 13)
 IMG_NONE=($((PIC + 24)) $((PIC + 60)))
+IMG_CD=($((PIC + 24)) $((PIC + 40)))
 CMD_BGM=($((PIC + 54)) $((PIC + 110)))
 FNAME_BOX="360x15+$((PIC + 78))+$((PIC + 103))"
 REPEAT=($((PIC + 115)) $((PIC + 46)))
@@ -105,17 +106,23 @@ mark_is_on "$E2E_TMP/file.png" "${IMG_FILE[@]}" || fail "file source not marked 
 caption_dark "$E2E_TMP/file.png" "$CMD_BGM_BOX_AT" ||
   fail "file button not enabled (no black caption)"
 
+# Waits until the file field shows more colours than BLANK (its count before the choice): the
+# dialog has taken the chooser's answer and takes input again. The last look is chosen.png.
+wait_field_text() {
+  local blank=$1 n
+  for _ in $(seq 1 50); do
+    screenshot "$E2E_TMP/chosen.png"
+    n=$(colours "$E2E_TMP/chosen.png" "${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))" | wc -l)
+    [ "$n" -gt "$blank" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # 3. The file chooser takes a typed path, and the field shows it.
 blank_field=$(colours "$E2E_TMP/file.png" "${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))" | wc -l)
 choose_file "$E2E_TMP/music/tone.mp3"
-shown=0
-for _ in $(seq 1 20); do
-  screenshot "$E2E_TMP/chosen.png"
-  shown_field=$(colours "$E2E_TMP/chosen.png" "${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))" | wc -l)
-  [ "$shown_field" -gt "$blank_field" ] && { shown=1; break; }
-  sleep 0.1
-done
-[ "$shown" = 1 ] || fail "the file field shows no text after choosing"
+wait_field_text "$blank_field" || fail "the file field shows no text after choosing"
 cp "$E2E_TMP/chosen.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_chosen.png"
 
 # 4. Cancel leaves the settings file as it was, and ends the program.
@@ -138,7 +145,15 @@ rm -f "$INI"
 open_dialog
 click_at "${LBL_FILE[@]}"
 choose_file "$E2E_TMP/music/tone.mp3"
+wait_field_text "$blank_field" || fail "the file field shows no text after choosing again"
 click_at "${LBL_CD[@]}"
+marked=0
+for _ in $(seq 1 20); do
+  screenshot "$E2E_TMP/cd.png"
+  mark_is_on "$E2E_TMP/cd.png" "${IMG_CD[@]}" && { marked=1; break; }
+  sleep 0.1
+done
+[ "$marked" = 1 ] || fail "the audio CD is not marked after clicking its label"
 click_at "${REPEAT[@]}"
 xdotool key --delay 40 Down Down Down Down Down
 sleep 0.2

@@ -194,15 +194,20 @@ wine_expect_tree() {
 
 # Runs the following Wine processes with the Japanese system locale (ANSI code page 932). The
 # locale is compiled once per build tree into a folder of its own.
-wine_japanese_locale() {
-  local dir="$BRISALO_BUILD/locale"
+wine_japanese_locale() { wine_locale ja_JP; }
+
+# Runs the following Wine processes with the system locale NAME (ja_JP: code page 932, en_US:
+# 1252, zh_CN: 936). Each locale is compiled once per build tree into a folder of its own. A
+# wineserver already running keeps the locale it started with: stop it first (wineserver -k).
+wine_locale() {
+  local name=$1 dir="$BRISALO_BUILD/locale"
   (
     flock 9
     mkdir -p "$dir"
-    [ -d "$dir/ja_JP.UTF-8" ] || localedef -i ja_JP -f UTF-8 "$dir/ja_JP.UTF-8" >/dev/null 2>&1 ||
-      [ -d "$dir/ja_JP.UTF-8" ]
-  ) 9>"$BRISALO_BUILD/locale.lock" || wine_die "could not compile the ja_JP.UTF-8 locale"
-  export LOCPATH="$dir" LANG=ja_JP.UTF-8
+    [ -d "$dir/$name.UTF-8" ] || localedef -i "$name" -f UTF-8 "$dir/$name.UTF-8" >/dev/null 2>&1 ||
+      [ -d "$dir/$name.UTF-8" ]
+  ) 9>"$BRISALO_BUILD/locale.lock" || wine_die "could not compile the $name.UTF-8 locale"
+  export LOCPATH="$dir" LANG=$name.UTF-8
   unset LC_ALL
 }
 
