@@ -17,6 +17,9 @@ struct SaverWindowHandlers {
   // A monitor added, removed or moved, or a resolution changed. Several changes in a row may
   // come as one call; it runs on the user-interface thread like the others.
   std::function<void()> desktop_changed;
+  // The system asks the saver to end (a saver daemon stopping the window it lent); only where the
+  // platform has such a request.
+  std::function<void()> stop;
 };
 
 struct SaverWindowLook {

@@ -51,6 +51,10 @@ std::string CommandLine();
 // The program's folder, without a trailing separator except for a drive or file-system root.
 std::string ProgramFolder();
 
+// The folder in which the file chooser opens while no music file is chosen: the program's folder
+// on Windows, the user's music folder on Linux (the home folder when there is none).
+std::string DefaultMusicFolder();
+
 // Seconds since local midnight.
 float ClockSeconds();
 

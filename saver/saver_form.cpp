@@ -180,6 +180,7 @@ SaverForm& LoadSaverForm(Program& program) {
   handlers.mouse_move = [&form] { form->MouseMove(); };
   handlers.key_down = [&form] { form->KeyDown(); };
   handlers.desktop_changed = [&form] { form->DesktopChanged(); };
+  handlers.stop = [&form] { form->ExitSaver(); };
   plat::LoadSaverWindow({kSaverTitle, kSaverFormBack, kSaverDisplayBack}, std::move(handlers));
   form = std::make_unique<SaverForm>(program.settings, program.session);
   SaverForm& f = *form;

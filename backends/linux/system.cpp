@@ -171,6 +171,7 @@ bool CheckSaverPassword(WindowHandle) { return true; }
 void ChangeSaverPassword(WindowHandle) {}
 
 std::string CommandLine() {
+  if (const std::string* given = linux_qt::ArgumentText()) return *given;
   std::string text;
   const int argc = linux_qt::ArgumentCount();
   char** argv = linux_qt::Arguments();

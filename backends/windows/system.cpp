@@ -1,6 +1,7 @@
 // Operating-system services on Win32, through the very functions start-up and the saver name.
 #include <windows.h>
 
+#include "platform/profile.h"
 #include "platform/system.h"
 
 #include "runtime/command_line.h"
@@ -101,6 +102,10 @@ std::string ProgramFolder() {
   }
   return ProgramFolderOf(winplat::WideToUtf8(path));
 }
+
+// Both live beside the program, as they always have on Windows.
+std::string SettingsFolder() { return ProgramFolder(); }
+std::string DefaultMusicFolder() { return ProgramFolder(); }
 
 float ClockSeconds() {
   SYSTEMTIME now;

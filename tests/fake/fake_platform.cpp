@@ -117,6 +117,7 @@ void ChangeSaverPassword(WindowHandle owner) { S().log.push_back("ChangeSaverPas
 
 std::string CommandLine() { return S().command_line; }
 std::string ProgramFolder() { return S().program_folder; }
+std::string DefaultMusicFolder() { return S().music_folder.empty() ? S().program_folder : S().music_folder; }
 float ClockSeconds() { return S().clock(); }
 int ScreenWidthPixels() { return S().screen_width; }
 int ScreenHeightPixels() { return S().screen_height; }

@@ -56,6 +56,9 @@ struct State {
   std::deque<bool> password_results;      // CheckSaverPassword replies; true when empty
   std::string command_line;
   std::string program_folder = "C:\\Brisalo";
+  // Where the settings file and the chooser's first folder are; the program folder when empty.
+  std::string settings_folder;
+  std::string music_folder;
   std::function<float()> clock = [] { return 100.0f; };
   int screen_width = 1024, screen_height = 768;
   float twips_per_pixel = 15;

@@ -140,8 +140,9 @@ wait_pid_end "$APP" 5 || fail "the close box did not end the program"
 cmp -s "$INI" "$E2E_TMP/before.ini" || fail "the close box changed the settings file"
 
 # 6. A file chosen, then audio CD, track 5, save: the three keys with their exact bytes (the
-# file is kept whatever the source), and the end.
-rm -f "$INI"
+# file is kept whatever the source), and the end. An empty file beside the program keeps the
+# settings there (otherwise they would go to the user's configuration folder).
+: >"$INI"
 open_dialog
 click_at "${LBL_FILE[@]}"
 choose_file "$E2E_TMP/music/tone.mp3"

@@ -9,9 +9,7 @@
 #  - plain /c: owned by the foreground window.
 set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
-command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed" >&2; exit 77; }
-tools=${BRISALO_BUILD:?}/tests/settings
-[ -f "$tools/dlgtool_win.exe" ] || { echo "SKIP: no MinGW build of the test programs" >&2; exit 77; }
+wine_dialog_tools
 wine_setup
 [ -f "$WINE_TOOLS/owner_host.exe" ] || wine_die "owner_host.exe is not built"
 INI="$WINE_APP_DIR/Brisalo.ini"
@@ -40,17 +38,10 @@ open_dialog() {
   sleep 0.5  # the opening animation
 }
 
-# Clicks the save (left) or cancel (right) skin button of the bottom row.
+# Clicks the save or cancel button of the dialog.
 click_button() {
-  wine "$tools/dlgtool_win.exe" Brisalo "Z:${WINE_TMP//\//\\}\\controls" >>"$WINE_TMP/dlgtool.log" 2>&1 ||
-    wine_die "the dialog's controls could not be listed"
-  local row
-  row=$(grep '^BrisaloSkin|' "$WINE_TMP/controls" | cut -d'|' -f3 | sort -t, -k2,2nr -k1,1n | head -n 2 |
-    sed -n "$([ "$1" = save ] && echo 1 || echo 2)p")
-  IFS=, read -r l t r b <<<"$row"
-  xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2))
-  sleep 0.2
-  xdotool click 1
+  wine_list_controls || wine_die "the dialog's controls could not be listed"
+  wine_click_button "$1"
 }
 
 # 1. /c:HWND, then cancel.

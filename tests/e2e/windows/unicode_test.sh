@@ -10,9 +10,7 @@
 #  - in a folder path of 329 characters (started by its short path) it reads and saves its settings.
 set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
-command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed" >&2; exit 77; }
-tools=${BRISALO_BUILD:?}/tests/settings
-[ -f "$tools/dlgtool_win.exe" ] || { echo "SKIP: no MinGW build of the test programs" >&2; exit 77; }
+wine_dialog_tools
 wine_setup
 wine_use_audio
 start_pulse
@@ -65,10 +63,7 @@ open_dialog() {  # DIR
   list_controls
   IFS=, read -r PL PT _ _ <<<"$(grep '^BrisaloPanel|' "$WINE_TMP/controls" | head -n1 | cut -d'|' -f3)"
 }
-list_controls() {
-  wine "$tools/dlgtool_win.exe" Brisalo "$(winpath "$WINE_TMP/controls")" >>"$WINE_TMP/dlgtool.log" 2>&1 ||
-    wine_die "$LOCALE: the dialog's controls could not be listed"
-}
+list_controls() { wine_list_controls || wine_die "$LOCALE: the dialog's controls could not be listed"; }
 field() { grep "^$1|" "$WINE_TMP/controls" | head -n 1 | cut -d'|' -f"$2"; }
 file_box() {
   grep '^Edit|' "$WINE_TMP/controls" | awk -F'|' '{ split($3, r, ","); print r[3] - r[1] "|" $4 }' |
@@ -101,8 +96,7 @@ choose() {  # PATHFILE FOLDER (the folder it must open in)
 }
 
 save() {
-  IFS=, read -r l t r b <<<"$(grep '^BrisaloSkin|' "$WINE_TMP/controls" | cut -d'|' -f3 | sort -t, -k2,2nr -k1,1n | head -n 1)"
-  click $(((l + r) / 2)) $(((t + b) / 2))
+  wine_click_button save
   wine_wait_end "$APP" 15 || wine_die "$LOCALE: save did not end the dialog"
 }
 

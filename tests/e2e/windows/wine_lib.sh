@@ -211,6 +211,32 @@ wine_locale() {
   unset LC_ALL
 }
 
+# The settings dialog's tests: xdotool, and dlgtool_win.exe, which the Linux tree builds with
+# the settings test programs. Skips (exit 77) without them.
+wine_dialog_tools() {
+  command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed" >&2; exit 77; }
+  WINE_DLGTOOL=${BRISALO_BUILD:?}/tests/settings/dlgtool_win.exe
+  [ -f "$WINE_DLGTOOL" ] || { echo "SKIP: no MinGW build of the test programs" >&2; exit 77; }
+}
+
+# Lists the child windows of the dialog "Brisalo" into $WINE_TMP/controls, one line each:
+# CLASS|ENABLED|LEFT,TOP,RIGHT,BOTTOM|TEXT.
+wine_list_controls() {
+  wine "$WINE_DLGTOOL" Brisalo "Z:${WINE_TMP//\//\\}\\controls" >>"$WINE_TMP/dlgtool.log" 2>&1
+}
+
+# Clicks "save" (the left skin button of the bottom row) or "cancel" (the right one) of the
+# dialog as wine_list_controls last listed it.
+wine_click_button() {
+  local row l t r b
+  row=$(grep '^BrisaloSkin|' "$WINE_TMP/controls" | cut -d'|' -f3 | sort -t, -k2,2nr -k1,1n | head -n 2 |
+    sed -n "$([ "$1" = save ] && echo 1 || echo 2)p")
+  IFS=, read -r l t r b <<<"$row"
+  xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2))
+  sleep 0.2
+  xdotool click 1
+}
+
 # The sound helpers of the Linux tests (../audio.sh: a private PulseAudio and recordings), on
 # this test's folder and clean-up.
 wine_use_audio() {
