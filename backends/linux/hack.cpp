@@ -26,12 +26,17 @@ bool g_active = false;
 std::uint32_t g_window = 0;
 int g_signal_pipe[2] = {-1, -1};
 
-// Async-signal-safe: one byte into the pipe; the event loop does the rest.
+// Seconds that the clean end may take before the process simply ends: the daemon waits for its
+// hack, and a sound server that does not answer must not keep the screen from unblanking.
+constexpr unsigned kCleanEndSeconds = 3;
+
+// Async-signal-safe: one byte into the pipe, and the bound on the end; the event loop does the rest.
 void OnSignal(int) {
   const int saved = errno;
   const char byte = 1;
   if (write(g_signal_pipe[1], &byte, 1) < 0) {
   }
+  alarm(kCleanEndSeconds);  // SIGALRM keeps its default action: the end of the process
   errno = saved;
 }
 
