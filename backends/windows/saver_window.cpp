@@ -22,6 +22,7 @@ struct Saver {
   HDC memory_dc = nullptr;
   HBITMAP dib = nullptr;
   HGDIOBJ previous_bitmap = nullptr;
+  HDC window_dc = nullptr;  // the window's own device context, once a frame has been shown
   RasterSurface surface;
   bool button_down = false;
 };
@@ -48,12 +49,12 @@ void PresentDirty() {
   if (!saver.hwnd || !saver.memory_dc) return;
   const DirtyRect d = saver.surface.TakeDirty();
   if (d.Empty() || !IsWindowVisible(saver.hwnd)) return;
-  HDC dc = GetDC(saver.hwnd);
-  Blit(dc, d.left, d.top, d.right - d.left, d.bottom - d.top);
+  // The window's own device context (CS_OWNDC) stays valid while the window lives: no GetDC a frame.
+  if (!saver.window_dc) saver.window_dc = GetDC(saver.hwnd);
+  Blit(saver.window_dc, d.left, d.top, d.right - d.left, d.bottom - d.top);
   // GDI may keep the copy in its batch: it must have read the DIB section before the drawing
   // changes it again (a clear would otherwise show as a hole in the old tree).
   GdiFlush();
-  ReleaseDC(saver.hwnd, dc);
 }
 
 void Paint(HWND hwnd) {
@@ -103,7 +104,10 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       Paint(hwnd);
       return 0;
     case WM_DESTROY:
-      if (saver.hwnd == hwnd) saver.hwnd = nullptr;
+      if (saver.hwnd == hwnd) {
+        saver.hwnd = nullptr;
+        saver.window_dc = nullptr;
+      }
       winplat::ProgramWindowClosed();
       return 0;
     default:
