@@ -93,8 +93,10 @@ struct FormHandlers {
 void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, FormHandlers handlers);
 // Moves the form's outer top-left corner, in twips.
 void MoveForm(int left_twips, int top_twips);
-// Shows the form and runs events until UnloadForm has been called.
-void ShowFormModal();
+// Shows the form and runs events until UnloadForm has been called. With an owner (0: none) the
+// form is owned by that window of any process and modal to it: the owner is disabled while the
+// form is shown and enabled again when it is unloaded (on Linux: the transient-for hint only).
+void ShowFormModal(WindowHandle owner);
 // Destroys the form; a running ShowFormModal returns once the current handler has finished.
 void UnloadForm();
 WindowHandle FormWindow();
@@ -130,9 +132,9 @@ struct WindowUnder {
 WindowUnder WindowFromPoint(Point point);
 // GetWindowRect: the outer rectangle in screen pixels.
 bool GetWindowRect(WindowHandle window, Rect& rect);
-inline constexpr int kIdAniCaption = 3;
-// DrawAnimatedRects: an outline moving from one rectangle to the other; returns when done.
-void DrawAnimatedRects(WindowHandle window, int animation, const Rect& from, const Rect& to);
+// The caption animation of the window (DrawAnimatedRects with IDANI_CAPTION): an outline moving
+// from one rectangle to the other, in screen pixels; returns when done.
+void AnimateCaption(WindowHandle window, const Rect& from, const Rect& to);
 
 // One entry of a file chooser's list of types: its description and its patterns ("*.MP3;*.WAV").
 struct FileFilter {
@@ -145,13 +147,11 @@ struct FileFilter {
 std::optional<std::string> ChooseMusicFile(const std::string& folder, const FileFilter& filter,
                                            const std::string& title);
 
-// ShellOpen: opens a document or address with the program associated with it (ShellExecute).
-void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
-                  const std::string& parameters, const std::string& folder, int show);
+// Opens a document or web address with the program that the system associates with it (the
+// shell's "open" verb, shown normally).
+void OpenAddress(WindowHandle owner, const std::string& address);
 
-inline constexpr std::uint32_t kMbOk = 0x0;
-inline constexpr std::uint32_t kMbIconError = 0x10;
-// MessageBox, modal to the owner.
-void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags);
+// A message about an error, with an OK button and the error sign, modal to the owner.
+void ShowErrorMessage(WindowHandle owner, const std::string& text, const std::string& caption);
 
 }  // namespace plat

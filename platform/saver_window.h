@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/surface.h"
 #include "platform/types.h"
@@ -13,6 +14,12 @@ struct SaverWindowHandlers {
   std::function<void()> click;       // a mouse button pressed and released on the surface
   std::function<void()> mouse_move;  // one pointer-move event over the surface
   std::function<void()> key_down;    // any key, whichever control has the focus
+  // A monitor added, removed or moved, or a resolution changed. Several changes in a row may
+  // come as one call; it runs on the user-interface thread like the others.
+  std::function<void()> desktop_changed;
+  // The system asks the saver to end (a saver daemon stopping the window it lent); only where the
+  // platform has such a request.
+  std::function<void()> stop;
 };
 
 struct SaverWindowLook {
@@ -28,6 +35,13 @@ void SaverWindowResize(int width, int height);
 int SaverWindowInnerWidth();
 int SaverWindowInnerHeight();
 void SaverDisplayPlace(int left, int top, int width, int height);
+// The monitors' rectangles in the display's pixels, the primary's first. From then on
+// SaverDisplay() draws in the first rectangle only, as a surface of that size, and
+// SaverDisplayArea(i) in the i-th; the parts of the display outside them are never drawn.
+// Placing the display again forgets them (one area: the whole display).
+void SaverDisplayAreas(const std::vector<Rect>& areas);
+int SaverDisplayAreaCount();
+DrawingSurface& SaverDisplayArea(int index);
 void SaverWindowSetNormalState();
 void SaverWindowShow();
 // SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE).

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -12,6 +13,13 @@ namespace plat {
 
 // FindWindowA with a null class: true when a top-level window of any process has exactly this title.
 bool FindWindowByTitle(const std::string& title);
+
+// Brings the top-level window with exactly this title to the front and gives it the focus, or the
+// window it has open on top of itself (a message or a file chooser); nothing when there is none.
+void BringWindowToFront(const std::string& title);
+
+// The window the user works in (GetForegroundWindow); 0 where the system has no such notion.
+WindowHandle ForegroundWindow();
 
 // Claims the guard that only one saver or settings dialog of the session (Windows) or of the
 // display (X11) may hold, in one step that no other start can come between. False when another
@@ -43,6 +51,10 @@ std::string CommandLine();
 // The program's folder, without a trailing separator except for a drive or file-system root.
 std::string ProgramFolder();
 
+// The folder in which the file chooser opens while no music file is chosen: the program's folder
+// on Windows, the user's music folder on Linux (the home folder when there is none).
+std::string DefaultMusicFolder();
+
 // Seconds since local midnight.
 float ClockSeconds();
 
@@ -51,6 +63,11 @@ int ScreenWidthPixels();
 int ScreenHeightPixels();
 float TwipsPerPixelX();
 float TwipsPerPixelY();
+
+// The monitors of the desktop, each as its rectangle in desktop pixels, the primary first. The
+// primary need not be at the desktop's origin, nor the desktop's origin at (0, 0). Empty when the
+// system cannot tell.
+std::vector<Rect> Monitors();
 
 // Ends the process at once: no destructor, handler or waiting event runs after it.
 [[noreturn]] void EndProcess();

@@ -1,8 +1,11 @@
 #include "saver/saver_form.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "runtime/convert.h"
+#include "saver/desktop_layout.h"
 #include "platform/saver_window.h"
 #include "platform/system.h"
 
@@ -17,19 +20,88 @@ std::string MusicFileKind(const std::string& file) {
   return plat::UpperAscii(file.size() <= 3 ? file : file.substr(file.size() - 3));
 }
 
+namespace {
+// The form whose drawing the primary's yields drive: the generator's collaborators are plain
+// functions, so that the drawing loop pays for no indirection, and there is one saver form.
+SaverForm* yielding_form = nullptr;
+void FormYield() { yielding_form->YieldToEvents(); }
+void FormYieldUntil(std::int64_t wake) { yielding_form->YieldToEventsUntil(wake); }
+}  // namespace
+
+SaverForm::Other::Other(plat::DrawingSurface& surface, std::uint64_t seed, const double& colour_scheme)
+    : random(seed), pace(&plat::SteadyNanoseconds), grower(surface, random, &plat::ClockSeconds, colour_scheme, &pace) {}
+
 SaverForm::SaverForm(const Settings& settings, Session& session)
     : music(settings),
       settings_(settings),
       session_(session),
       pace_(&plat::SteadyNanoseconds),
-      drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &plat::YieldToEvents, &pace_,
-               &plat::YieldToEventsUntil},
-              trees) {}
+      drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &FormYield, &pace_, &FormYieldUntil},
+              trees) {
+  yielding_form = this;
+}
+
+std::int64_t SaverForm::StepOthers() {
+  // A few steps each at a time, so that events never wait long behind the other monitors.
+  constexpr int kStepsAtATime = 128;
+  std::int64_t earliest = INT64_MAX;
+  const std::int64_t now = plat::SteadyNanoseconds();
+  for (auto& other : others_) {
+    if (!PaceOn()) {  // unpaced (benchmarks): one step for each of the primary's
+      other->grower.Step();
+      earliest = 0;
+      continue;
+    }
+    for (int n = 0; n < kStepsAtATime && other->wake <= now; ++n) other->wake = other->grower.Step();
+    earliest = std::min(earliest, other->wake);
+  }
+  return earliest;
+}
+
+void SaverForm::YieldToEvents() {
+  if (!others_.empty()) StepOthers();
+  plat::YieldToEvents();
+}
+
+void SaverForm::YieldToEventsUntil(std::int64_t wake) {
+  if (others_.empty()) {  // one monitor: exactly the primary's own yield
+    plat::YieldToEventsUntil(wake);
+    return;
+  }
+  // The other monitors' branches fall due while the primary waits for its next one: the wait is
+  // cut into pieces at their moments, and the primary's yield still returns no earlier than wake.
+  for (;;) {
+    const std::int64_t other = StepOthers();
+    if (other >= wake || plat::SteadyNanoseconds() >= wake) {
+      plat::YieldToEventsUntil(wake);
+      return;
+    }
+    plat::YieldToEventsUntil(other);
+  }
+}
+
+void SaverForm::CoverDesktop() {
+  // The Part sizes the window to the primary screen at (0, 0); it covers every monitor instead,
+  // which with one monitor at the origin is the same.
+  const DesktopLayout layout = LayOutDesktop(plat::Monitors(), plat::ScreenWidthPixels(), plat::ScreenHeightPixels());
+  plat::SaverWindowMove(layout.desktop.left, layout.desktop.top);
+  plat::SaverWindowResize(layout.desktop.right - layout.desktop.left, layout.desktop.bottom - layout.desktop.top);
+  plat::SaverDisplayPlace(0, 0, plat::SaverWindowInnerWidth(), plat::SaverWindowInnerHeight());
+  plat::SaverDisplayAreas(layout.areas);
+  others_.clear();
+  // Distinct starting states: the clock-based re-seeds alone would give every monitor the same tree.
+  for (int i = 1; i < plat::SaverDisplayAreaCount(); ++i)
+    others_.push_back(std::make_unique<Other>(plat::SaverDisplayArea(i), 0x9E3779B97F4A7C15ULL * static_cast<unsigned>(i + 1),
+                                              trees.ColourScheme));
+}
+
+void SaverForm::DesktopChanged() {
+  CoverDesktop();
+  drawer_.StartAgain();
+}
 
 void SaverForm::Load() {
-  plat::SaverWindowMove(0, 0);
-  plat::SaverWindowResize(plat::ScreenWidthPixels(), plat::ScreenHeightPixels());
-  plat::SaverDisplayPlace(0, 0, plat::SaverWindowInnerWidth(), plat::SaverWindowInnerHeight());
+  CoverDesktop();
   MouseMoves = 0;
   drawer_.PickColourScheme();
   if (settings_.BgmMode == 1) {
@@ -107,7 +179,8 @@ SaverForm& LoadSaverForm(Program& program) {
   // The window's handlers reach the form through the program, which outlives both.
   std::unique_ptr<SaverForm>& form = program.saver;
   plat::LoadSaverWindow({kSaverTitle, kSaverFormBack, kSaverDisplayBack},
-                        {[&form] { form->Click(); }, [&form] { form->MouseMove(); }, [&form] { form->KeyDown(); }});
+                        {[&form] { form->Click(); }, [&form] { form->MouseMove(); }, [&form] { form->KeyDown(); },
+                         [&form] { form->DesktopChanged(); }, [&form] { form->ExitSaver(); }});
   form = std::make_unique<SaverForm>(program.settings, program.session);
   SaverForm& f = *form;
   f.Timer1 = plat::CreateTimer(1000, false, [&f] { f.Timer1Tick(); });

@@ -1,11 +1,14 @@
 // The saver form: the full-screen window, its four timers, the input that ends it.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "music/players.h"
 #include "platform/events.h"
 #include "runtime/random.h"
+#include "saver/tree_grower.h"
 #include "saver/trees.h"
 #include "startup/startup.h"
 
@@ -30,6 +33,9 @@ class SaverForm {
   void Timer4Tick();
   // Ends the saver (after the 9x password check) and the process.
   void ExitSaver();
+  // A monitor came, went or changed: the window covers the new desktop, and every monitor
+  // starts a new tree.
+  void DesktopChanged();
 
   TreeState trees;
   std::int16_t MouseMoves = 0;
@@ -42,12 +48,34 @@ class SaverForm {
 
   TreeDrawer& Drawer() { return drawer_; }
   TreePace& Pace() { return pace_; }
+  // The drawers of the monitors other than the primary, in the order of their areas.
+  int OtherMonitorCount() const { return static_cast<int>(others_.size()); }
+  TreeGrower& OtherMonitor(int i) { return others_.at(i)->grower; }
+  // The primary's yields: the other monitors' drawing moves on as their pace says, and the
+  // events run; the paced one returns no earlier than wake, as plat::YieldToEventsUntil.
+  void YieldToEvents();
+  void YieldToEventsUntil(std::int64_t wake);
 
  private:
+  // Each monitor other than the primary: its own random source and tree, over its own area.
+  struct Other {
+    Other(plat::DrawingSurface& surface, std::uint64_t seed, const double& colour_scheme);
+    plat::MixingRandom random;
+    TreePace pace;
+    TreeGrower grower;
+    std::int64_t wake = 0;  // its next step not before this moment
+  };
+  // Draws what is due on every other monitor; returns the earliest moment one of them is due
+  // again (0: at once).
+  std::int64_t StepOthers();
+  // Steps 1 to 3 of the Load event over the whole desktop, and a drawer for every other monitor.
+  void CoverDesktop();
+
   const Settings& settings_;
   Session& session_;
   TreePace pace_;
   TreeDrawer drawer_;
+  std::vector<std::unique_ptr<Other>> others_;
 };
 
 // The random generator of the forms runtime; process-wide because the runtime has exactly one.

@@ -57,6 +57,7 @@ void TreeDrawer::Branches(std::int16_t fork_count, std::int16_t depth, double le
                               static_cast<float>(y - dy), colour);
     Branches(fork_count, static_cast<std::int16_t>(depth - 1), length_scale, x + dx, y - dy);
     YieldAfterBranch();
+    if (start_again_) return;
   }
 }
 
@@ -82,7 +83,10 @@ void TreeDrawer::YieldAfterBranch() {
 }
 
 void TreeDrawer::DrawTrees() {
-  for (;;) DrawOneTree();
+  for (;;) {
+    start_again_ = false;
+    DrawOneTree();
+  }
 }
 
 void TreeDrawer::PickColourScheme() {

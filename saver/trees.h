@@ -44,12 +44,15 @@ class TreeDrawer {
   // One tree: clear, trunk, fans, yield.
   void DrawOneTree();
   void PickColourScheme();
+  // The tree being drawn ends at the next yield, and the next one begins (the desktop changed).
+  void StartAgain() { start_again_ = true; }
 
  private:
   void YieldAfterBranch();
 
   TreeCollaborators with_;
   TreeState& state_;
+  bool start_again_ = false;
 };
 
 }  // namespace brisalo

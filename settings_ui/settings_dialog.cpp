@@ -35,13 +35,13 @@ void SettingsDialog::ZoomOpen(plat::WindowHandle window) {
   const plat::Rect from = CursorPoint();
   plat::Rect to;
   plat::GetWindowRect(window, to);
-  plat::DrawAnimatedRects(window, plat::kIdAniCaption, from, to);
+  plat::AnimateCaption(window, from, to);
 }
 
 void SettingsDialog::ZoomClose(plat::WindowHandle window) {
   plat::Rect from;
   plat::GetWindowRect(window, from);
-  plat::DrawAnimatedRects(window, plat::kIdAniCaption, from, CursorPoint());
+  plat::AnimateCaption(window, from, CursorPoint());
 }
 
 plat::Font DialogFont() { return plat::Font{"ＭＳ Ｐゴシック", 9.75f, 128}; }
@@ -166,7 +166,12 @@ void SettingsDialog::LoadSequence() {
   const double free_w = plat::ScreenWidthPixels() * static_cast<double>(plat::TwipsPerPixelX()) - kDialogWidth;
   const double free_h = plat::ScreenHeightPixels() * static_cast<double>(plat::TwipsPerPixelY()) - kDialogHeight;
   const auto w = plat::RoundToInt32(free_w), hh = plat::RoundToInt32(free_h);
-  if (w && hh) plat::MoveForm(*w / 2, *hh / 3);
+  // The screen is the primary monitor, wherever it lies on the desktop of several.
+  const std::vector<plat::Rect> monitors = plat::Monitors();
+  const plat::Rect primary = monitors.empty() ? plat::Rect{} : monitors.front();
+  const auto left = plat::RoundToInt32(primary.left * static_cast<double>(plat::TwipsPerPixelX()));
+  const auto top = plat::RoundToInt32(primary.top * static_cast<double>(plat::TwipsPerPixelY()));
+  if (w && hh && left && top) plat::MoveForm(*left + *w / 2, *top + *hh / 3);
 
   for (int i = 0; i < 3; ++i) plat::CopyPicture(kImgBgm0 + i, kImgOptOff);
   cmd_bgm_.SetEnabled(false);
@@ -208,10 +213,10 @@ void SettingsDialog::ChooseFile() {
   // or refused, never stored as another file's name.
   const std::optional<std::string> stored = plat::StorablePath(*chosen);
   if (!stored) {
-    plat::ShowMessageBox(plat::FormWindow(),
-                     "このファイルの名前には、設定ファイルに保存できない文字が含まれています。\n" + *chosen +
-                         "\nファイルの名前を変えるか、別のファイルを選んでください。",
-                     "Brisalo", plat::kMbOk | plat::kMbIconError);
+    plat::ShowErrorMessage(plat::FormWindow(),
+                           "このファイルの名前には、設定ファイルに保存できない文字が含まれています。\n" + *chosen +
+                               "\nファイルの名前を変えるか、別のファイルを選んでください。",
+                           "Brisalo");
     return;
   }
   settings_.BgmFile = *stored;
@@ -233,8 +238,7 @@ void SettingsDialog::Save() {
   landed = WriteIniValue(kSection, kKeyFile, s.BgmFile, file) && landed;
   if (!landed) {
     // Ending now would lose what the user chose without a word; say so and stay open.
-    plat::ShowMessageBox(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo",
-                         plat::kMbOk | plat::kMbIconError);
+    plat::ShowErrorMessage(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo");
     return;
   }
   Unload();
@@ -250,7 +254,7 @@ void SettingsDialog::CloseBox() { Unload(); }
 
 void SettingsDialog::OpenLink() {
   plat::SetScreenPointer(plat::kPointerHourglass);
-  plat::ShellOpen(plat::FormWindow(), "open", plat::ControlText(kLblUrl), "", "", 1);
+  plat::OpenAddress(plat::FormWindow(), plat::ControlText(kLblUrl));
   plat::SetScreenPointer(plat::kPointerDefault);
 }
 
@@ -261,12 +265,12 @@ void SettingsDialog::Unload() {
   plat::UnloadForm();
 }
 
-void ShowSettingsDialogModal(Program& program) {
+void ShowSettingsDialogModal(Program& program, plat::WindowHandle owner) {
   // Kept by the program until the process ends: its controls' timers may still tick while the
   // form goes.
   program.dialog = std::make_unique<SettingsDialog>(program.settings);
   program.dialog->Load();
-  plat::ShowFormModal();
+  plat::ShowFormModal(owner);
 }
 
 }  // namespace brisalo

@@ -81,8 +81,8 @@ class SettingsDialog {
   bool loaded_ = false;
 };
 
-// Shows the settings dialog of the program's settings modally, with no owner; returns when it is
-// gone. The program keeps the dialog.
-void ShowSettingsDialogModal(Program& program);
+// Shows the settings dialog of the program's settings modally to the owner (0: none); returns
+// when it is gone. The program keeps the dialog.
+void ShowSettingsDialogModal(Program& program, plat::WindowHandle owner);
 
 }  // namespace brisalo

@@ -70,7 +70,7 @@ void SetNumber(std::int16_t& field, const std::string& text) {
 
 }  // namespace
 
-std::string IniFileName() { return plat::ProgramFolder() + plat::PathSeparator() + "Brisalo.ini"; }
+std::string IniFileName() { return plat::SettingsFolder() + plat::PathSeparator() + "Brisalo.ini"; }
 
 void LoadSettings(Settings& s) {
   std::string t;
@@ -79,7 +79,7 @@ void LoadSettings(Settings& s) {
   t.clear();
   Try([&] { t = ReadIniValue(kSection, kKeyRepeat, IniFileName()); });
   Try([&] { SetNumber(s.BgmRepeat, t); });
-  Try([&] { s.BgmDir = plat::ProgramFolder(); });
+  Try([&] { s.BgmDir = plat::DefaultMusicFolder(); });
   t.clear();
   Try([&] { t = ReadIniValue(kSection, kKeyFile, IniFileName()); });
   Try([&] {

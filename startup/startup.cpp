@@ -14,6 +14,14 @@ Program::~Program() = default;
 
 bool IsWindowsNT() { return !plat::HasLegacyPasswordServices(); }
 
+plat::WindowHandle SettingsOwner(const std::string& args) {
+  // The display settings pass their window as /c:HWND or /c HWND; without one the dialog belongs
+  // to the window the user works in, as the system's own screen-saver library does it.
+  const auto handle = plat::RoundToInt32(plat::LenientNumber(HandleText(args)));
+  if (handle && *handle != 0) return *handle;
+  return plat::ForegroundWindow();
+}
+
 bool TakesInstanceGuard(const std::string& args) {
   const std::string letter = ModeLetter(args);
   return args.empty() || letter == "S" || letter == "C";
@@ -29,6 +37,8 @@ void Main(Program& program) {
   // Both searches are always made, in this order.
   const bool saver_running = plat::FindWindowByTitle(kSaverTitle);
   const bool dialog_open = plat::FindWindowByTitle(kDialogTitle);
+  // A second "Settings" click while the dialog is open shows that dialog instead of nothing.
+  if (dialog_open) plat::BringWindowToFront(kDialogTitle);
   if (saver_running || dialog_open || guard_lost) plat::EndProcess();
 
   if (ModeLetter(args) == "P") {
@@ -51,7 +61,7 @@ void Main(Program& program) {
   }
 
   if (ModeLetter(args) == "C") {
-    ShowSettingsDialogModal(program);
+    ShowSettingsDialogModal(program, SettingsOwner(args));
     plat::EndProcess();
   }
 

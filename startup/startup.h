@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/types.h"
 #include "startup/command_line.h"
 #include "startup/settings.h"
 
@@ -38,6 +39,10 @@ inline constexpr const char* kDialogTitle = "Brisalo";
 
 // True on the NT family; a failed version query counts as the 9x family.
 bool IsWindowsNT();
+
+// The owner of the settings dialog for an argument text with the letter C: the window whose
+// handle follows the letter, else the window the user works in.
+plat::WindowHandle SettingsOwner(const std::string& args);
 
 // True for the modes that only one process may run at a time: the saver (letter S, or no
 // argument text at all) and the settings dialog (letter C). Preview and the other letters run

@@ -171,9 +171,10 @@ void MoveForm(int left_twips, int top_twips) {
   if (QWidget* form = Form()) form->move(Px(left_twips), PxY(top_twips));
 }
 
-void ShowFormModal() {
+void ShowFormModal(WindowHandle owner) {
   FormState& s = State();
   if (!s.form || s.unloaded) return;
+  SetTransientOwner(s.form, owner);
   s.form->show();
   SkipTaskbar(s.form);
   s.form->raise();

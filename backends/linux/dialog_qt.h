@@ -68,4 +68,8 @@ QWidget* Form();
 // own (on Windows), or nothing of the form.
 WindowUnder UnderWidget(QWidget* widget);
 
+// Marks the form as a transient window of the X window owner (0: none), before it is shown, so
+// that a window manager keeps it above its owner and with it.
+void SetTransientOwner(QWidget* form, WindowHandle owner);
+
 }  // namespace plat::linux_dialog

@@ -46,7 +46,7 @@ bool GetWindowRect(WindowHandle window, Rect& rect) {
   return true;
 }
 
-void DrawAnimatedRects(WindowHandle, int, const Rect& from, const Rect& to) {
+void AnimateCaption(WindowHandle, const Rect& from, const Rect& to) {
   // An outline that moves and grows from one rectangle to the other in a few steps, drawn with
   // four thin windows above everything else.
   linux_qt::App();
@@ -122,19 +122,17 @@ std::optional<std::string> ChooseMusicFile(const std::string& folder, const File
   return files.first().toStdString();
 }
 
-void ShellOpen(WindowHandle, const std::string& operation, const std::string& file, const std::string&,
-                  const std::string&, int) {
-  if (operation != "open" || file.empty()) return;
+void OpenAddress(WindowHandle, const std::string& address) {
+  if (address.empty()) return;
   // xdg-open with the address as its one argument: no shell ever reads it. Started detached, so
   // the browser outlives the dialog and no child is left to reap.
   linux_qt::App();
-  QProcess::startDetached(QStringLiteral("xdg-open"), {Q(file)});
+  QProcess::startDetached(QStringLiteral("xdg-open"), {Q(address)});
 }
 
-void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+void ShowErrorMessage(WindowHandle owner, const std::string& text, const std::string& caption) {
   linux_qt::App();
-  QMessageBox box(flags & kMbIconError ? QMessageBox::Critical : QMessageBox::NoIcon, Q(caption), Q(text),
-                  QMessageBox::Ok, WidgetOf(owner));
+  QMessageBox box(QMessageBox::Critical, Q(caption), Q(text), QMessageBox::Ok, WidgetOf(owner));
   box.exec();
 }
 

@@ -1,16 +1,76 @@
-// The Linux program's entry: start-up, then the event loop of whatever window it left open.
-#include <cstdlib>
+// The Linux program's entry: its own options first, then start-up, then the event loop of
+// whatever window it left open.
+#include <fcntl.h>
+#include <unistd.h>
 
-#include "platform/events.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "backends/linux/hack.h"
 #include "backends/linux/qt_app.h"
+#include "backends/linux/start_options.h"
+#include "platform/events.h"
 #include "platform/system.h"
+#include "saver/saver_form.h"
+#include "startup/settings.h"
 #include "startup/startup.h"
 
+namespace {
+
+// An idle hook may start the saver with standard input, output or error closed (xautolock closes
+// 1 and 2). The X connection would then get one of those numbers, and the first warning any
+// library prints would go into the X socket and hang the connection. So every closed one of them
+// is opened on /dev/null before anything else can open a file.
+void OpenClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  OpenClosedStandardDescriptors();
   setenv("QT_QPA_PLATFORM", "xcb", 1);  // before any Qt object exists
   plat::linux_qt::SetArguments(argc, argv);
+
   brisalo::Program program;  // kept until the process ends, which never returns here
-  brisalo::Main(program);
+  using plat::linux_start::Kind;
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const plat::linux_start::Start start = plat::linux_start::ReadStart(args, std::getenv("XSCREENSAVER_WINDOW"));
+  switch (start.kind) {
+    case Kind::kHelp:
+      std::fputs(plat::linux_start::UsageText().c_str(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case Kind::kVersion:
+      std::printf("brisalo %s\n", BRISALO_VERSION);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case Kind::kBadUsage:
+      std::fprintf(stderr, "brisalo: %s\nTry 'brisalo --help'.\n", start.problem.c_str());
+      return 1;
+    case Kind::kHack:
+      // The daemon decides when hacks run, so the guard against a second instance does not
+      // apply; the window is the daemon's, and so are input and the end.
+      plat::linux_qt::SetArgumentText("");
+      plat::linux_hack::Begin(start.window);
+      brisalo::LoadSettings(program.settings);
+      // One instance per monitor may run: all draw, one plays.
+      if (!plat::linux_hack::ElectMusicPlayer()) program.settings.BgmMode = 0;
+      brisalo::LoadSaverForm(program);
+      break;
+    case Kind::kModes:
+      plat::linux_qt::SetArgumentText(start.argument_text);
+      brisalo::Main(program);
+      break;
+  }
   plat::RunEventLoop();
   plat::EndProcess();
 }

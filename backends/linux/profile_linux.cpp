@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "backends/linux/places.h"
 #include "backends/shared/ini_text.h"
 #include "platform/profile.h"
 
@@ -165,6 +166,12 @@ bool WriteIniString(const std::string& section, const std::string& key, const st
   int error = 0;
   const auto text = ReadRegularFile(path, &error);
   if (!text && error != ENOENT) return false;
+  // The user's configuration folder of the program is made by the first save; any other missing
+  // folder fails the write, as it does on Windows.
+  const std::size_t slash = path.rfind('/');
+  if (!text && slash != std::string::npos && path.substr(0, slash) == linux_places::UserSettingsFolder() &&
+      !linux_places::MakeFolders(path.substr(0, slash)))
+    return false;
   const auto updated = ini::WriteProfileValue(text ? *text : std::string(), section, key, value, kCodec);
   return updated && ReplaceFile(path, *updated);
 }

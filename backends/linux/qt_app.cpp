@@ -1,5 +1,7 @@
 #include "backends/linux/qt_app.h"
 
+#include "backends/linux/hack.h"
+
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -40,6 +42,16 @@ void SetArguments(int argc, char** argv) {
   g_argv = argv;
 }
 int ArgumentCount() { return g_argc; }
+
+namespace {
+std::string g_argument_text;
+bool g_argument_text_set = false;
+}  // namespace
+void SetArgumentText(const std::string& text) {
+  g_argument_text = text;
+  g_argument_text_set = true;
+}
+const std::string* ArgumentText() { return g_argument_text_set ? &g_argument_text : nullptr; }
 char** Arguments() { return g_argv; }
 
 bool AppExists() { return g_app != nullptr; }
@@ -88,6 +100,7 @@ void RegisterWindow(QWidget* window) {
 
 bool AnyWindowLeft() {
   if (!g_app) return false;
+  if (linux_hack::Active()) return true;  // the daemon's window: the saver ends when told to
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible()) return true;
   return false;

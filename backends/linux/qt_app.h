@@ -2,6 +2,7 @@
 // window of the program (saver, preview, settings dialog).
 #pragma once
 #include <functional>
+#include <string>
 
 class QApplication;
 class QWidget;
@@ -12,6 +13,10 @@ namespace plat::linux_qt {
 void SetArguments(int argc, char** argv);
 int ArgumentCount();
 char** Arguments();
+// The argument text that the command line reports, when it is not the arguments joined by
+// blanks (a preview handle given in hexadecimal, read as decimal).
+void SetArgumentText(const std::string& text);
+const std::string* ArgumentText();
 
 // The application, created at the first need of it (forced onto xcb). Start-up's instance guard
 // runs before, without it, so a start that ends at once never pays for loading Qt.

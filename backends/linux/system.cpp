@@ -74,6 +74,27 @@ std::vector<Window> Children(Display* d, Window w) {
 
 }  // namespace
 
+namespace {
+
+// The top-level window with exactly this title (None when there is none); the search's own
+// connection, its error handler set.
+Window FindTitled(Display* d, const std::string& title) {
+  const Atom net_wm_name = XInternAtom(d, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  for (int s = 0; s < ScreenCount(d); ++s) {
+    const std::vector<Window> top = Children(d, RootWindow(d, s));
+    for (Window w : top)
+      if (TitleIs(d, w, net_wm_name, utf8, title)) return w;
+    // Under a window manager a program's window sits inside a frame, one level deeper.
+    for (Window frame : top)
+      for (Window c : Children(d, frame))
+        if (TitleIs(d, c, net_wm_name, utf8, title)) return c;
+  }
+  return None;
+}
+
+}  // namespace
+
 bool ClaimInstanceGuard() {
   Display* d = SearchDisplay();
   if (!d) return true;  // no display: no saver or dialog can show, nothing to guard
@@ -99,22 +120,37 @@ bool FindWindowByTitle(const std::string& title) {
   Display* d = SearchDisplay();
   if (!d) return false;  // no display: no window can be open
   XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-  const Atom net_wm_name = XInternAtom(d, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-  bool found = false;
-  for (int s = 0; s < ScreenCount(d) && !found; ++s) {
-    const std::vector<Window> top = Children(d, RootWindow(d, s));
-    for (Window w : top)
-      if ((found = TitleIs(d, w, net_wm_name, utf8, title))) break;
-    // Under a window manager a program's window sits inside a frame, one level deeper.
-    for (std::size_t i = 0; i < top.size() && !found; ++i)
-      for (Window c : Children(d, top[i]))
-        if ((found = TitleIs(d, c, net_wm_name, utf8, title))) break;
-  }
+  const bool found = FindTitled(d, title) != None;
   XSync(d, False);
   XSetErrorHandler(previous);
   return found;
 }
+
+void BringWindowToFront(const std::string& title) {
+  Display* d = SearchDisplay();
+  if (!d) return;
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  if (const Window w = FindTitled(d, title)) {
+    // A window manager is asked to activate it; without one the window is raised and focused.
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;  // a normal application asks
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XRaiseWindow(d, w);
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) XSetInputFocus(d, w, RevertToParent, CurrentTime);
+  }
+  XSync(d, False);
+  XSetErrorHandler(previous);
+}
+
+// X11 has no window that all programs agree the user works in without a window manager; the
+// dialog then belongs to none, as a plain /c from a terminal expects.
+WindowHandle ForegroundWindow() { return 0; }
 
 std::int32_t ShowCursor(bool show) {
   int& count = linux_qt::CursorDisplayCount();
@@ -135,6 +171,7 @@ bool CheckSaverPassword(WindowHandle) { return true; }
 void ChangeSaverPassword(WindowHandle) {}
 
 std::string CommandLine() {
+  if (const std::string* given = linux_qt::ArgumentText()) return *given;
   std::string text;
   const int argc = linux_qt::ArgumentCount();
   char** argv = linux_qt::Arguments();

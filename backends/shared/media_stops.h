@@ -6,10 +6,19 @@
 
 namespace mediastop {
 
-// How long a backend waits for one stop before it leaves it running on a thread of its own.
-// Long enough for any output that still answers (a stop takes a few milliseconds), short
-// enough that the saver's exit still feels immediate.
+// How long a backend waits for a device's stop or close before it leaves it running on a thread
+// of its own. Such a request also comes while the saver plays (the loop tick's stop), and one
+// left behind silences the media for the rest of the run, so this is far longer than any
+// output that still answers needs, even on a loaded machine; and still short for an exit.
 inline constexpr unsigned kStopWaitMs = 200;
+
+// The same for the stop of the looping sound under Windows, where that stop is known to hang
+// (Wine's waveOutReset after the sound server has gone). Only the exit sends it, and the
+// process ends right after it, which silences the sound anyway: a stop left behind costs
+// nothing the user could hear, so the exit waits for it no longer than about two frames. (On
+// Linux the sound player also serves the media tests' tool, which must see its stops done on
+// a loaded machine; there it waits kStopWaitMs.)
+inline constexpr unsigned kSoundStopWaitMs = 30;
 
 // True for a media command string whose verb is "stop" or "close" (any case, leading blanks
 // allowed): the requests that end playing and release a device.

@@ -229,8 +229,9 @@ void MoveForm(int left_twips, int top_twips) {
   if (FormHwnd()) SetWindowPos(g->hwnd, nullptr, Px(left_twips), PxY(top_twips), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ShowFormModal() {
+void ShowFormModal(WindowHandle owner) {
   if (!FormHwnd()) return;
+  TakeOwner(g->hwnd, owner);
   ShowWindow(g->hwnd, SW_SHOW);
   SetForegroundWindow(g->hwnd);
   UpdateWindow(g->hwnd);
@@ -248,6 +249,7 @@ void ShowFormModal() {
 void UnloadForm() {
   if (!FormHwnd()) return;
   g->unloaded = true;
+  ReleaseOwner();  // before the form goes, so that the system activates the owner
   DestroyWindow(g->hwnd);
   if (g->owner) DestroyWindow(g->owner);
   PostMessageW(nullptr, WM_NULL, 0, 0);  // wakes the modal loop

@@ -40,9 +40,9 @@ bool GetWindowRect(WindowHandle window, Rect& rect) {
   return true;
 }
 
-void DrawAnimatedRects(WindowHandle window, int animation, const Rect& from, const Rect& to) {
+void AnimateCaption(WindowHandle window, const Rect& from, const Rect& to) {
   const RECT a{from.left, from.top, from.right, from.bottom}, b{to.left, to.top, to.right, to.bottom};
-  ::DrawAnimatedRects(Hwnd(window), animation, &a, &b);
+  DrawAnimatedRects(Hwnd(window), IDANI_CAPTION, &a, &b);
 }
 
 std::optional<std::string> ChooseMusicFile(const std::string& folder, const FileFilter& filter,
@@ -83,17 +83,14 @@ std::optional<std::string> ChooseMusicFile(const std::string& folder, const File
   return winplat::WideToUtf8(file.data());
 }
 
-void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
-                  const std::string& parameters, const std::string& folder, int show) {
-  using winplat::Utf8ToWide;
-  const std::wstring params = Utf8ToWide(parameters), dir = Utf8ToWide(folder);
-  ShellExecuteW(Hwnd(owner), Utf8ToWide(operation).c_str(), Utf8ToWide(file).c_str(),
-                params.empty() ? nullptr : params.c_str(), dir.empty() ? nullptr : dir.c_str(), show);
+void OpenAddress(WindowHandle owner, const std::string& address) {
+  ShellExecuteW(Hwnd(owner), L"open", winplat::Utf8ToWide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+void ShowErrorMessage(WindowHandle owner, const std::string& text, const std::string& caption) {
   // The wide form shows the Japanese text on any system locale.
-  MessageBoxW(Hwnd(owner), winplat::Utf8ToWide(text).c_str(), winplat::Utf8ToWide(caption).c_str(), flags);
+  MessageBoxW(Hwnd(owner), winplat::Utf8ToWide(text).c_str(), winplat::Utf8ToWide(caption).c_str(),
+              MB_OK | MB_ICONERROR);
 }
 
 }  // namespace plat

@@ -84,4 +84,10 @@ HBITMAP TopDownDib(int width, int height, std::uint32_t** bits);
 HBITMAP Picture(const std::string& name);
 HCURSOR CursorFromFile(const std::string& name);
 
+// The window of another process that owns the form while it is shown: disabled from TakeOwner on,
+// enabled again by ReleaseOwner (called when the form is unloaded and when the process ends). An
+// owner that is no window, the desktop or one of this process is not taken.
+void TakeOwner(HWND form, plat::WindowHandle owner);
+void ReleaseOwner();
+
 }  // namespace winplat::dialog

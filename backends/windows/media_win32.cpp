@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "backends/shared/media_stops.h"  // kStopWaitMs
+#include "backends/shared/media_stops.h"  // kSoundStopWaitMs
 #include "backends/windows/backend.h"
 #include "backends/windows/text.h"
 #include "platform/media.h"
@@ -25,11 +25,11 @@ DWORD WINAPI RunJob(void* job) {
   return 0;
 }
 
-// Runs a stop on a thread of its own and waits for it at most kStopWaitMs. False when it has
+// Runs a stop on a thread of its own and waits for it at most wait_ms. False when it has
 // not finished by then: it is left running, and its results go to memory it shares with the
 // job, never to the caller's. (Wine's PlaySound with no sound, after the sound server has gone,
 // waits in waveOutReset for ever.)
-bool RunStop(std::function<void()> job) {
+bool RunStop(std::function<void()> job, DWORD wait_ms) {
   auto* heap = new std::function<void()>(std::move(job));
   HANDLE thread = CreateThread(nullptr, 0, RunJob, heap, 0, nullptr);
   if (!thread) {
@@ -37,7 +37,7 @@ bool RunStop(std::function<void()> job) {
     delete heap;
     return true;
   }
-  const DWORD waited = WaitForSingleObject(thread, mediastop::kStopWaitMs);
+  const DWORD waited = WaitForSingleObject(thread, wait_ms);
   CloseHandle(thread);
   if (waited == WAIT_OBJECT_0) return true;
   InterlockedExchange(&g_stop_left_behind, 1);
@@ -99,7 +99,8 @@ bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) 
   if (winplat::MediaStopLeftBehind()) return false;
   if (!name) {
     auto stopped = std::make_shared<BOOL>(FALSE);
-    if (!RunStop([stopped, flags] { *stopped = ::PlaySoundW(nullptr, nullptr, flags); })) return false;
+    if (!RunStop([stopped, flags] { *stopped = ::PlaySoundW(nullptr, nullptr, flags); }, mediastop::kSoundStopWaitMs))
+      return false;
     return *stopped != FALSE;
   }
   return ::PlaySoundW(winplat::Utf8ToWide(*name).c_str(), nullptr, flags) != FALSE;

@@ -6,6 +6,7 @@
 // new one, never a torn one.
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 

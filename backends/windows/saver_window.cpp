@@ -2,8 +2,13 @@
 // 32-bit top-down DIB section through the shared rasteriser. Each frame shows the rectangle drawn
 // since the last one, and nothing when nothing was drawn.
 #include "platform/saver_window.h"
+#include "platform/system.h"
 
 #include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "backends/shared/raster.h"
 #include "backends/windows/backend.h"
@@ -23,9 +28,29 @@ struct Saver {
   HBITMAP dib = nullptr;
   HGDIOBJ previous_bitmap = nullptr;
   HDC window_dc = nullptr;  // the window's own device context, once a frame has been shown
-  RasterSurface surface;
+  RasterSurface surface;  // the primary monitor's area of the buffer
+  // The other monitors' areas, each drawn by a drawer of its own, and every area's place in the
+  // buffer (the primary's first).
+  std::vector<std::unique_ptr<RasterSurface>> others;
+  std::vector<RECT> areas;
+  std::uint32_t* bits = nullptr;
   bool button_down = false;
 };
+
+// WM_DISPLAYCHANGE may come several times for one change: the handler runs once, a moment later.
+constexpr UINT_PTR kDesktopSettleTimer = 1;
+// Wine 8 sends no WM_DISPLAYCHANGE when the X server's monitors change under it: the list of
+// monitors is also compared once a second (a few microseconds), so the window follows there too.
+constexpr UINT_PTR kDesktopWatchTimer = 2;
+std::vector<Rect> known_monitors;
+
+bool SameMonitors(const std::vector<Rect>& a, const std::vector<Rect>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].left != b[i].left || a[i].top != b[i].top || a[i].right != b[i].right || a[i].bottom != b[i].bottom)
+      return false;
+  return true;
+}
 
 Saver saver;
 
@@ -37,7 +62,10 @@ void ReleaseBuffer() {
   if (saver.dib) DeleteObject(saver.dib);
   saver.memory_dc = nullptr;
   saver.dib = nullptr;
+  saver.bits = nullptr;
   saver.surface.Attach(nullptr, 0, 0, 0);
+  saver.others.clear();
+  saver.areas.clear();
 }
 
 // Copies a rectangle of the back buffer (in buffer coordinates) to the window.
@@ -46,12 +74,22 @@ void Blit(HDC dc, int left, int top, int width, int height) {
 }
 
 void PresentDirty() {
-  if (!saver.hwnd || !saver.memory_dc) return;
-  const DirtyRect d = saver.surface.TakeDirty();
-  if (d.Empty() || !IsWindowVisible(saver.hwnd)) return;
+  if (!saver.hwnd || !saver.memory_dc || saver.areas.empty()) return;
+  // Each monitor's changes on their own: the union of two monitors' would be most of the desktop.
+  RECT changed[16];
+  int n = 0;
+  auto add = [&](const DirtyRect& d, const RECT& area) {
+    if (d.Empty() || n == 16) return;
+    changed[n++] = {area.left + d.left, area.top + d.top, area.left + d.right, area.top + d.bottom};
+  };
+  add(saver.surface.TakeDirty(), saver.areas.front());
+  for (std::size_t i = 0; i < saver.others.size(); ++i) add(saver.others[i]->TakeDirty(), saver.areas[i + 1]);
+  if (n == 0 || !IsWindowVisible(saver.hwnd)) return;
   // The window's own device context (CS_OWNDC) stays valid while the window lives: no GetDC a frame.
   if (!saver.window_dc) saver.window_dc = GetDC(saver.hwnd);
-  Blit(saver.window_dc, d.left, d.top, d.right - d.left, d.bottom - d.top);
+  for (int i = 0; i < n; ++i)
+    Blit(saver.window_dc, changed[i].left, changed[i].top, changed[i].right - changed[i].left,
+         changed[i].bottom - changed[i].top);
   // GDI may keep the copy in its batch: it must have read the DIB section before the drawing
   // changes it again (a clear would otherwise show as a hole in the old tree).
   GdiFlush();
@@ -65,6 +103,7 @@ void Paint(HWND hwnd) {
     Blit(dc, 0, 0, saver.display.right - saver.display.left, saver.display.bottom - saver.display.top);
     ExcludeClipRect(dc, saver.display.left, saver.display.top, saver.display.right, saver.display.bottom);
     saver.surface.TakeDirty();  // all of it is on the screen now
+    for (auto& other : saver.others) other->TakeDirty();
   }
   FillRect(dc, &ps.rcPaint, saver.form_brush);
   RestoreDC(dc, saved);
@@ -98,6 +137,21 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_SYSKEYDOWN:
       Run(saver.handlers.key_down);
       return 0;
+    case WM_DISPLAYCHANGE:
+      SetTimer(hwnd, kDesktopSettleTimer, 100, nullptr);
+      return 0;
+    case WM_TIMER:
+      if (wparam == kDesktopSettleTimer) {
+        KillTimer(hwnd, kDesktopSettleTimer);
+        known_monitors = Monitors();
+        Run(saver.handlers.desktop_changed);
+        return 0;
+      }
+      if (wparam == kDesktopWatchTimer) {
+        if (!SameMonitors(Monitors(), known_monitors)) SetTimer(hwnd, kDesktopSettleTimer, 100, nullptr);
+        return 0;
+      }
+      return DefWindowProcW(hwnd, message, wparam, lparam);
     case WM_ERASEBKGND:
       return 1;  // the paint covers everything
     case WM_PAINT:
@@ -137,6 +191,8 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
                                instance, nullptr);
   if (saver.hwnd) winplat::ProgramWindowOpened();
   winplat::SetFramePresenter(&PresentDirty);
+  known_monitors = Monitors();
+  if (saver.hwnd) SetTimer(saver.hwnd, kDesktopWatchTimer, 1000, nullptr);
 }
 
 void SaverWindowMove(int left, int top) {
@@ -178,12 +234,45 @@ void SaverDisplayPlace(int left, int top, int width, int height) {
     if (!saver.dib) return;
     saver.memory_dc = CreateCompatibleDC(nullptr);
     saver.previous_bitmap = SelectObject(saver.memory_dc, saver.dib);
-    saver.surface.Attach(static_cast<std::uint32_t*>(bits), width, height, width);
-    saver.surface.SetBackColour(saver.look.display_back);
-    saver.surface.SetForeColour(GetSysColor(COLOR_WINDOWTEXT));
-    saver.surface.Clear();
+    saver.bits = static_cast<std::uint32_t*>(bits);
+  }
+  SaverDisplayAreas({});
+}
+
+void SaverDisplayAreas(const std::vector<Rect>& areas) {
+  if (!saver.bits) return;
+  const int width = saver.display.right - saver.display.left, height = saver.display.bottom - saver.display.top;
+  std::vector<RECT> kept;
+  for (const Rect& a : areas) {
+    const RECT r{std::max(a.left, 0), std::max(a.top, 0), std::min(a.right, width), std::min(a.bottom, height)};
+    if (r.right > r.left && r.bottom > r.top) kept.push_back(r);
+  }
+  if (kept.empty()) kept.push_back({0, 0, width, height});
+  // A fresh start: the whole buffer in the back colour, shown again at the next paint.
+  GdiFlush();
+  saver.surface.Attach(saver.bits, width, height, width);
+  saver.surface.SetBackColour(saver.look.display_back);
+  saver.surface.Clear();
+  auto attach = [&](RasterSurface& s, const RECT& r) {
+    s.Attach(saver.bits + static_cast<std::size_t>(r.top) * width + r.left, r.right - r.left, r.bottom - r.top, width);
+    s.SetBackColour(saver.look.display_back);
+    s.SetForeColour(GetSysColor(COLOR_WINDOWTEXT));
+  };
+  saver.areas = kept;
+  attach(saver.surface, kept.front());
+  saver.others.clear();
+  for (std::size_t i = 1; i < kept.size(); ++i) {
+    saver.others.push_back(std::make_unique<RasterSurface>());
+    attach(*saver.others.back(), kept[i]);
   }
   if (saver.hwnd) InvalidateRect(saver.hwnd, nullptr, FALSE);
+}
+
+int SaverDisplayAreaCount() { return static_cast<int>(saver.areas.size()); }
+
+DrawingSurface& SaverDisplayArea(int index) {
+  if (index <= 0 || static_cast<std::size_t>(index) > saver.others.size()) return saver.surface;
+  return *saver.others[index - 1];
 }
 
 void SaverWindowSetNormalState() {

@@ -1,9 +1,11 @@
 // Operating-system services on Win32, through the very functions start-up and the saver name.
 #include <windows.h>
 
+#include "platform/profile.h"
 #include "platform/system.h"
 
 #include "runtime/command_line.h"
+#include "backends/windows/dialog_win32.h"
 #include "backends/windows/backend.h"
 #include "backends/windows/text.h"
 #include "backends/windows/win32_words.h"
@@ -12,6 +14,20 @@ namespace plat {
 
 bool FindWindowByTitle(const std::string& title) {
   return FindWindowW(nullptr, winplat::Utf8ToWide(title).c_str()) != nullptr;
+}
+
+void BringWindowToFront(const std::string& title) {
+  HWND w = FindWindowW(nullptr, winplat::Utf8ToWide(title).c_str());
+  if (!w) return;
+  // The window's own message or file chooser, when one is open over it, is what the user needs.
+  HWND popup = GetLastActivePopup(w);
+  if (!popup || !IsWindowVisible(popup)) popup = w;
+  SetForegroundWindow(popup);
+  BringWindowToTop(popup);
+}
+
+WindowHandle ForegroundWindow() {
+  return static_cast<WindowHandle>(reinterpret_cast<INT_PTR>(GetForegroundWindow()));
 }
 
 bool ClaimInstanceGuard() {
@@ -87,6 +103,10 @@ std::string ProgramFolder() {
   return ProgramFolderOf(winplat::WideToUtf8(path));
 }
 
+// Both live beside the program, as they always have on Windows.
+std::string SettingsFolder() { return ProgramFolder(); }
+std::string DefaultMusicFolder() { return ProgramFolder(); }
+
 float ClockSeconds() {
   // The drawing reads the clock twice a branch. GetLocalTime asks the system for the time and the
   // time zone (under Wine a call into its Unix side, several times the cost of a branch), so it is
@@ -109,6 +129,31 @@ float ClockSeconds() {
 int ScreenWidthPixels() { return GetSystemMetrics(SM_CXSCREEN); }
 int ScreenHeightPixels() { return GetSystemMetrics(SM_CYSCREEN); }
 
+std::vector<Rect> Monitors() {
+  std::vector<Rect> out;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+        auto& list = *reinterpret_cast<std::vector<Rect>*>(data);
+        const Rect r{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
+        if (info.dwFlags & MONITORINFOF_PRIMARY)
+          list.insert(list.begin(), r);
+        else
+          list.push_back(r);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&out));
+  if (out.empty()) {
+    // The virtual screen, the rectangle that holds every monitor, stands for them.
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    out.push_back({left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+  }
+  return out;
+}
+
 namespace {
 float TwipsPerPixel(int index) {
   HDC screen = GetDC(nullptr);
@@ -122,6 +167,8 @@ float TwipsPerPixelX() { return TwipsPerPixel(LOGPIXELSX); }
 float TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
 
 void EndProcess() {
+  // A window of another process that the settings dialog disabled must not stay so.
+  winplat::dialog::ReleaseOwner();
   // With a media stop still waiting inside a sound driver, the drivers' own clean-up at
   // ExitProcess could wait on it as well: end without running it.
   if (winplat::MediaStopLeftBehind()) TerminateProcess(GetCurrentProcess(), 0);

@@ -14,7 +14,8 @@ xvfb_start() {
   : >"$number"
   Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$size" "$@" 3>"$number" 2>"$dir/xvfb.log" &
   XVFB_PID=$!
-  for i in $(seq 1 100); do
+  # Usually well under a second; a loaded machine may take several.
+  for i in $(seq 1 400); do
     [ -s "$number" ] && break
     kill -0 "$XVFB_PID" 2>/dev/null || { echo "Xvfb did not start: $(cat "$dir/xvfb.log")" >&2; return 1; }
     sleep 0.05
@@ -22,6 +23,71 @@ xvfb_start() {
   [ -s "$number" ] || { echo "Xvfb gave no display number" >&2; return 1; }
   export DISPLAY=":$(head -n1 "$number" | tr -d '[:space:]')"
 }
+
+# Starts a private Xorg with the dummy video driver and two monitors, the one X server here that
+# can place monitors side by side (Xvfb puts every head at 0,0): RandR outputs DUMMY0, the
+# primary, and DUMMY1. Exports DISPLAY; XVFB_PID is the server's pid. Returns 77 where Xorg or
+# its dummy driver is missing, 1 with the reason on stderr when the server or the layout fails.
+#   xorg_monitors_start DIR PRIMARY_MODE SECOND_MODE WHERE
+# WHERE places the second monitor against the primary: right-of, left-of, above or below. The
+# modes known are 800x600, 1024x768 and 1280x1024.
+xorg_monitors_start() {
+  local dir=$1 primary=$2 second=$3 where=$4
+  command -v Xorg >/dev/null && command -v xrandr >/dev/null || { echo "Xorg or xrandr is not installed" >&2; return 77; }
+  [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] || { echo "the Xorg dummy driver is not installed" >&2; return 77; }
+  local conf="$dir/xorg.conf" number="$dir/displayfd" i
+  mkdir -p "$dir/xorg.d"
+  # Virtual bounds the desktop the monitors may span: two of the largest mode in a row either
+  # way. The modelines are the standard VESA timings.
+  cat >"$conf" <<'CONF'
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "800x600" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
+  Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
+  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 2560 2048
+  EndSubSection
+EndSection
+CONF
+  : >"$number"
+  Xorg -displayfd 3 -noreset -nolisten tcp -config "$conf" -configdir "$dir/xorg.d" -logfile "$dir/xorg.log" \
+    3>"$number" >"$dir/xorg.out" 2>&1 &
+  XVFB_PID=$!
+  for i in $(seq 1 200); do
+    [ -s "$number" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || { echo "Xorg did not start: $(tail -n 20 "$dir/xorg.out")" >&2; return 1; }
+    sleep 0.05
+  done
+  [ -s "$number" ] || { echo "Xorg gave no display number" >&2; return 1; }
+  export DISPLAY=":$(head -n1 "$number" | tr -d '[:space:]')"
+  local mode
+  for mode in 800x600 1024x768 1280x1024; do xrandr --addmode DUMMY1 "$mode" 2>/dev/null || true; done
+  xrandr --output DUMMY0 --mode "$primary" --primary --pos 0x0 --output DUMMY1 --mode "$second" "--$where" DUMMY0 ||
+    { echo "xrandr could not set up the monitors" >&2; return 1; }
+  [ "$(monitor_count)" = 2 ] || { echo "not two monitors: $(xrandr --listmonitors)" >&2; return 1; }
+}
+
+# The monitors as "WIDTHxHEIGHT+X+Y", the primary first, one a line.
+monitors() {
+  xrandr --listmonitors | awk 'NR > 1 { split($3, g, /[\/x+]/); line = g[1] "x" g[3] "+" g[5] "+" g[6];
+    if ($2 ~ /\*/) first = line; else rest = rest line "\n" } END { printf "%s\n%s", first, rest }' | sed '/^$/d'
+}
+monitor_count() { xrandr --listmonitors | awk 'NR == 1 { print $2 }'; }
 
 # True when DISPLAY names an X server that answers.
 display_answers() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }

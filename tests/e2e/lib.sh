@@ -54,6 +54,21 @@ start_xvfb() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
+# Starts a private Xorg with two monitors (xorg_monitors_start in scripts/lib/display.sh) and
+# exports DISPLAY like start_xvfb; skips the test where Xorg's dummy driver is missing.
+#   start_xorg_monitors PRIMARY_MODE SECOND_MODE WHERE
+start_xorg_monitors() {
+  local rc=0
+  XVFB_PID=""
+  xorg_monitors_start "$E2E_TMP" "$@" || rc=$?
+  [ -n "$XVFB_PID" ] && track_pid "$XVFB_PID"
+  [ "$rc" = 77 ] && exit 77
+  [ "$rc" = 0 ] || fail "no X server with two monitors"
+  export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/run"
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+
 # Sets EXIT_STATUS to the exit status of a child that has ended (call after wait_pid_end). Call
 # it directly, never inside $(...): a subshell cannot wait for its parent's children.
 exit_status() {

@@ -54,9 +54,9 @@ void MoveForm(int left_twips, int top_twips) {
   fake::Log("MoveForm " + fake::I(left_twips) + "," + fake::I(top_twips));
 }
 
-void ShowFormModal() {
+void ShowFormModal(WindowHandle owner) {
   D().shown = true;
-  fake::Log("ShowFormModal");
+  fake::Log("ShowFormModal " + fake::I(static_cast<long>(owner)));
   if (D().on_modal) {
     auto user = D().on_modal;
     user();
@@ -116,12 +116,11 @@ bool GetWindowRect(WindowHandle window, Rect& rect) {
   return true;
 }
 
-void DrawAnimatedRects(WindowHandle window, int animation, const Rect& from, const Rect& to) {
+void AnimateCaption(WindowHandle window, const Rect& from, const Rect& to) {
   auto r = [](const Rect& x) {
     return fake::I(x.left) + "," + fake::I(x.top) + "," + fake::I(x.right) + "," + fake::I(x.bottom);
   };
-  fake::Log("DrawAnimatedRects " + fake::I(static_cast<long>(window)) + " " + fake::I(animation) + " " + r(from) +
-            " -> " + r(to));
+  fake::Log("AnimateCaption " + fake::I(static_cast<long>(window)) + " " + r(from) + " -> " + r(to));
 }
 
 std::optional<std::string> ChooseMusicFile(const std::string& folder, const FileFilter& filter,
@@ -132,15 +131,13 @@ std::optional<std::string> ChooseMusicFile(const std::string& folder, const File
   return D().choose_file();
 }
 
-void ShellOpen(WindowHandle owner, const std::string& operation, const std::string& file,
-                  const std::string& parameters, const std::string& folder, int show) {
-  fake::Log("ShellOpen " + fake::I(static_cast<long>(owner)) + " " + operation + " " + file + " [" + parameters +
-            "] [" + folder + "] " + fake::I(show));
+void OpenAddress(WindowHandle owner, const std::string& address) {
+  fake::Log("OpenAddress " + fake::I(static_cast<long>(owner)) + " " + address);
 }
 
-void ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
+void ShowErrorMessage(WindowHandle owner, const std::string& text, const std::string& caption) {
   D().messages.push_back(text);
-  fake::Log("ShowMessageBox " + fake::I(static_cast<long>(owner)) + " " + caption + " " + fake::I(flags) + " " + text);
+  fake::Log("ShowErrorMessage " + fake::I(static_cast<long>(owner)) + " " + caption + " " + text);
 }
 
 void SkinPaint(ControlId id, const FacePaint& paint) {

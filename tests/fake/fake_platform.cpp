@@ -42,23 +42,30 @@ std::string F(float v) {
 }
 }  // namespace
 
-void RecordingSurface::Clear() {
-  if (S().log_drawing) Log("clear");
+void RecordingSurface::Log(const std::string& entry) const {
+  if (!S().log_drawing) return;
+  S().log.push_back(area_ == 0 ? entry : "area" + std::to_string(area_) + " " + entry);
 }
+void RecordingSurface::Clear() { Log("clear"); }
 void RecordingSurface::SetPenWidth(std::int16_t width) {
   if (S().log_drawing) Log("pen " + std::to_string(width));
 }
 void RecordingSurface::DrawLine(float x1, float y1, float x2, float y2, plat::Colour colour) {
   ++S().lines;
-  if (S().log_drawing)
-    Log("line " + F(x1) + "," + F(y1) + " " + F(x2) + "," + F(y2) + " #" + std::to_string(colour));
+  if (S().log_drawing) Log("line " + F(x1) + "," + F(y1) + " " + F(x2) + "," + F(y2) + " #" + std::to_string(colour));
 }
 void RecordingSurface::DrawLineFore(float x1, float y1, float x2, float y2) {
   ++S().lines;
   if (S().log_drawing) Log("line " + F(x1) + "," + F(y1) + " " + F(x2) + "," + F(y2) + " fore");
 }
-float RecordingSurface::Width() const { return static_cast<float>(S().saver_width); }
-float RecordingSurface::Height() const { return static_cast<float>(S().saver_height); }
+float RecordingSurface::Width() const {
+  const auto& a = S().areas;
+  return static_cast<float>(static_cast<std::size_t>(area_) < a.size() ? a[area_].right - a[area_].left : S().saver_width);
+}
+float RecordingSurface::Height() const {
+  const auto& a = S().areas;
+  return static_cast<float>(static_cast<std::size_t>(area_) < a.size() ? a[area_].bottom - a[area_].top : S().saver_height);
+}
 
 }  // namespace fake
 
@@ -74,6 +81,13 @@ bool ClaimInstanceGuard() {
 bool FindWindowByTitle(const std::string& title) {
   S().log.push_back("FindWindow " + title);
   return S().window_titles.count(title) != 0;
+}
+
+void BringWindowToFront(const std::string& title) { S().log.push_back("BringWindowToFront " + title); }
+
+WindowHandle ForegroundWindow() {
+  S().log.push_back("ForegroundWindow");
+  return S().foreground;
 }
 
 std::int32_t ShowCursor(bool show) {
@@ -103,9 +117,11 @@ void ChangeSaverPassword(WindowHandle owner) { S().log.push_back("ChangeSaverPas
 
 std::string CommandLine() { return S().command_line; }
 std::string ProgramFolder() { return S().program_folder; }
+std::string DefaultMusicFolder() { return S().music_folder.empty() ? S().program_folder : S().music_folder; }
 float ClockSeconds() { return S().clock(); }
 int ScreenWidthPixels() { return S().screen_width; }
 int ScreenHeightPixels() { return S().screen_height; }
+std::vector<Rect> Monitors() { return S().monitors; }
 float TwipsPerPixelX() { return S().twips_per_pixel; }
 float TwipsPerPixelY() { return S().twips_per_pixel; }
 
@@ -149,8 +165,9 @@ void SetTimerEnabled(TimerId timer, bool enabled) {
 
 bool TimerEnabled(TimerId timer) { return S().timers.at(timer).enabled; }
 
-void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers) {
+void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) {
   S().saver_window_loaded = true;
+  S().saver_handlers = std::move(handlers);
   S().log.push_back("LoadSaverWindow " + look.caption + " back " + std::to_string(look.display_back));
 }
 void SaverWindowMove(int left, int top) {
@@ -166,6 +183,22 @@ int SaverWindowInnerHeight() { return S().saver_height; }
 void SaverDisplayPlace(int left, int top, int width, int height) {
   S().log.push_back("SaverDisplayPlace " + std::to_string(left) + "," + std::to_string(top) + " " +
                     std::to_string(width) + "x" + std::to_string(height));
+  S().areas.clear();
+}
+void SaverDisplayAreas(const std::vector<Rect>& areas) {
+  std::string entry = "SaverDisplayAreas";
+  for (const Rect& a : areas)
+    entry += " " + std::to_string(a.right - a.left) + "x" + std::to_string(a.bottom - a.top) + "+" +
+             std::to_string(a.left) + "+" + std::to_string(a.top);
+  S().log.push_back(entry);
+  S().areas = areas;
+  while (S().area_surfaces.size() < areas.size())
+    S().area_surfaces.push_back(std::make_unique<fake::RecordingSurface>(static_cast<int>(S().area_surfaces.size())));
+}
+int SaverDisplayAreaCount() { return S().areas.empty() ? 1 : static_cast<int>(S().areas.size()); }
+DrawingSurface& SaverDisplayArea(int index) {
+  if (index == 0) return S().surface;
+  return *S().area_surfaces.at(index);
 }
 void SaverWindowSetNormalState() { S().log.push_back("SaverWindowSetNormalState"); }
 void SaverWindowShow() { S().log.push_back("SaverWindowShow"); }

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/saver_window.h"
 #include "platform/surface.h"
 #include "platform/system.h"
 
@@ -23,20 +25,28 @@ struct Timer {
   std::function<void()> on_tick;
 };
 
+// The saver's display, or one monitor's area of it (area 0 is the primary's). An area other than
+// the primary's logs its calls with "areaN " in front; its coordinates are the area's own.
 class RecordingSurface final : public plat::DrawingSurface {
  public:
+  explicit RecordingSurface(int area = 0) : area_(area) {}
   void Clear() override;
   void SetPenWidth(std::int16_t width) override;
   void DrawLine(float x1, float y1, float x2, float y2, plat::Colour colour) override;
   void DrawLineFore(float x1, float y1, float x2, float y2) override;
   float Width() const override;
   float Height() const override;
+
+ private:
+  void Log(const std::string& entry) const;
+  int area_;
 };
 
 struct State {
   std::vector<std::string> log;
   bool log_drawing = true;   // lines, pens, clears and yields
   std::set<std::string> window_titles;  // what the window search finds
+  plat::WindowHandle foreground = 0;     // what ForegroundWindow answers
   // The instance guard: held by another process or not, and the calls made before each claim
   // (the log's length then), kept apart from the log so that it shows the Part's calls alone.
   bool guard_held_elsewhere = false;
@@ -46,6 +56,9 @@ struct State {
   std::deque<bool> password_results;      // CheckSaverPassword replies; true when empty
   std::string command_line;
   std::string program_folder = "C:\\Brisalo";
+  // Where the settings file and the chooser's first folder are; the program folder when empty.
+  std::string settings_folder;
+  std::string music_folder;
   std::function<float()> clock = [] { return 100.0f; };
   int screen_width = 1024, screen_height = 768;
   float twips_per_pixel = 15;
@@ -62,6 +75,10 @@ struct State {
   bool saver_window_loaded = false;
   int saver_width = 0, saver_height = 0;
   RecordingSurface surface;
+  std::vector<plat::Rect> monitors;  // what Monitors() lists
+  std::vector<plat::Rect> areas;     // set by SaverDisplayAreas
+  std::vector<std::unique_ptr<RecordingSurface>> area_surfaces;
+  plat::SaverWindowHandlers saver_handlers;
 };
 
 State& S();

@@ -67,5 +67,8 @@ std::optional<std::string> StorablePath(const std::string& path) {
 }
 
 char PathSeparator() { return fake::Profile().separator; }
+std::string SettingsFolder() {
+  return fake::S().settings_folder.empty() ? fake::S().program_folder : fake::S().settings_folder;
+}
 
 }  // namespace plat

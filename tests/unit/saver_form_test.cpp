@@ -1,6 +1,7 @@
 // The saver form: its start sequence, timers, input handlers and the exit sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "music/players.h"
@@ -20,8 +21,9 @@ constexpr bool k9x = true;
 std::unique_ptr<brisalo::Program> g_program;
 
 // A fresh program as start-up leaves it for the saver, before the form loads.
-brisalo::Program& Fresh(const std::string& args, bool legacy = kNt) {
+brisalo::Program& Fresh(const std::string& args, bool legacy = kNt, std::vector<plat::Rect> monitors = {}) {
   fake::Reset();
+  S().monitors = std::move(monitors);
   S().command_line = args;
   S().legacy_password_services = legacy;
   g_program = std::make_unique<brisalo::Program>();
@@ -31,8 +33,8 @@ brisalo::Program& Fresh(const std::string& args, bool legacy = kNt) {
   return *g_program;
 }
 
-brisalo::SaverForm& Start(const std::string& args, bool legacy = kNt) {
-  return brisalo::LoadSaverForm(Fresh(args, legacy));
+brisalo::SaverForm& Start(const std::string& args, bool legacy = kNt, std::vector<plat::Rect> monitors = {}) {
+  return brisalo::LoadSaverForm(Fresh(args, legacy, std::move(monitors)));
 }
 
 std::vector<std::string> After(const std::string& entry) {
@@ -48,6 +50,7 @@ TEST(SaverForm, LoadSizesShowsAndSetsTimers) {
                                       "SaverWindowMove 0,0",
                                       "SaverWindowResize 1024x768",
                                       "SaverDisplayPlace 0,0 1024x768",
+                                      "SaverDisplayAreas 1024x768+0+0",
                                       "SaverWindowSetNormalState",
                                       "SaverWindowShow",
                                       "SaverWindowMakeTopmost",
@@ -215,6 +218,151 @@ TEST(SaverForm, FirstTickDisablesItselfAndDraws) {
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after[0], "clear");
   EXPECT_EQ(fake::Calls("line ").front(), "line 512,768 512,668 fore");
+}
+
+// Two monitors, the primary (1024 x 768) on the right of a larger one (1280 x 1024).
+const std::vector<plat::Rect> kPrimaryRight = {{1280, 0, 2304, 768}, {0, 0, 1280, 1024}};
+
+// Runs the drawing from the first Timer3 tick until the given number of the primary's yields.
+void DrawUntilYield(brisalo::SaverForm& form, long yields) {
+  S().on_yield = [yields] {
+    if (S().yields >= yields) throw fake::ProcessEnded{};
+  };
+  EXPECT_THROW(fake::Tick(form.Timer3), fake::ProcessEnded);
+  S().on_yield = nullptr;
+}
+
+TEST(SaverForm, WindowCoversEveryMonitorAndEachGrowsItsOwnTree) {
+  auto& form = Start("/s", kNt, kPrimaryRight);
+  EXPECT_EQ(fake::Calls("SaverWindowMove"), std::vector<std::string>{"SaverWindowMove 0,0"});
+  EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 2304x1024"});
+  EXPECT_EQ(fake::Calls("SaverDisplayPlace"), std::vector<std::string>{"SaverDisplayPlace 0,0 2304x1024"});
+  EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 1024x768+1280+0 1280x1024+0+0"});
+  ASSERT_EQ(form.OtherMonitorCount(), 1);
+  // Nothing is drawn before the first Timer3 tick, on any monitor.
+  EXPECT_TRUE(fake::Calls("area1 ").empty());
+  EXPECT_TRUE(fake::Calls("line ").empty());
+
+  // 1.5 s of drawing on the monotonic clock, each branch taking a microsecond.
+  S().steady_ns = 1'000'000'000;
+  S().steady_step = 1'000;
+  const std::int64_t start = S().steady_ns;
+  S().on_yield = [start] {
+    if (S().steady_ns >= start + 1'500'000'000) throw fake::ProcessEnded{};
+  };
+  EXPECT_THROW(fake::Tick(form.Timer3), fake::ProcessEnded);
+  S().on_yield = nullptr;
+  const double elapsed = (S().steady_ns - start) / 1e9;
+
+  // Each trunk at the bottom centre of its own monitor (in the monitor's own coordinates).
+  EXPECT_EQ(fake::Calls("line ").front(), "line 512,768 512,668 fore");
+  const auto other = fake::Calls("area1 ");
+  ASSERT_GE(other.size(), 3u);
+  EXPECT_EQ(other[0], "area1 clear");
+  EXPECT_EQ(other[2], "area1 line 640,1024 640,924 fore");
+  // The same pace: each monitor is as far through its own tree as its size says (a tree of N
+  // branches takes N / 20,000 s, 3 to 30 s), give or take a frame.
+  const brisalo::TreeGrower& grower = form.OtherMonitor(0);
+  const double other_share = static_cast<double>(grower.YieldsInTree()) / grower.TreeBranches();
+  const double primary_share = static_cast<double>(form.Pace().Drawn()) / form.Pace().Branches();
+  const double other_due = elapsed * 1e9 / brisalo::TreeDurationNs(grower.TreeBranches());
+  const double primary_due = elapsed * 1e9 / brisalo::TreeDurationNs(form.Pace().Branches());
+  EXPECT_NEAR(other_share, other_due, 0.02);
+  EXPECT_NEAR(primary_share, primary_due, 0.02);
+  EXPECT_GT(other_share, 0.05);
+  // Its own tree: its own random source, so its branches are not the primary's.
+  const auto primary_lines = fake::Calls("line ");
+  std::vector<std::string> other_lines;
+  for (const auto& e : fake::Calls("area1 line ")) other_lines.push_back(e.substr(6));
+  ASSERT_GE(primary_lines.size(), 10u);
+  ASSERT_GE(other_lines.size(), 10u);
+  EXPECT_NE(std::vector<std::string>(primary_lines.begin() + 1, primary_lines.begin() + 10),
+            std::vector<std::string>(other_lines.begin() + 1, other_lines.begin() + 10));
+}
+
+TEST(SaverForm, OtherMonitorsShareTheColourScheme) {
+  auto& form = Start("/s", kNt, kPrimaryRight);
+  for (double scheme : {1.0, 4.0, 6.0}) {
+    SCOPED_TRACE(scheme);
+    form.trees.ColourScheme = scheme;  // as a Timer4 tick leaves it
+    S().log.clear();
+    // A step that draws ends with a branch of depth 1; one that only closes a fan draws nothing.
+    for (int i = 0; i < 50 && fake::Calls("area1 line ").empty(); ++i) {
+      S().steady_ns += 20'000'000;  // a little later: more branches are due
+      form.YieldToEvents();
+    }
+    const auto lines = fake::Calls("area1 line ");
+    ASSERT_FALSE(lines.empty());
+    const std::int16_t depth = form.OtherMonitor(0).TreeDepth();
+    plat::Colour want = 0;
+    ASSERT_TRUE(brisalo::BranchColour(scheme, 1, depth, &want));
+    EXPECT_NE(lines.back().find("#" + std::to_string(want)), std::string::npos) << lines.back();
+  }
+}
+
+TEST(SaverForm, MonitorsLeftOfTheOriginAndOneMonitorAsToday) {
+  Start("/s", kNt, {{0, 0, 1024, 768}, {-1280, -256, 0, 768}});
+  EXPECT_EQ(fake::Calls("SaverWindowMove"), std::vector<std::string>{"SaverWindowMove -1280,-256"});
+  EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 1024x768+1280+256 1280x1024+0+0"});
+  auto& one = Start("/s", kNt, {{0, 0, 1024, 768}});
+  EXPECT_EQ(one.OtherMonitorCount(), 0);
+  EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 1024x768"});
+}
+
+TEST(SaverForm, MusicStartsOnceWhateverTheMonitors) {
+  for (const auto& monitors : {std::vector<plat::Rect>{{0, 0, 1024, 768}}, kPrimaryRight}) {
+    brisalo::Program& program = Fresh("/s", kNt, monitors);
+    program.settings.BgmMode = 2;
+    program.settings.BgmFile = "C:\\a.mp3";
+    auto& form = brisalo::LoadSaverForm(program);
+    EXPECT_EQ(fake::Calls("mci open").size(), 1u);
+    DrawUntilYield(form, 20);
+    fake::Tick(form.Timer1);
+    EXPECT_EQ(fake::Calls("mci open").size(), 1u);
+  }
+}
+
+TEST(SaverForm, DesktopChangeFollowedAndEveryMonitorStartsANewTree) {
+  auto& form = Start("/s", kNt, kPrimaryRight);
+  S().log_drawing = false;
+  DrawUntilYield(form, 30);
+  // While the primary draws, the second monitor goes and the primary's resolution changes.
+  S().monitors = {{0, 0, 800, 600}};
+  S().log_drawing = true;
+  S().log.clear();
+  long changed_at = -1;
+  S().on_yield = [&changed_at] {
+    if (changed_at < 0) {
+      changed_at = S().yields;
+      S().saver_handlers.desktop_changed();  // inside a yield, as the event arrives
+    } else if (S().yields >= changed_at + 30) {
+      throw fake::ProcessEnded{};
+    }
+  };
+  EXPECT_THROW(form.Drawer().DrawTrees(), fake::ProcessEnded);
+  S().on_yield = nullptr;
+  EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 800x600"});
+  EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 800x600+0+0"});
+  EXPECT_EQ(form.OtherMonitorCount(), 0);
+  // No line of the old tree after the change; the new tree's trunk at the new bottom centre.
+  const auto& log = S().log;
+  const auto change = std::find(log.begin(), log.end(), "SaverDisplayAreas 800x600+0+0");
+  ASSERT_NE(change, log.end());
+  const auto next_line = std::find_if(change, log.end(), [](const std::string& e) { return e.rfind("line ", 0) == 0; });
+  ASSERT_NE(next_line, log.end());
+  EXPECT_EQ(*next_line, "line 400,600 400,500 fore");
+  EXPECT_NE(std::find(change, next_line, "clear"), next_line);
+
+  // A monitor added: it gets a drawer of its own, starting with a tree of its own.
+  S().monitors = kPrimaryRight;
+  S().log.clear();
+  S().saver_handlers.desktop_changed();
+  ASSERT_EQ(form.OtherMonitorCount(), 1);
+  form.YieldToEvents();
+  const auto other = fake::Calls("area1 ");
+  ASSERT_GE(other.size(), 3u);
+  EXPECT_EQ(other[0], "area1 clear");
+  EXPECT_EQ(other[2], "area1 line 640,1024 640,924 fore");
 }
 
 }  // namespace

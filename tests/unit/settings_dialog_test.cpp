@@ -150,12 +150,29 @@ TEST_F(Dialog, LoadPlacesTheDialogAndZoomsOpenFromTheCursorLast) {
   EXPECT_NEAR(D().top / 15.0, 180.0 + 1.0 / 3, 1e-9);
   EXPECT_EQ(dialog->CursorX, 300);
   EXPECT_EQ(dialog->CursorY, 400);
-  EXPECT_EQ(S().log.back(), "DrawAnimatedRects 500 3 300,400,300,400 -> 267,180,757,407");
+  EXPECT_EQ(S().log.back(), "AnimateCaption 500 300,400,300,400 -> 267,180,757,407");
   EXPECT_FALSE(D().shown);  // not visible before the load sequence ends
   // Every skin button is initialised: mode 1 and its poll running.
   for (plat::ControlId id : {kCmdBgm, kCmdSet, kCmdCan}) {
     EXPECT_EQ(dialog->Button(id).ButtonMode(), 1) << id;
     EXPECT_TRUE(dialog->Button(id).TimerRunning()) << id;
+  }
+}
+
+TEST_F(Dialog, OpensOnThePrimaryMonitorWhereverItLies) {
+  const struct {
+    std::vector<plat::Rect> monitors;
+    int left, top;
+  } cases[] = {
+      {{{0, 0, 1024, 768}, {1024, 0, 2304, 1024}}, 4005, 2705},
+      {{{1280, 0, 2304, 768}, {0, 0, 1280, 1024}}, 1280 * 15 + 4005, 2705},
+      {{{0, 1024, 1024, 1792}, {0, 0, 1280, 1024}}, 4005, 1024 * 15 + 2705},
+  };
+  for (const auto& c : cases) {
+    S().monitors = c.monitors;
+    dialog->Load();
+    EXPECT_EQ(D().left, c.left);
+    EXPECT_EQ(D().top, c.top);
   }
 }
 
@@ -165,7 +182,7 @@ TEST_F(Dialog, CursorPositionThatCannotBeReadOrDoesNotFitSixteenBits) {
   dialog->Load();
   EXPECT_EQ(dialog->CursorX, 0);
   EXPECT_EQ(dialog->CursorY, 0);
-  EXPECT_EQ(S().log.back(), "DrawAnimatedRects 500 3 0,0,0,0 -> 267,180,757,407");
+  EXPECT_EQ(S().log.back(), "AnimateCaption 500 0,0,0,0 -> 267,180,757,407");
 
   Fresh(0, 0, "");
   dialog->CursorX = dialog->CursorY = 9;
@@ -278,7 +295,7 @@ TEST_F(Dialog, SavingWritesTheThreeKeysInOrderThenUnloadsWithTheAnimationAndEnds
         << r.repeat_text;
     const auto& log = S().log;
     const auto tail = std::vector<std::string>(log.end() - 4, log.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"GetWindowRect 500", "DrawAnimatedRects 500 3 267,180,757,407 -> 300,400,300,400",
+    EXPECT_EQ(tail, (std::vector<std::string>{"GetWindowRect 500", "AnimateCaption 500 267,180,757,407 -> 300,400,300,400",
                                               "UnloadForm", "EndProcess"}));
   }
 }
@@ -292,6 +309,8 @@ TEST_F(Dialog, AFailedWriteTellsTheUserAndKeepsTheDialogOpen) {
   ASSERT_EQ(D().messages.size(), 1u);
   EXPECT_NE(D().messages[0].find("設定を保存できませんでした"), std::string::npos);
   EXPECT_NE(D().messages[0].find("C:\\Prog\\Brisalo.ini"), std::string::npos);
+  ASSERT_EQ(fake::Calls("ShowErrorMessage").size(), 1u);
+  EXPECT_EQ(fake::Calls("ShowErrorMessage")[0].rfind("ShowErrorMessage 500 Brisalo ", 0), 0u);  // owned by the dialog
   EXPECT_TRUE(D().loaded);
   EXPECT_TRUE(fake::Calls("UnloadForm").empty());
   // Nothing chosen is lost: a second try that lands ends as usual.
@@ -306,7 +325,7 @@ TEST_F(Dialog, CancelAndTheCloseBoxWriteNothing) {
   EXPECT_TRUE(Ends([&] { D().handlers.button_up(kCmdCan, plat::kLeftButton, 0); }));
   EXPECT_TRUE(fake::Profile().writes.empty());
   EXPECT_EQ(fake::Calls("UnloadForm").size(), 1u);
-  EXPECT_EQ(fake::Calls("DrawAnimatedRects").size(), 2u);
+  EXPECT_EQ(fake::Calls("AnimateCaption").size(), 2u);
 
   Fresh(0, 0, "");
   D().on_modal = [] { D().handlers.close_box(); };
@@ -314,12 +333,12 @@ TEST_F(Dialog, CancelAndTheCloseBoxWriteNothing) {
   program.settings = settings;
   EXPECT_FALSE(Ends([&] {
     // The dialog that start-up shows.
-    ShowSettingsDialogModal(program);
+    ShowSettingsDialogModal(program, 0);
   }));
   EXPECT_TRUE(fake::Profile().writes.empty());
-  const auto zooms = fake::Calls("DrawAnimatedRects");
+  const auto zooms = fake::Calls("AnimateCaption");
   ASSERT_EQ(zooms.size(), 2u);
-  EXPECT_EQ(zooms[1], "DrawAnimatedRects 500 3 267,180,757,407 -> 300,400,300,400");
+  EXPECT_EQ(zooms[1], "AnimateCaption 500 267,180,757,407 -> 300,400,300,400");
   EXPECT_EQ(S().log.back(), "ShowFormModal returns");
   EXPECT_FALSE(D().loaded);
 }
@@ -329,7 +348,7 @@ TEST_F(Dialog, TheLinkOpensTheAddressUnderTheHourglass) {
   S().log.clear();
   D().handlers.click(kLblUrl);
   EXPECT_EQ(S().log, (std::vector<std::string>{"SetScreenPointer 11",
-                                               std::string("ShellOpen 500 open ") + kMakerAddress + " [] [] 1",
+                                               std::string("OpenAddress 500 ") + kMakerAddress,
                                                "SetScreenPointer 0"}));
   EXPECT_TRUE(D().loaded);
   EXPECT_EQ(std::string(kMakerAddress).find("https://www.example.com/"), 0u);

@@ -232,6 +232,33 @@ TEST_F(SettingsTest, SettingsPathBesideTheProgram) {
   }
 }
 
+// The settings file may live elsewhere than the program (a user's configuration folder on
+// Linux), and the chooser may start elsewhere than both (the music folder): each reading uses
+// its own place, and a chosen music file still decides the chooser's folder.
+TEST_F(SettingsTest, SettingsAndChooserFoldersComeFromThePlatform) {
+  Profile().separator = '/';
+  S().program_folder = "/usr/bin";
+  S().settings_folder = "/home/u/.config/brisalo";
+  S().music_folder = "/home/u/Music";
+  brisalo::LoadSettings(settings);
+  ASSERT_EQ(fake::Calls("ReadIniString").size(), 3u);
+  for (const std::string& read : fake::Calls("ReadIniString"))
+    EXPECT_NE(read.find("|/home/u/.config/brisalo/Brisalo.ini"), std::string::npos) << read;
+  EXPECT_EQ(brisalo::IniFileName(), "/home/u/.config/brisalo/Brisalo.ini");
+  EXPECT_EQ(settings.BgmDir, "/home/u/Music");
+
+  SetUp();
+  Profile().separator = '/';
+  S().settings_folder = "/home/u/.config/brisalo";
+  S().music_folder = "/home/u/Music";
+  Profile().files["/home/u/.config/brisalo/Brisalo.ini"]["Section"]["BGM区分"] = "2";
+  Profile().files["/home/u/.config/brisalo/Brisalo.ini"]["Section"]["BGMﾌｧｲﾙ"] = "/srv/tunes/a.mp3";
+  Profile().readable.insert("/srv/tunes/a.mp3");
+  brisalo::LoadSettings(settings);
+  EXPECT_EQ(settings.BgmMode, 2);
+  EXPECT_EQ(settings.BgmDir, "/srv/tunes");
+}
+
 TEST(DirectoryOf, Paths) {
   struct Row {
     char separator;

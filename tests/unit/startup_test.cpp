@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include <cmath>
 
@@ -89,16 +90,55 @@ TEST(Main, SessionKeepsTheHideCountAndTheSaverCommand) {
 }
 
 TEST(Main, RunningInstanceEndsEveryModeAtOnce) {
-  for (const char* title : {"Talvane_Main", "Brisalo"}) {
-    for (const char* args : {"/s", "", "/p 5", "/c", "/a 1"}) {
-      SCOPED_TRACE(std::string(title) + " " + args);
+  using Log = std::vector<std::string>;
+  const Log searches{"FindWindow Talvane_Main", "FindWindow Brisalo"};
+  struct Row {
+    std::set<std::string> open;
+    Log after_searches;
+  };
+  // An open dialog is brought to the front first; a running saver is left alone.
+  const Row rows[] = {
+      {{"Talvane_Main"}, {"EndProcess"}},
+      {{"Brisalo"}, {"BringWindowToFront Brisalo", "EndProcess"}},
+      {{"Talvane_Main", "Brisalo"}, {"BringWindowToFront Brisalo", "EndProcess"}},
+  };
+  for (const Row& r : rows) {
+    for (const char* args : {"/s", "", "/p 5", "/c", "/c:1234", "/a 1"}) {
+      SCOPED_TRACE(*r.open.begin() + " " + std::to_string(r.open.size()) + " " + args);
       fake::Reset();
-      S().window_titles = {title};
+      S().window_titles = r.open;
       S().command_line = args;
       brisalo::Program program;
       EXPECT_THROW(brisalo::Main(program), fake::ProcessEnded);
-      EXPECT_EQ(S().log, (std::vector<std::string>{"FindWindow Talvane_Main", "FindWindow Brisalo", "EndProcess"}));
+      Log want = searches;
+      want.insert(want.end(), r.after_searches.begin(), r.after_searches.end());
+      EXPECT_EQ(S().log, want);
     }
+  }
+}
+
+TEST(Main, TheSettingsDialogIsOwnedByTheGivenWindowElseTheForegroundOne) {
+  struct Row {
+    const char* args;
+    plat::WindowHandle foreground;
+    plat::WindowHandle owner;
+    bool asks_foreground;
+  };
+  const Row rows[] = {
+      {"/c:1234", 77, 1234, false}, {"/c 1234", 77, 1234, false}, {"/C:1234", 77, 1234, false},
+      {"/c", 77, 77, true},         {"/c", 0, 0, true},           {"/c:0", 77, 77, true},
+      {"/c:abc", 77, 77, true},     {"/c:99999999999", 77, 77, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.args);
+    fake::Reset();
+    S().command_line = r.args;
+    S().foreground = r.foreground;
+    brisalo::Program program;
+    EXPECT_THROW(brisalo::Main(program), fake::ProcessEnded);
+    EXPECT_EQ(fake::Calls("ShowFormModal"),
+              (std::vector<std::string>{"ShowFormModal " + std::to_string(r.owner), "ShowFormModal returns"}));
+    EXPECT_EQ(fake::Calls("ForegroundWindow").size(), r.asks_foreground ? 1u : 0u);
   }
 }
 

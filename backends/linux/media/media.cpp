@@ -30,7 +30,7 @@ std::atomic<bool> g_stop_left_behind{false};
 
 bool StopLeftBehind() { return g_stop_left_behind.load(); }
 
-bool RunStop(std::function<void()> job) {
+bool RunStop(std::function<void()> job, unsigned wait_ms) {
   struct Shared {
     std::mutex mutex;
     std::condition_variable finished_changed;
@@ -48,7 +48,7 @@ bool RunStop(std::function<void()> job) {
     return false;  // no thread to be had: the stop is not risked on this one
   }
   std::unique_lock<std::mutex> lock(shared->mutex);
-  if (shared->finished_changed.wait_for(lock, std::chrono::milliseconds(mediastop::kStopWaitMs),
+  if (shared->finished_changed.wait_for(lock, std::chrono::milliseconds(wait_ms),
                                         [&] { return shared->finished; }))
     return true;
   g_stop_left_behind = true;
@@ -83,7 +83,7 @@ std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_
   if (wants_reply) request->buffer.assign(reply, capacity);
   const bool finished = RunStop([request, command, wants_reply, capacity] {
     request->code = TheEngine().Send(command, wants_reply ? request->buffer.data() : nullptr, wants_reply ? capacity : 0);
-  });
+  }, mediastop::kStopWaitMs);
   if (!finished) {
     if (wants_reply) reply[0] = '\0';
     return mcieng::kDeviceNotReady;

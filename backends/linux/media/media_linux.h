@@ -13,11 +13,11 @@ namespace linuxmedia {
 // Initialises GStreamer once; false when it cannot be used.
 bool GstReady();
 
-// Runs a stop on a thread of its own and waits for it at most mediastop::kStopWaitMs; false
-// when it has not finished by then. It is then left running, and every later media request
+// Runs a stop on a thread of its own and waits for it at most wait_ms (see media_stops.h);
+// false when it has not finished by then. It is then left running, and every later media request
 // fails at once (StopLeftBehind), so none waits behind it or touches what it holds. The job
 // must keep what it writes alive itself.
-bool RunStop(std::function<void()> job);
+bool RunStop(std::function<void()> job, unsigned wait_ms);
 bool StopLeftBehind();
 
 // The CD device: the first drive libcdio reports, or the image set for a test.

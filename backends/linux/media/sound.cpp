@@ -4,6 +4,7 @@
 
 #include "backends/linux/media/gst_util.h"
 #include "backends/linux/media/media_linux.h"
+#include "backends/shared/media_stops.h"
 #include "platform/media.h"
 
 namespace linuxmedia {
@@ -54,7 +55,7 @@ namespace plat {
 bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) {
   using namespace linuxmedia;
   if (StopLeftBehind()) return false;
-  if (!name) return RunStop(StopCurrent);
+  if (!name) return RunStop(StopCurrent, mediastop::kStopWaitMs);
   StopCurrent();
   const bool async = (flags & kSndAsync) != 0, loop = (flags & kSndLoop) != 0;
   if (loop && !async) return false;

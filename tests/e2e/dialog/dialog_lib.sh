@@ -1,17 +1,29 @@
 # Helpers of the settings dialog's end-to-end tests (Linux and Wine).
 
 # The settings file as the dialog writes it into a new file: code page 932 keys, CR LF lines.
+# ini_bytes MODE REPEAT PATH (to standard output)
+ini_bytes() {
+  printf '[Section]\r\n'
+  printf 'BGM\x8b\xe6\x95\xaa=%s\r\n' "$1"
+  printf 'BGM\xd8\xcb\xdf\xb0\xc4=%s\r\n' "$2"
+  printf 'BGM\xcc\xa7\xb2\xd9=%s\r\n' "$3"
+}
+
 # expect_ini_bytes FILE MODE REPEAT PATH
 expect_ini_bytes() {
-  local file=$1 mode=$2 repeat=$3 path=$4
-  local want="$E2E_TMP/want.ini"
-  {
-    printf '[Section]\r\n'
-    printf 'BGM\x8b\xe6\x95\xaa=%s\r\n' "$mode"
-    printf 'BGM\xd8\xcb\xdf\xb0\xc4=%s\r\n' "$repeat"
-    printf 'BGM\xcc\xa7\xb2\xd9=%s\r\n' "$path"
-  } >"$want"
+  local file=$1 want="$E2E_TMP/want.ini"
+  ini_bytes "$2" "$3" "$4" >"$want"
   cmp -s "$file" "$want"
+}
+
+# A Wine test of the dialog (after wine_lib.sh): its prefix and display, the folder the helpers
+# here use, code page 932 and the dialog font mapped to the installed Japanese gothic.
+wine_dialog_setup() {
+  wine_setup
+  E2E_TMP=$WINE_TMP
+  wine_japanese_locale
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
+    /d 'VL PGothic' /f >/dev/null 2>&1
 }
 
 # A skin button face in a screenshot: the dark blue frame, a light top and a shaded bottom
@@ -57,4 +69,82 @@ hover_and_leave() {
   done
   echo "the HighLight rim stays after the cursor left"
   return 1
+}
+
+# A position in twips as the dialog's pixel edge at DPI dots per inch, rounded halves up as the
+# program places its controls. twips_px TWIPS DPI
+twips_px() { echo $(((2 * $1 * $2 + 1440) / 2880)); }
+
+# The colour "R G B" counted along one row or column of a picture. count_colour PNG GEOMETRY R G B
+count_colour() {
+  colours "$1" "$2" | awk -v r="$3" -v g="$4" -v b="$5" '$2 == r && $3 == g && $4 == b {n += $1} END {print n + 0}'
+}
+
+# A skin button's frame fills the button at X, Y (W x H screen pixels) whose frame is F pixels
+# wide: the border colour R G B runs along each of the four edges, corners aside, and not one
+# pixel of it lies just outside them. Prints why when it does not hold.
+# frame_fills PNG X Y W H F R G B
+frame_fills() {
+  local png=$1 x=$2 y=$3 w=$4 h=$5 f=$6 r=$7 g=$8 b=$9 n edge
+  for edge in "top ${w}x1+$x+$y $w" "bottom ${w}x1+$x+$((y + h - 1)) $w" \
+              "left 1x${h}+$x+$y $h" "right 1x${h}+$((x + w - 1))+$y $h"; do
+    set -- $edge
+    n=$(count_colour "$png" "$2" "$r" "$g" "$b")
+    [ "$n" -ge $(($3 - 2 * f)) ] || { echo "$1 edge: $n of $3 pixels in the border colour"; return 1; }
+  done
+  for edge in "above ${w}x1+$x+$((y - 1))" "below ${w}x1+$x+$((y + h))" \
+              "left-of 1x${h}+$((x - 1))+$y" "right-of 1x${h}+$((x + w))+$y"; do
+    set -- $edge
+    n=$(count_colour "$png" "$2" "$r" "$g" "$b")
+    [ "$n" -eq 0 ] || { echo "$n border pixels $1 the button"; return 1; }
+  done
+}
+
+# Esc and Enter in the dialog, the same on both builds. The test defines open_dialog (sets APP
+# and WX, WY, the client area's corner) and click_at X Y (in the client area); INI is the
+# settings file. Esc does what ｷｬﾝｾﾙ does and Enter what 設定 does, except while the combo box's
+# list is open, which keeps both keys.
+# dialog_keys_scenario MUSIC_PATH LIST_OPEN ALIVE ENDS DIE: commands that say whether the combo
+# box's list shows, whether a pid lives, wait up to SECONDS for a pid to end (PID SECONDS), and fail.
+dialog_keys_scenario() {
+  local music=$1 list_open=$2 alive=$3 ends=$4 die=$5 pic=12 i key
+  local cd_label=($((pic + 45)) $((pic + 46))) field=($((pic + 112)) $((pic + 46))) arrow=($((pic + 137)) $((pic + 46)))
+  wait_list() {  # wait_list open|closed
+    for i in $(seq 1 50); do
+      if [ "$1" = open ]; then $list_open && return 0; else $list_open || return 0; fi
+      sleep 0.1
+    done
+    return 1
+  }
+  ini_bytes ' 2' ' 3' "$music" >"$INI"
+  cp "$INI" "$E2E_TMP/before.ini"
+
+  # Esc, after a change that only the dialog holds: the program ends and the file stays.
+  open_dialog
+  click_at "${cd_label[@]}"
+  xdotool key Escape
+  $ends "$APP" 10 || $die "Esc did not end the program"
+  cmp -s "$INI" "$E2E_TMP/before.ini" || $die "Esc changed the settings file: $(od -c "$INI")"
+
+  # The combo box's open list takes Esc (it closes) and Enter (it takes the entry).
+  open_dialog
+  click_at "${cd_label[@]}"
+  for key in Escape Return; do
+    click_at "${arrow[@]}"
+    wait_list open || $die "the combo box's list did not open"
+    xdotool key "$key"
+    wait_list closed || $die "$key did not close the combo box's list"
+    sleep 0.3
+    $alive "$APP" || $die "$key with the list open ended the program"
+    cmp -s "$INI" "$E2E_TMP/before.ini" || $die "$key with the list open changed the settings file"
+  done
+
+  # Enter: the file holds exactly the three values shown.
+  click_at "${field[@]}"
+  xdotool key End shift+Home
+  xdotool type 7
+  sleep 0.2
+  xdotool key Return
+  $ends "$APP" 10 || $die "Enter did not end the program"
+  expect_ini_bytes "$INI" ' 1' ' 7' "$music" || $die "settings file after Enter: $(od -c "$INI")"
 }

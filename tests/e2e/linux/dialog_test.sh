@@ -2,7 +2,7 @@
 # The settings dialog of the Linux program on a private X server, driven with xdotool: its look,
 # choosing the file source and a file, saving the CD source with track 5 (the settings file's
 # exact bytes), cancelling and the close box (file untouched), a save that cannot be written
-# (message, dialog stays), and a second start while the dialog is open.
+# (message, dialog stays), a second start while the dialog is open, and the Esc and Enter keys.
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/../dialog/dialog_lib.sh"
 e2e_init
@@ -52,6 +52,7 @@ LBL_CD=($((PIC + 45)) $((PIC + 46)))
 LBL_FILE=($((PIC + 45)) $((PIC + 86)))
 IMG_FILE=($((PIC + 24)) $((PIC + 80)))   # top-left of the file source's mark (13 x 13)
 IMG_NONE=($((PIC + 24)) $((PIC + 60)))
+IMG_CD=($((PIC + 24)) $((PIC + 40)))
 CMD_BGM=($((PIC + 54)) $((PIC + 110)))
 FNAME_BOX="360x15+$((PIC + 78))+$((PIC + 103))"
 REPEAT=($((PIC + 115)) $((PIC + 46)))
@@ -105,17 +106,23 @@ mark_is_on "$E2E_TMP/file.png" "${IMG_FILE[@]}" || fail "file source not marked 
 caption_dark "$E2E_TMP/file.png" "$CMD_BGM_BOX_AT" ||
   fail "file button not enabled (no black caption)"
 
+# Waits until the file field shows more colours than BLANK (its count before the choice): the
+# dialog has taken the chooser's answer and takes input again. The last look is chosen.png.
+wait_field_text() {
+  local blank=$1 n
+  for _ in $(seq 1 50); do
+    screenshot "$E2E_TMP/chosen.png"
+    n=$(colours "$E2E_TMP/chosen.png" "${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))" | wc -l)
+    [ "$n" -gt "$blank" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # 3. The file chooser takes a typed path, and the field shows it.
 blank_field=$(colours "$E2E_TMP/file.png" "${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))" | wc -l)
 choose_file "$E2E_TMP/music/tone.mp3"
-shown=0
-for _ in $(seq 1 20); do
-  screenshot "$E2E_TMP/chosen.png"
-  shown_field=$(colours "$E2E_TMP/chosen.png" "${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))" | wc -l)
-  [ "$shown_field" -gt "$blank_field" ] && { shown=1; break; }
-  sleep 0.1
-done
-[ "$shown" = 1 ] || fail "the file field shows no text after choosing"
+wait_field_text "$blank_field" || fail "the file field shows no text after choosing"
 cp "$E2E_TMP/chosen.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_chosen.png"
 
 # 4. Cancel leaves the settings file as it was, and ends the program.
@@ -133,12 +140,21 @@ wait_pid_end "$APP" 5 || fail "the close box did not end the program"
 cmp -s "$INI" "$E2E_TMP/before.ini" || fail "the close box changed the settings file"
 
 # 6. A file chosen, then audio CD, track 5, save: the three keys with their exact bytes (the
-# file is kept whatever the source), and the end.
-rm -f "$INI"
+# file is kept whatever the source), and the end. An empty file beside the program keeps the
+# settings there (otherwise they would go to the user's configuration folder).
+: >"$INI"
 open_dialog
 click_at "${LBL_FILE[@]}"
 choose_file "$E2E_TMP/music/tone.mp3"
+wait_field_text "$blank_field" || fail "the file field shows no text after choosing again"
 click_at "${LBL_CD[@]}"
+marked=0
+for _ in $(seq 1 20); do
+  screenshot "$E2E_TMP/cd.png"
+  mark_is_on "$E2E_TMP/cd.png" "${IMG_CD[@]}" && { marked=1; break; }
+  sleep 0.1
+done
+[ "$marked" = 1 ] || fail "the audio CD is not marked after clicking its label"
 click_at "${REPEAT[@]}"
 xdotool key --delay 40 Down Down Down Down Down
 sleep 0.2
@@ -181,4 +197,12 @@ track_pid "$SECOND"
 wait_pid_end "$SECOND" 5 || fail "a second /c did not end"
 pid_alive "$APP" || fail "the first dialog ended"
 [ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -eq 1 ] || fail "the second start showed a window"
+kill "$APP" 2>/dev/null || true
+wait_pid_end "$APP" 5 || fail "the dialog did not end"
+
+# 9. Esc and Enter: the file unchanged after Esc, its exact bytes after Enter, and the combo box's
+# open list (a window of its own) keeping both keys.
+list_open() { [ "$(xdotool search --onlyvisible --pid "$APP" 2>/dev/null | wc -l)" -ge 2 ]; }
+rmdir "$INI"
+dialog_keys_scenario "$E2E_TMP/music/tone.mp3" list_open pid_alive wait_pid_end fail
 echo "dialog: all checks passed"

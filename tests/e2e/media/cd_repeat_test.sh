@@ -14,8 +14,12 @@ segments "$E2E_TMP/rec2.raw" 330 660 1320 >"$E2E_TMP/runs2"
 note "repeat 2 heard: $(tr '\n' ';' <"$E2E_TMP/runs2")"
 grep -q ' tick 0$' "$E2E_TMP/ticks2" && fail "the monitor gave up"
 [ "$(runs_of 330 <"$E2E_TMP/runs2" | wc -l)" -eq 0 ] || fail "track 1 was heard"
-[ "$(runs_of 660 <"$E2E_TMP/runs2" | wc -l)" -ge 4 ] || fail "track 2 was not repeated"
-[ "$(runs_of 1320 <"$E2E_TMP/runs2" | wc -l)" -ge 3 ] || fail "track 3 never began"
+# Passes of track 2 (1 s each), counted by length: when the tick sends track 2 back before any of
+# track 3 has reached the sink (the output's buffer is larger on a loaded machine), two passes
+# join into one run. So track 3 is heard between some passes, not necessarily between all.
+passes=$(runs_of 660 <"$E2E_TMP/runs2" | awk '{ n += int(($2 - $1 + 500) / 1000) } END { print n + 0 }')
+[ "$passes" -ge 4 ] || fail "track 2 was not repeated ($passes passes)"
+[ "$(runs_of 1320 <"$E2E_TMP/runs2" | wc -l)" -ge 1 ] || fail "track 3 never began"
 # Track 3 is heard only until the next tick (200 ms apart) notices it; the restart of the output,
 # one window of the analysis (10 ms) and the scheduling of a loaded machine come on top.
 longest=$(runs_of 1320 <"$E2E_TMP/runs2" | awk '{ d = $2 - $1; if (d > m) m = d } END { print m + 0 }')

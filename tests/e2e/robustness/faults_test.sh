@@ -21,7 +21,7 @@ for row in "wav|loop.wav" "mp3|song.mp3"; do
   start_recording "$E2E_TMP/$kind.raw"
   BRISALO="$app/brisalo" start_saver /s
   heard=no
-  for i in $(seq 50); do
+  for i in $(seq 100); do
     segments "$E2E_TMP/$kind.raw" 523 | awk '$1 == 523 { f = 1 } END { exit !f }' && { heard=yes; break; }
     sleep 0.2
   done
@@ -50,7 +50,16 @@ for trial in $(seq 10); do
     pids+=("$!")
     track_pid "$!"
   done
-  sleep 1.5  # the starts that lose end at once; the one that wins shows its window
+  # The starts that lose end at once; the one that wins shows its window (slowly, on a loaded
+  # machine): look until that is so, 20 s at most, and a moment more for a late second window.
+  for i in $(seq 100); do
+    alive=()
+    for pid in "${pids[@]}"; do pid_alive "$pid" && alive+=("$pid"); done
+    seen="saver windows $(x11probe count Talvane_Main), dialogs $(x11probe count Brisalo)"
+    [ "${#alive[@]}" = 1 ] && [ "$seen" != "saver windows 0, dialogs 0" ] && break
+    sleep 0.2
+  done
+  sleep 0.5
   alive=()
   for pid in "${pids[@]}"; do pid_alive "$pid" && alive+=("$pid"); done
   seen="saver windows $(x11probe count Talvane_Main), dialogs $(x11probe count Brisalo)"

@@ -66,7 +66,7 @@ run_case() {
   local heard
   heard=$(segments "$E2E_TMP/$name.raw" 523 | awk '$1 != "silence"' | cut -d' ' -f1 | sort -u | tr '\n' ' ')
   case "$music" in
-    yes) [ "$heard" = "523 " ] || fail "$name: the music was not heard (heard: '$heard')" ;;
+    yes) [ "$heard" = "523 " ] || fail "$name: the music was not heard (heard: '$heard'; runs: $(segments "$E2E_TMP/$name.raw" 523 | tr '\n' ';'))" ;;
     no) [ -z "$heard" ] || fail "$name: sound was heard where none should be: '$heard'" ;;
   esac
   folder_state "$folder" >"$E2E_TMP/$name.after"

@@ -22,7 +22,7 @@ for row in "wav|loop.wav" "mp3|song.mp3"; do
   wine_start /s
   wine_wait_window Talvane_Main 30 || fail "$kind: no saver window shown"
   heard=no
-  for i in $(seq 50); do
+  for i in $(seq 100); do
     segments "$WINE_TMP/$kind.raw" 523 | awk '$1 == 523 { f = 1 } END { exit !f }' && { heard=yes; break; }
     sleep 0.2
   done
@@ -31,7 +31,7 @@ for row in "wav|loop.wav" "mp3|song.mp3"; do
   wait "$PULSE_PID" 2>/dev/null || true
   sleep 1  # the saver meets the missing server while it draws
   wine_alive "$WINE_PID" || fail "$kind: the saver ended when the sound server went"
-  wine_wait_window Talvane_Main 5 || fail "$kind: the saver window went with the sound server"
+  wine_wait_window Talvane_Main 15 || fail "$kind: the saver window went with the sound server"
   sent=$(date +%s%N)
   xdotool key space
   wine_expect_end "$WINE_PID" 2 || fail "$kind, sound server killed: a key did not end the saver within 2 s ($WINE_SEEN)"
@@ -53,8 +53,18 @@ for trial in 1 2 3 4 5; do
     pids+=("$!")
     WINE_PIDS+=("$!")
   done
-  # The starts that lose end at once; the one that wins shows its window.
-  sleep 4
+  # The starts that lose end at once; the one that wins shows its window (slowly, on a loaded
+  # machine): look until that is so, 30 s at most, and a moment more for a late second window.
+  deadline=$(( $(date +%s) + 30 ))
+  while :; do
+    alive=()
+    for pid in "${pids[@]}"; do wine_alive "$pid" && alive+=("$pid"); done
+    saver=$(wine_window_state Talvane_Main) dialog=$(wine_window_state Brisalo)
+    [ "${#alive[@]}" = 1 ] && { [ "$saver" = shown ] || [ "$dialog" = shown ]; } && break
+    [ "$(date +%s)" -lt "$deadline" ] || break
+    sleep 0.2
+  done
+  sleep 1
   alive=()
   for pid in "${pids[@]}"; do wine_alive "$pid" && alive+=("$pid"); done
   saver=$(wine_window_state Talvane_Main) dialog=$(wine_window_state Brisalo)

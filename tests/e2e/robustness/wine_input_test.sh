@@ -48,7 +48,7 @@ saver_case() {  # NAME MUSIC [ARGS]
   local heard
   heard=$(segments "$rec" 523 | awk '$1 != "silence"' | cut -d' ' -f1 | sort -u | tr '\n' ' ')
   case "$music" in
-    yes) [ "$heard" = "523 " ] || fail "$name: the music was not heard (heard: '$heard')" ;;
+    yes) [ "$heard" = "523 " ] || fail "$name: the music was not heard (heard: '$heard'; runs: $(segments "$rec" 523 | tr '\n' ';'))" ;;
     no) [ -z "$heard" ] || fail "$name: sound was heard where none should be: '$heard'" ;;
   esac
   state >"$WINE_TMP/after"

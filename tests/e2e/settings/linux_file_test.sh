@@ -68,6 +68,13 @@ check_music folder "$work/music" 0 "" "$work/case_folder"
 check_music missing "$work/music/gone.mp3" 0 "" "$work/case_missing"
 check_music trailing_slash "$music/" 2 "$music/" "$music"
 check_music missing_folder "$work/nowhere/a.mp3" 0 "" "$work/case_missing_folder"
+# A path of 140 Japanese characters (more than 255 bytes in code page 932) is read whole.
+long_dir=$work/music/$(printf '春夏秋冬%.0s' $(seq 15))/$(printf '桜梅菊藤%.0s' $(seq 15))
+mkdir -p "$long_dir"
+long=$long_dir/$(printf '曲目名前%.0s' $(seq 5)).mp3
+: >"$long"
+[ "$(printf '%s' "$long" | iconv -f UTF-8 -t CP932 | wc -c)" -gt 255 ] || fail "the long path is not beyond 255 bytes"
+check_music long_japanese "$long" 2 "$long" "$long_dir"
 # A named pipe opens without waiting for a writer: the load returns.
 check_music pipe "$work/music/pipe.wav" 2 "$work/music/pipe.wav" "$work/music"
 

@@ -2,18 +2,14 @@
 # /c under Wine in the Japanese code page: the dialog "Brisalo" and its look, the file source by
 # its label, a typed path in the file-open dialog, the CD source with track 5 saved byte for
 # byte, cancel and the close box leaving the file, a folder in the settings
-# file's place (message, dialog stays), and a second /c while the dialog is open.
+# file's place (message, dialog stays), a second /c while the dialog is open, and the Esc and
+# Enter keys.
 set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
 source "$(dirname "$0")/../dialog/dialog_lib.sh"
-wine_setup
-E2E_TMP=$WINE_TMP
+wine_dialog_setup
 
-# Code page 932, the dialog font mapped to the installed Japanese gothic, and Wine drawing the
-# title bar itself (there is no window manager), close box included.
-wine_japanese_locale
-wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
-  /d 'VL PGothic' /f >/dev/null 2>&1
+# Wine draws the title bar itself (there is no window manager), close box included.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 # A stand-in browser that writes down the address it is given.
 mkdir -p "$WINE_TMP/bin"
@@ -185,4 +181,12 @@ wine_start /c
 wine_wait_end "$WINE_PID" 15 || wine_die "a second /c did not end"
 wine_alive "$APP" || wine_die "the first dialog ended"
 [ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -eq 1 ] || wine_die "the second start showed a window"
+kill "$APP" 2>/dev/null || true
+wine_wait_end "$APP" 10 || wine_die "the dialog did not end"
+
+# 9. Esc and Enter: the file unchanged after Esc, its exact bytes after Enter, and the combo box's
+# open list keeping both keys.
+list_open() { wine_tool combo Brisalo && [ "$(wine_tool_value dropped)" = 1 ]; }
+rmdir "$INI"
+dialog_keys_scenario 'C:\music\tone.mp3' list_open wine_alive wine_wait_end wine_die
 echo "PASS: dialog under Wine"

@@ -26,12 +26,14 @@ start_host() {
   HOST_PID=$!
   WINE_PIDS+=("$HOST_PID")
   local i
-  for i in $(seq 200); do
+  # A Wine start can take many seconds on a loaded machine: give it 30.
+  for i in $(seq 600); do
     grep -q '^host=' "$HOST_OUT" 2>/dev/null && break
+    wine_alive "$HOST_PID" || break
     sleep 0.05
   done
   HOST_ID=$(sed -n 's/^host=//p' "$HOST_OUT" | tr -d '\r')
-  [ -n "$HOST_ID" ] || wine_die "the host window did not appear"
+  [ -n "$HOST_ID" ] || wine_die "the host window did not appear (the host tool $(wine_alive "$HOST_PID" && echo runs || echo ended); $(tail -c 300 "$WINE_TMP/tool.log" | tr '\n' ' '))"
 }
 
 # A Unix path as Wine's drive Z: names it.
@@ -58,7 +60,7 @@ for size in "152 112 200 150 1" "301 97 40 500 2"; do
   xdotool mousemove $((x + w / 2)) $((y + h / 2))
   wine_start /p "$HOST_ID"
   scr=$WINE_PID
-  for i in $(seq 40); do
+  for i in $(seq 120); do  # 30 s at least: Wine starts slowly on a loaded machine
     query_preview
     [ "$(host_value visible "$QUERY")" = 1 ] && break
     wine_alive "$scr" || wine_die "${w}x${h}: the preview ended: $(cat "$WINE_TMP/scr.err")"
@@ -76,8 +78,8 @@ for size in "152 112 200 150 1" "301 97 40 500 2"; do
     [ "$(wine_tool_value cursor_showing)" = 1 ] || wine_die "the cursor is hidden over the preview"
   fi
   echo destroy >"$HOST_CMD"
-  wine_wait_end "$scr" 5 || wine_die "${w}x${h}: the preview outlived its host"
-  wine_wait_end "$HOST_PID" 5 || wine_die "the host tool did not end"
+  wine_wait_end "$scr" 15 || wine_die "${w}x${h}: the preview outlived its host"
+  wine_wait_end "$HOST_PID" 15 || wine_die "the host tool did not end"
   echo "ok: ${w}x${h}: a child of the host at its place and size, ended with it"
 done
 
@@ -103,7 +105,7 @@ for size in "152 112 200 150 3" "456 224 40 500 4"; do
   start_host embed "$w" "$h" "$x" "$y" "$n"
   convert "$PICTURE" -sample "${w}x${h}!" "$WINE_TMP/expected.png"
   diff=""
-  for i in $(seq 40); do
+  for i in $(seq 120); do  # 30 s at least: Wine starts slowly on a loaded machine
     if grep -q '^shown=1' "$HOST_OUT"; then
       wine_screenshot "$WINE_TMP/shot.png"
       convert "$WINE_TMP/shot.png" -crop "${w}x${h}+${x}+${y}" +repage "$WINE_TMP/area.png"
@@ -114,7 +116,7 @@ for size in "152 112 200 150 3" "456 224 40 500 4"; do
   done
   [ "$diff" = 0 ] || wine_die "${w}x${h}: ${diff:-all} pixels differ from the stretched picture"
   echo destroy >"$HOST_CMD"
-  wine_wait_end "$HOST_PID" 5 || wine_die "${w}x${h}: the event loop outlived the host"
+  wine_wait_end "$HOST_PID" 15 || wine_die "${w}x${h}: the event loop outlived the host"
   [ "$(host_value loop_ended "$HOST_OUT")" = 1 ] || wine_die "${w}x${h}: the event loop did not end: $(cat "$HOST_OUT")"
   echo "ok: ${w}x${h}: the picture stretched exactly over the host"
 done

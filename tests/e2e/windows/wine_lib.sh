@@ -63,7 +63,16 @@ wine_setup() {
   # still on the screen.
   printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >>"$WINEPREFIX/user.reg"
 
-  xvfb_start "$WINE_TMP" "${WINE_SCREEN:-1024x768x24}" || wine_die "no virtual display"
+  if [ -n "${WINE_MONITORS:-}" ]; then
+    # Two monitors, "PRIMARY_MODE SECOND_MODE WHERE", on Xorg's dummy driver.
+    local rc=0
+    # shellcheck disable=SC2086
+    xorg_monitors_start "$WINE_TMP" $WINE_MONITORS || rc=$?
+    [ "$rc" = 77 ] && exit 77
+    [ "$rc" = 0 ] || wine_die "no X server with two monitors"
+  else
+    xvfb_start "$WINE_TMP" "${WINE_SCREEN:-1024x768x24}" || wine_die "no virtual display"
+  fi
 
   # The program lives in a folder of its own on drive C, as a user would install it.
   WINE_APP_DIR="$WINEPREFIX/drive_c/Brisalo"
@@ -185,16 +194,47 @@ wine_expect_tree() {
 
 # Runs the following Wine processes with the Japanese system locale (ANSI code page 932). The
 # locale is compiled once per build tree into a folder of its own.
-wine_japanese_locale() {
-  local dir="$BRISALO_BUILD/locale"
+wine_japanese_locale() { wine_locale ja_JP; }
+
+# Runs the following Wine processes with the system locale NAME (ja_JP: code page 932, en_US:
+# 1252, zh_CN: 936). Each locale is compiled once per build tree into a folder of its own. A
+# wineserver already running keeps the locale it started with: stop it first (wineserver -k).
+wine_locale() {
+  local name=$1 dir="$BRISALO_BUILD/locale"
   (
     flock 9
     mkdir -p "$dir"
-    [ -d "$dir/ja_JP.UTF-8" ] || localedef -i ja_JP -f UTF-8 "$dir/ja_JP.UTF-8" >/dev/null 2>&1 ||
-      [ -d "$dir/ja_JP.UTF-8" ]
-  ) 9>"$BRISALO_BUILD/locale.lock" || wine_die "could not compile the ja_JP.UTF-8 locale"
-  export LOCPATH="$dir" LANG=ja_JP.UTF-8
+    [ -d "$dir/$name.UTF-8" ] || localedef -i "$name" -f UTF-8 "$dir/$name.UTF-8" >/dev/null 2>&1 ||
+      [ -d "$dir/$name.UTF-8" ]
+  ) 9>"$BRISALO_BUILD/locale.lock" || wine_die "could not compile the $name.UTF-8 locale"
+  export LOCPATH="$dir" LANG=$name.UTF-8
   unset LC_ALL
+}
+
+# The settings dialog's tests: xdotool, and dlgtool_win.exe, which the Linux tree builds with
+# the settings test programs. Skips (exit 77) without them.
+wine_dialog_tools() {
+  command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed" >&2; exit 77; }
+  WINE_DLGTOOL=${BRISALO_BUILD:?}/tests/settings/dlgtool_win.exe
+  [ -f "$WINE_DLGTOOL" ] || { echo "SKIP: no MinGW build of the test programs" >&2; exit 77; }
+}
+
+# Lists the child windows of the dialog "Brisalo" into $WINE_TMP/controls, one line each:
+# CLASS|ENABLED|LEFT,TOP,RIGHT,BOTTOM|TEXT.
+wine_list_controls() {
+  wine "$WINE_DLGTOOL" Brisalo "Z:${WINE_TMP//\//\\}\\controls" >>"$WINE_TMP/dlgtool.log" 2>&1
+}
+
+# Clicks "save" (the left skin button of the bottom row) or "cancel" (the right one) of the
+# dialog as wine_list_controls last listed it.
+wine_click_button() {
+  local row l t r b
+  row=$(grep '^BrisaloSkin|' "$WINE_TMP/controls" | cut -d'|' -f3 | sort -t, -k2,2nr -k1,1n | head -n 2 |
+    sed -n "$([ "$1" = save ] && echo 1 || echo 2)p")
+  IFS=, read -r l t r b <<<"$row"
+  xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2))
+  sleep 0.2
+  xdotool click 1
 }
 
 # The sound helpers of the Linux tests (../audio.sh: a private PulseAudio and recordings), on

@@ -2,13 +2,14 @@
 // changes: when it is cleared, how it grows, and whether a frame ever shows a clear that is only
 // partly done (a torn clear).
 //
-//   frame_sampler [--title TITLE] [--back RRGGBB] [--interval MS] [--rows N] SECONDS
+//   frame_sampler [--title TITLE] [--back RRGGBB] [--interval MS] [--rows N] [--region WxH+X+Y] SECONDS
 //
 // With --title it first waits (up to 10 s) for a viewable top-level window of that title and
 // counts time from then; otherwise from its start. A pixel counts as drawn when it differs from
 // the back colour (8080ff unless given). --rows N samples N evenly spaced rows of the screen
 // instead of all of it, which costs the X server much less (for benchmarks); otherwise the whole
-// screen is read with XShmGetImage every interval (20 ms unless given).
+// screen is read with XShmGetImage every interval (20 ms unless given). --region looks at that
+// rectangle of the screen only (one monitor of several), as if it were the whole screen.
 //
 // Prints key=value lines:
 //   samples             number of samples taken
@@ -123,7 +124,9 @@ bool MakeImage(Display* d, int width, int height, Image* out) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: frame_sampler [--title TITLE] [--back RRGGBB] [--interval MS] [--rows N] SECONDS\n");
+  std::fprintf(stderr,
+               "usage: frame_sampler [--title TITLE] [--back RRGGBB] [--interval MS] [--rows N] [--region WxH+X+Y] "
+               "SECONDS\n");
   return 2;
 }
 
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
   std::string title;
   std::uint32_t back = 0x8080ff;
   int interval_ms = 20, rows = 0;
+  int region_w = 0, region_h = 0, left = 0, top = 0;
   double seconds = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -140,6 +144,10 @@ int main(int argc, char** argv) {
     else if (a == "--back" && i + 1 < argc) back = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 16));
     else if (a == "--interval" && i + 1 < argc) interval_ms = std::atoi(argv[++i]);
     else if (a == "--rows" && i + 1 < argc) rows = std::atoi(argv[++i]);
+    else if (a == "--region" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d+%d+%d", &region_w, &region_h, &left, &top) != 4 || region_w <= 0 || region_h <= 0)
+        return Usage();
+    }
     else if (seconds < 0) seconds = std::atof(argv[i]);
     else return Usage();
   }
@@ -155,7 +163,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Window root = DefaultRootWindow(d);
-  const int width = DisplayWidth(d, DefaultScreen(d)), height = DisplayHeight(d, DefaultScreen(d));
+  const int width = region_w > 0 ? region_w : DisplayWidth(d, DefaultScreen(d));
+  const int height = region_h > 0 ? region_h : DisplayHeight(d, DefaultScreen(d));
   std::vector<int> sample_rows;
   if (rows > 0) {
     for (int r = 0; r < rows; ++r) sample_rows.push_back((2 * r + 1) * height / (2 * rows));
@@ -195,12 +204,12 @@ int main(int argc, char** argv) {
     bool trunk = false;
     if (rows > 0) {
       for (std::size_t r = 0; r < sample_rows.size(); ++r) {
-        XShmGetImage(d, root, image.image, 0, sample_rows[r], AllPlanes);
+        XShmGetImage(d, root, image.image, left, top + sample_rows[r], AllPlanes);
         const auto* px = reinterpret_cast<const std::uint32_t*>(image.image->data);
         for (int x = 0; x < width; ++x) drawn[r * width + x] = (px[x] & 0xFFFFFF) != back;
       }
     } else {
-      XShmGetImage(d, root, image.image, 0, 0, AllPlanes);
+      XShmGetImage(d, root, image.image, left, top, AllPlanes);
       const int stride = image.image->bytes_per_line / 4;
       const auto* px = reinterpret_cast<const std::uint32_t*>(image.image->data);
       for (int y = 0; y < height; ++y)

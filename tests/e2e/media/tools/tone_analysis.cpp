@@ -57,16 +57,29 @@ std::vector<Run> Analyse(const std::vector<double>& mono, const std::vector<doub
   }
   std::vector<Run> out = MergeEqualNeighbours(joined);
 
-  // A short unlabelled stretch beside one tone, with that tone or silence on its other side
-  // (or nothing: the recording's edge), is a glitch of that tone.
+  // A short unlabelled stretch is a glitch of the tone nearest to it, when within kReachMs on
+  // either side, across silence and other short unlabelled stretches only, there is that tone
+  // and no other (a dropout of a starved output mangles the sound around its gaps).
+  auto short_glitch = [&](std::size_t i) { return out[i].label == "?" && out[i].end_ms - out[i].start_ms <= kGlitchMs; };
+  auto nearest_tone = [&](std::size_t i, int step) -> std::string {
+    for (long j = static_cast<long>(i) + step; j >= 0 && j < static_cast<long>(out.size()); j += step) {
+      const Run& r = out[static_cast<std::size_t>(j)];
+      const long distance = step < 0 ? out[i].start_ms - r.end_ms : r.start_ms - out[i].end_ms;
+      if (distance > kReachMs) return "";
+      if (IsTone(r.label)) return r.label;
+      if (r.label == "?" && !short_glitch(static_cast<std::size_t>(j))) return "";
+    }
+    return "";
+  };
+  std::vector<std::string> labels(out.size());
   for (std::size_t i = 0; i < out.size(); ++i) {
-    Run& r = out[i];
-    if (r.label != "?" || r.end_ms - r.start_ms > kGlitchMs) continue;
-    const std::string before = i > 0 ? out[i - 1].label : "silence";
-    const std::string after = i + 1 < out.size() ? out[i + 1].label : "silence";
-    if (IsTone(before) && (after == before || after == "silence")) r.label = before;
-    else if (IsTone(after) && before == "silence") r.label = after;
+    labels[i] = out[i].label;
+    if (!short_glitch(i)) continue;
+    const std::string before = nearest_tone(i, -1), after = nearest_tone(i, +1);
+    if (!before.empty() && (after.empty() || after == before)) labels[i] = before;
+    else if (before.empty() && !after.empty()) labels[i] = after;
   }
+  for (std::size_t i = 0; i < out.size(); ++i) out[i].label = labels[i];
   return MergeEqualNeighbours(out);
 }
 

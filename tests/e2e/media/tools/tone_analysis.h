@@ -13,12 +13,14 @@ struct Run {
 
 // mono: samples at 44100 Hz; tones: the frequencies to tell apart.
 // Runs shorter than 40 ms are joined to the run before them, so that the edges of a tone do not
-// split it. Unlabelled sound ("?") of at most kGlitchMs that touches a run of a tone and
-// otherwise only that tone or silence is taken as part of that tone: on a loaded machine the
-// sound server or the recorder may mangle a few windows of a steady tone. Longer unlabelled
-// sound, another tone and silence are never taken in.
+// split it. Unlabelled sound ("?") of at most kGlitchMs is taken as part of a tone when that
+// tone, and no other, lies within kReachMs of it on either side, with only silence and other
+// short unlabelled sound between: on a loaded machine a starved output or recorder mangles a
+// few windows of a steady tone around its dropouts. Longer unlabelled sound, unlabelled sound
+// far from any tone or between two different tones, and silence are never taken in.
 std::vector<Run> Analyse(const std::vector<double>& mono, const std::vector<double>& tones);
 
 inline constexpr long kGlitchMs = 250;
+inline constexpr long kReachMs = 500;
 
 }  // namespace tone

@@ -30,6 +30,8 @@ std::string Argument(const char* arg) {
 
 namespace plat {
 std::string ProgramFolder() { return g_folder; }
+std::string SettingsFolder() { return g_folder; }
+std::string DefaultMusicFolder() { return g_folder; }
 }  // namespace plat
 
 int main(int argc, char** argv) {

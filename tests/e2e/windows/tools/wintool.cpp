@@ -1,10 +1,20 @@
 // Looks at the windows of other processes the way Windows would, for the Wine tests.
-//   wintool find TITLE     FindWindowA(NULL, TITLE); prints the window's facts, exit 0 found, 1 not
+//   wintool find TITLE     FindWindowW(NULL, TITLE); prints the window's facts, exit 0 found, 1 not
 //   wintool cursor         prints whether the foreground thread shows the cursor
 //   wintool resources FILE prints the version strings, the icon sizes and the manifest of a program
+//   wintool window HWND    prints whether the window (a decimal handle) exists, is enabled and
+//                          visible, and the foreground window
+//   wintool activate HWND  makes the window the foreground window
+//   wintool acp            prints the system's ANSI code page
+//   wintool shortpath PATH prints the short (8.3) form of the path
+//   wintool choose TITLE FILE
+//                          in the file-open dialog titled TITLE: prints its type and folder, puts
+//                          the UTF-8 path in FILE into its name field and presses its open button
+//   wintool combo TITLE    prints whether the list of the combo box in that window is open
 // Output goes to a file named by the environment variable WINTOOL_OUT when set (a console-less
 // Wine process has no usable standard output), else to standard output.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +33,10 @@ FILE* Out() {
   return out;
 }
 
-int Find(const char* title) {
-  HWND w = FindWindowA(nullptr, title);
+long long Decimal(HWND w) { return static_cast<long long>(reinterpret_cast<INT_PTR>(w)); }
+
+int Find(const wchar_t* title) {
+  HWND w = FindWindowW(nullptr, title);
   if (!w) {
     std::fprintf(Out(), "found=0\n");
     return 1;
@@ -42,7 +54,27 @@ int Find(const char* title) {
                (style & WS_POPUP) != 0, (style & WS_CAPTION) == WS_CAPTION, (style & WS_THICKFRAME) != 0,
                (ex & WS_EX_TOPMOST) != 0, (ex & WS_EX_TOOLWINDOW) != 0, (ex & WS_EX_APPWINDOW) != 0,
                IsWindowVisible(w) != 0, GetWindow(w, GW_OWNER) != nullptr, lstrlenW(caption));
+  std::fprintf(Out(), "hwnd=%lld\nowner_hwnd=%lld\nforeground=%lld\n", Decimal(w), Decimal(GetWindow(w, GW_OWNER)),
+               Decimal(GetForegroundWindow()));
   return 0;
+}
+
+HWND FromDecimal(const char* text) {
+  return reinterpret_cast<HWND>(static_cast<INT_PTR>(std::strtoll(text, nullptr, 10)));
+}
+
+int Window(const char* handle) {
+  HWND w = FromDecimal(handle);
+  std::fprintf(Out(), "exists=%d\nenabled=%d\nvisible=%d\nforeground=%lld\n", IsWindow(w) != 0,
+               IsWindowEnabled(w) != 0, IsWindowVisible(w) != 0, Decimal(GetForegroundWindow()));
+  return IsWindow(w) ? 0 : 1;
+}
+
+int Activate(const char* handle) {
+  HWND w = FromDecimal(handle);
+  const BOOL ok = SetForegroundWindow(w);
+  std::fprintf(Out(), "activated=%d\nforeground=%lld\n", ok != 0, Decimal(GetForegroundWindow()));
+  return ok ? 0 : 1;
 }
 
 int Cursor() {
@@ -110,14 +142,106 @@ int Resources(const char* file) {
   return 0;
 }
 
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &out[0], n, nullptr, nullptr);
+  return out;
+}
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
+  return out;
+}
+
+// The file-open dialog's name field and list of types, by their dialog item numbers.
+constexpr int kNameCombo = 0x47c;  // cmb13, the name field of the Explorer-style dialog
+constexpr int kNameField = 0x480;  // edt1, the name field of the older one
+constexpr int kTypeList = 0x470;   // cmb1
+constexpr int kFolderList = 0x471; // cmb2, the folder it shows
+
+int Choose(const wchar_t* title, const wchar_t* path_file) {
+  HWND dialog = FindWindowW(nullptr, title);
+  if (!dialog) {
+    std::fprintf(Out(), "found=0\n");
+    return 1;
+  }
+  FILE* in = _wfopen(path_file, L"rb");
+  if (!in) return 2;
+  std::string path;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) path.append(buf, n);
+  std::fclose(in);
+  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+  auto selected = [&](int id) {
+    HWND list = GetDlgItem(dialog, id);
+    wchar_t text[512] = {};
+    const LRESULT sel = list ? SendMessageW(list, CB_GETCURSEL, 0, 0) : CB_ERR;
+    if (sel != CB_ERR && SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0) < 512)
+      SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text));
+    return Utf8(text);
+  };
+  HWND types = GetDlgItem(dialog, kTypeList);
+  std::fprintf(Out(), "found=1\ntypes=%d\ntype=%s\nfolder=%s\n",
+               types ? static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0)) : -1, selected(kTypeList).c_str(),
+               selected(kFolderList).c_str());
+  const int name_id = GetDlgItem(dialog, kNameCombo) ? kNameCombo : kNameField;
+  if (!SetDlgItemTextW(dialog, name_id, Wide(path).c_str())) {
+    std::fprintf(Out(), "name_field=0\n");
+    return 1;
+  }
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  return 0;
+}
+
+BOOL CALLBACK FirstCombo(HWND w, LPARAM found) {
+  char name[32] = {};
+  GetClassNameA(w, name, sizeof name);
+  if (lstrcmpiA(name, "ComboBox") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = w;
+  return FALSE;
+}
+
+int Combo(const char* title) {
+  HWND w = FindWindowA(nullptr, title);
+  HWND combo = nullptr;
+  if (w) EnumChildWindows(w, FirstCombo, reinterpret_cast<LPARAM>(&combo));
+  if (!combo) {
+    std::fprintf(Out(), "combo=0\n");
+    return 1;
+  }
+  std::fprintf(Out(), "combo=1\ndropped=%d\n", SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) ? 1 : 0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Texts of other languages than the system's arrive intact only in the wide command line.
+  int wargc = 0;
+  wchar_t** wargv = CommandLineToArgvW(GetCommandLineW(), &wargc);
   int rc = 2;
-  if (argc == 3 && std::string(argv[1]) == "find") rc = Find(argv[2]);
+  if (argc == 3 && wargc == 3 && std::string(argv[1]) == "find") rc = Find(wargv[2]);
   else if (argc == 2 && std::string(argv[1]) == "cursor") rc = Cursor();
   else if (argc == 3 && std::string(argv[1]) == "resources") rc = Resources(argv[2]);
-  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE\n");
+  else if (argc == 3 && std::string(argv[1]) == "window") rc = Window(argv[2]);
+  else if (argc == 3 && std::string(argv[1]) == "activate") rc = Activate(argv[2]);
+  else if (argc == 2 && std::string(argv[1]) == "acp") {
+    std::fprintf(Out(), "acp=%u\n", GetACP());
+    rc = 0;
+  } else if (argc == 4 && wargc == 4 && std::string(argv[1]) == "choose") rc = Choose(wargv[2], wargv[3]);
+  else if (argc == 3 && std::string(argv[1]) == "combo") rc = Combo(argv[2]);
+  else if (argc == 3 && wargc == 3 && std::string(argv[1]) == "shortpath") {
+    wchar_t buf[32768] = {};
+    const DWORD n = GetShortPathNameW(wargv[2], buf, 32768);
+    std::fprintf(Out(), "short=%s\n", n > 0 && n < 32768 ? Utf8(buf).c_str() : "");
+    rc = n > 0 && n < 32768 ? 0 : 1;
+  }
+  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE | window HWND | activate HWND | combo TITLE | acp | shortpath PATH | choose TITLE FILE\n");
   std::fflush(Out());
   return rc;
 }

@@ -1,0 +1,118 @@
+#include "backends/linux/hack.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+
+#include "backends/linux/qt_app.h"
+#include "platform/system.h"
+
+// After Qt: Xlib's macros would clash with Qt's names.
+#include <X11/Xlib.h>
+
+namespace plat::linux_hack {
+
+namespace {
+
+bool g_active = false;
+std::uint32_t g_window = 0;
+int g_signal_pipe[2] = {-1, -1};
+
+// Async-signal-safe: one byte into the pipe; the event loop does the rest.
+void OnSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  if (write(g_signal_pipe[1], &byte, 1) < 0) {
+  }
+  errno = saved;
+}
+
+xcb_connection_t* Connection() {
+  auto* x11 = linux_qt::App().nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+// The root window of the screen Qt opened (the one DISPLAY names).
+xcb_window_t RootOfDefaultScreen(xcb_connection_t*) {
+  auto* x11 = linux_qt::App().nativeInterface<QNativeInterface::QX11Application>();
+  Display* display = x11 ? x11->display() : nullptr;
+  return display ? static_cast<xcb_window_t>(XDefaultRootWindow(display)) : 0;
+}
+
+}  // namespace
+
+void Begin(std::uint32_t window) {
+  g_active = true;
+  g_window = window;
+  if (pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
+}
+
+bool Active() { return g_active; }
+
+std::uint32_t TargetWindow() {
+  if (g_window == 0)
+    if (xcb_connection_t* c = Connection()) g_window = RootOfDefaultScreen(c);
+  return g_window;
+}
+
+bool ElectMusicPlayer() {
+  xcb_connection_t* c = Connection();
+  if (!c) return true;
+  // An X selection owned by a never-mapped input-only window: the X server gives it up when the
+  // owner's connection closes, however the process ends, so no stale lock is ever left behind.
+  // The server is grabbed so that two instances starting together cannot both see it free.
+  const char name[] = "_BRISALO_MUSIC_PLAYER";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+  if (!atom) return true;
+  const xcb_atom_t selection = atom->atom;
+  free(atom);
+  const xcb_window_t owner = xcb_generate_id(c);
+  xcb_create_window(c, 0, owner, RootOfDefaultScreen(c), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_grab_server(c);
+  bool elected = false;
+  if (xcb_get_selection_owner_reply_t* r = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr)) {
+    if (r->owner == XCB_NONE) {
+      xcb_set_selection_owner(c, owner, selection, XCB_CURRENT_TIME);
+      elected = true;
+    }
+    free(r);
+  }
+  xcb_ungrab_server(c);
+  xcb_flush(c);
+  if (!elected) xcb_destroy_window(c, owner);
+  return elected;
+}
+
+void OnTermination(std::function<void()> on_end) {
+  if (g_signal_pipe[0] < 0) return;
+  linux_qt::App();
+  static QSocketNotifier* notifier = nullptr;  // one for the process's life
+  delete notifier;
+  notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read);
+  QObject::connect(notifier, &QSocketNotifier::activated, [end = std::move(on_end)] {
+    char buffer[16];
+    while (read(g_signal_pipe[0], buffer, sizeof buffer) > 0) {
+    }
+    notifier->setEnabled(false);  // one end is enough; a second signal changes nothing
+    if (end)
+      end();
+    else
+      EndProcess();
+  });
+}
+
+}  // namespace plat::linux_hack

@@ -1,0 +1,25 @@
+// The program as an XScreenSaver hack: it draws into a window that the daemon (or its settings
+// preview) owns, and leaves input, grabs, locking and the end to the daemon.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace plat::linux_hack {
+
+// From now on the saver window is this window of another program; 0 is the root window.
+// Also catches SIGTERM, SIGINT and SIGHUP, so that the saver can end cleanly when it is told to.
+void Begin(std::uint32_t window);
+bool Active();
+
+// The window drawn into, the root window resolved; needs the application.
+std::uint32_t TargetWindow();
+
+// True for the one process on this display that plays the music: several instances run at
+// once when the daemon starts one for each monitor. The choice holds for the process's life.
+bool ElectMusicPlayer();
+
+// Calls on_end from the event loop (inside a yield) when a termination signal came, even one
+// that came before this call. Without a handler the process simply ends.
+void OnTermination(std::function<void()> on_end);
+
+}  // namespace plat::linux_hack

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# `cpack -G DEB` makes a Debian package: it holds the installed files, its dependencies name Qt,
+# GStreamer with the good plugins and the PulseAudio sink, libcdio and a Japanese font, and
+# lintian finds no error in it.
+here=$(dirname "$0")
+. "$here/../lib.sh"
+e2e_init
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
+done
+[ -f "$BRISALO_BUILD/CPackConfig.cmake" ] || { echo "no package configuration in this build" >&2; exit 77; }
+
+(cd "$E2E_TMP" && cpack -G DEB --config "$BRISALO_BUILD/CPackConfig.cmake" -B "$E2E_TMP/pkg") >"$E2E_TMP/cpack.log" 2>&1 ||
+  fail "cpack failed: $(tail -n 20 "$E2E_TMP/cpack.log")"
+deb=$(ls "$E2E_TMP"/pkg/brisalo_*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || fail "no package made: $(tail -n 20 "$E2E_TMP/cpack.log")"
+
+dpkg-deb -I "$deb" >"$E2E_TMP/info"
+depends=$(sed -n 's/^ Depends: //p' "$E2E_TMP/info")
+note "Depends: $depends"
+for want in 'libqt6widgets6' 'libqt6gui6' 'libgstreamer1.0-0' 'gstreamer1.0-plugins-good' 'gstreamer1.0-pulseaudio' \
+    'libcdio[0-9]+' 'fonts-vlgothic \| fonts-ipafont-gothic'; do
+  echo "$depends" | grep -Eq "(^|, )$want( |,|$)" || fail "the dependencies lack $want: $depends"
+done
+grep -q '^ Package: brisalo$' "$E2E_TMP/info" || fail "the package is not called brisalo"
+
+dpkg-deb -c "$deb" | awk '{ print $6 }' >"$E2E_TMP/files"
+for f in ./usr/bin/brisalo ./usr/libexec/xscreensaver/brisalo ./usr/share/xscreensaver/config/brisalo.xml \
+    ./usr/share/applications/brisalo.desktop ./usr/share/icons/hicolor/32x32/apps/brisalo.png \
+    ./usr/share/man/man1/brisalo.1.gz ./usr/share/doc/brisalo/copyright; do
+  grep -qx -- "$f" "$E2E_TMP/files" || fail "the package lacks $f"
+done
+
+# lintian ends with 0 only when it checked the package and found no error.
+rc=0
+lintian --fail-on error --no-tag-display-limit "$deb" >"$E2E_TMP/lintian.out" 2>&1 || rc=$?
+note "lintian: $(grep -c '^W:' "$E2E_TMP/lintian.out") warnings, $(grep -c '^I:' "$E2E_TMP/lintian.out") notes"
+if grep '^E:' "$E2E_TMP/lintian.out"; then fail "lintian reports errors"; fi
+[ "$rc" = 0 ] || fail "lintian ended with $rc: $(cat "$E2E_TMP/lintian.out")"
+echo PASS

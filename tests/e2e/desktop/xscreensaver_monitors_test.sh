@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The real XScreenSaver daemon on two monitors (Xorg's dummy driver) runs one brisalo for each:
+# a tree grows on each monitor, the music plays once, and the deactivation ends both.
+here=$(dirname "$0")
+. "$here/../lib.sh"
+. "$here/../audio.sh"
+. "$here/desktop_lib.sh"
+e2e_init
+[ "$(id -u)" = 0 ] || { echo "Xorg needs root here" >&2; exit 77; }
+declare -F start_xorg_monitors >/dev/null || { echo "lib.sh has no two-monitor X server" >&2; exit 77; }
+start_xorg_monitors 1024x768 800x600 right-of
+start_pulse
+user_setup
+
+mkdir -p "$E2E_TMP/bin"
+cp "$BRISALO" "$E2E_TMP/bin/brisalo"
+chmod 755 "$E2E_TMP/bin" "$E2E_TMP/bin/brisalo"
+USER_PATH="$E2E_TMP/bin:/usr/bin:/bin"
+tone_mp3 "$E2E_TMP/bin/tone.mp3" 1 440 0.3
+chmod 644 "$E2E_TMP/bin/tone.mp3"
+user_settings_mp3 "$E2E_TMP/bin/tone.mp3"
+
+start_daemon "brisalo --root"
+start_recording "$E2E_TMP/during.raw"
+daemon_command -activate
+HACKS=$(wait_hacks 2 15) || fail "the daemon did not start two brisalo: $(hack_pids | tr '\n' ' ') $(cat "$E2E_TMP/daemon.log")"
+[ "$(echo "$HACKS" | wc -l)" = 2 ] || fail "not one hack a monitor: $(echo $HACKS)"
+
+# A tree on each monitor: the primary at 0,0 (1024 x 768), the second at 1024,0 (800 x 600).
+for area in "1024 768 0 0" "800 600 1024 0"; do
+  seen=0
+  for i in $(seq 1 30); do
+    read -r ground tree < <(saver_pixels $area)
+    if [ "$ground" -gt 50000 ] && [ "$tree" -gt 300 ]; then seen=1; break; fi
+    sleep 0.3
+  done
+  [ "$seen" = 1 ] || fail "no tree on the monitor $area ($ground ground, $tree tree pixels)"
+done
+
+# Both keep running, and exactly one of them plays.
+sleep 3
+[ "$(hack_pids | sort)" = "$(echo "$HACKS" | sort)" ] || fail "the hacks were restarted: $(echo $HACKS) became $(hack_pids | tr '\n' ' ')"
+players=$(streams_of $HACKS | sort -u)
+[ "$(echo "$players" | sed '/^$/d' | wc -l)" = 1 ] || fail "sound streams from $(echo $players | wc -w) hacks: $(echo $players)"
+[ "$(streams_of $HACKS | wc -l)" = 1 ] || fail "$(streams_of $HACKS | wc -l) sound streams"
+
+daemon_command -deactivate
+for p in $HACKS; do
+  wait_pid_end "$p" 5 || fail "the hack $p still runs after -deactivate: $(hack_state "$p"); $(cat "$E2E_TMP/daemon-command.log")"
+done
+sleep 1
+stop_recording
+segments "$E2E_TMP/during.raw" 440 >"$E2E_TMP/during.runs"
+note "heard: $(tr '\n' ';' <"$E2E_TMP/during.runs")"
+require_sound "$E2E_TMP/during.raw"
+# One player: the tone's runs and pauses alternate cleanly; two would overlap into other sound.
+awk '$1 == "?" { exit 1 }' "$E2E_TMP/during.runs" || fail "more than the one tone was heard"
+tail -n1 "$E2E_TMP/during.runs" | awk '{ exit !($1 == "silence" && $3 - $2 >= 600) }' || fail "not silent after the end"
+echo PASS

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The real XScreenSaver daemon runs brisalo as its only hack (programs: brisalo --root): the
+# trees grow in the daemon's window, the hack is not restarted over and over, its MP3 plays, and
+# the daemon's deactivation ends it and its music.
+here=$(dirname "$0")
+. "$here/../lib.sh"
+. "$here/../audio.sh"
+. "$here/desktop_lib.sh"
+e2e_init
+start_xvfb 800x600x24
+start_pulse
+user_setup
+
+# The program where a user's PATH finds it, its music chosen in the user's settings.
+mkdir -p "$E2E_TMP/bin"
+cp "$BRISALO" "$E2E_TMP/bin/brisalo"
+chmod 755 "$E2E_TMP/bin" "$E2E_TMP/bin/brisalo"
+USER_PATH="$E2E_TMP/bin:/usr/bin:/bin"
+tone_mp3 "$E2E_TMP/bin/tone.mp3" 1 440 0.3
+chmod 644 "$E2E_TMP/bin/tone.mp3"
+user_settings_mp3 "$E2E_TMP/bin/tone.mp3"
+
+start_daemon "brisalo --root"
+start_recording "$E2E_TMP/during.raw"
+daemon_command -activate
+HACK=$(wait_hacks 1 15) || fail "the daemon started no brisalo: $(cat "$E2E_TMP/daemon.log")"
+[ "$(echo "$HACK" | wc -l)" = 1 ] || fail "more than one hack on one monitor: $HACK"
+
+# Trees in the daemon's window: mostly ground, with tree colours in it, in several samples.
+with_trees=0
+for i in $(seq 1 30); do
+  read -r ground tree < <(saver_pixels 800 600 0 0)
+  [ "$ground" -gt 100000 ] && [ "$tree" -gt 300 ] && with_trees=$((with_trees + 1))
+  [ "$with_trees" -ge 3 ] && break
+  sleep 0.3
+done
+[ "$with_trees" -ge 3 ] || fail "no trees in the daemon's window ($ground ground, $tree tree pixels)"
+cp "$E2E_TMP/shot.png" "$E2E_TMP/trees.png"
+
+# No restart loop: the same process draws for 10 s, and it alone plays the music.
+for i in $(seq 1 10); do
+  sleep 1
+  [ "$(hack_pids)" = "$HACK" ] || fail "the hack was restarted: $HACK became $(hack_pids | tr '\n' ' '); $(tail -n 5 "$E2E_TMP/daemon.log")"
+done
+[ "$(streams_of "$HACK" | wc -l)" = 1 ] || fail "the hack has $(streams_of "$HACK" | wc -l) sound streams"
+
+# Deactivation ends the hack (SIGTERM) and its music at once.
+daemon_command -deactivate
+wait_pid_end "$HACK" 5 || fail "the hack still runs after -deactivate: $(hack_state "$HACK"); $(cat "$E2E_TMP/daemon-command.log"); $(tail -n 5 "$E2E_TMP/daemon.log")"
+gone_ms=$(( $(now_ms) - REC_START_MS ))
+sleep 1
+stop_recording
+segments "$E2E_TMP/during.raw" 440 >"$E2E_TMP/during.runs"
+note "heard: $(tr '\n' ';' <"$E2E_TMP/during.runs") the hack ended at about $gone_ms ms"
+require_sound "$E2E_TMP/during.raw"
+[ "$(runs_of 440 <"$E2E_TMP/during.runs" | wc -l)" -ge 5 ] || fail "the MP3 was not played in a loop"
+last_end=$(runs_of 440 <"$E2E_TMP/during.runs" | tail -n1 | cut -d' ' -f2)
+[ "$last_end" -le $((gone_ms + 400)) ] || fail "sound until $last_end ms, the hack ended at $gone_ms ms"
+tail -n1 "$E2E_TMP/during.runs" | awk '{ exit !($1 == "silence" && $3 - $2 >= 600) }' || fail "not silent after the end"
+if grep -Ei 'brisalo.*(crashed|exited|status)' "$E2E_TMP/daemon.log"; then fail "the daemon saw the hack fail"; fi
+echo PASS

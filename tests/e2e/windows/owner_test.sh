@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The settings dialog's owner under Wine, with the windows of a test program of ours:
+#  - /c:HWND: the dialog is owned by the host (GetWindow GW_OWNER), the host is disabled while
+#    the dialog is open and enabled after cancel;
+#  - /c HWND: the same, enabled after save, which writes the file;
+#  - /c:HWND with a folder in the settings file's place: the failed-save message, the host still
+#    disabled behind it and after it; a second /c:HWND brings the dialog to the front
+#    (GetForegroundWindow) and ends at once; the close box then enables the host;
+#  - plain /c: owned by the foreground window.
+set -euo pipefail
+source "$(dirname "$0")/wine_lib.sh"
+wine_dialog_tools
+wine_setup
+[ -f "$WINE_TOOLS/owner_host.exe" ] || wine_die "owner_host.exe is not built"
+INI="$WINE_APP_DIR/Brisalo.ini"
+
+wine "$WINE_TOOLS/owner_host.exe" "Z:${WINE_TMP//\//\\}\\host.txt" >>"$WINE_TMP/host.out" 2>&1 &
+WINE_PIDS+=($!)
+for _ in $(seq 100); do grep -q '^other=' "$WINE_TMP/host.txt" 2>/dev/null && break; sleep 0.1; done
+HOST=$(sed -n 's/^host=//p' "$WINE_TMP/host.txt" | tr -d '\r')
+OTHER=$(sed -n 's/^other=//p' "$WINE_TMP/host.txt" | tr -d '\r')
+[ -n "$HOST" ] && [ -n "$OTHER" ] || wine_die "the host windows did not appear"
+
+host_enabled() { wine_tool window "$HOST" && wine_tool_value enabled; }
+
+# Starts the dialog with the arguments and waits until it is shown; DIALOG is its handle.
+open_dialog() {
+  wine_start "$@"
+  APP=$WINE_PID
+  local i
+  for i in $(seq 80); do
+    wine_tool find Brisalo && [ "$(wine_tool_value visible)" = 1 ] && break
+    sleep 0.25
+  done
+  [ "$(wine_tool_value visible)" = 1 ] || wine_die "$*: no dialog shown: $(cat "$WINE_TMP/scr.err")"
+  DIALOG=$(wine_tool_value hwnd)
+  OWNER=$(wine_tool_value owner_hwnd)
+  sleep 0.5  # the opening animation
+}
+
+# Clicks the save or cancel button of the dialog.
+click_button() {
+  wine_list_controls || wine_die "the dialog's controls could not be listed"
+  wine_click_button "$1"
+}
+
+# 1. /c:HWND, then cancel.
+open_dialog "/c:$HOST"
+[ "$OWNER" = "$HOST" ] || wine_die "/c:$HOST: the dialog is owned by $OWNER, not the host $HOST"
+[ "$(host_enabled)" = 0 ] || wine_die "/c:HWND: the host is enabled while the dialog is open"
+click_button cancel
+wine_wait_end "$APP" 15 || wine_die "cancel did not end the program"
+[ "$(host_enabled)" = 1 ] || wine_die "the host stays disabled after cancel"
+[ ! -e "$INI" ] || wine_die "cancel wrote the settings file"
+echo "/c:HWND: owned by the host, the host disabled while open and enabled after cancel"
+
+# 2. /c HWND, then save.
+open_dialog /c "$HOST"
+[ "$OWNER" = "$HOST" ] || wine_die "/c $HOST: the dialog is owned by $OWNER, not the host $HOST"
+[ "$(host_enabled)" = 0 ] || wine_die "/c HWND: the host is enabled while the dialog is open"
+click_button save
+wine_wait_end "$APP" 15 || wine_die "save did not end the program"
+[ "$(host_enabled)" = 1 ] || wine_die "the host stays disabled after save"
+[ -f "$INI" ] || wine_die "save wrote no settings file"
+echo "/c HWND: owned by the host, enabled again after save"
+
+# 3. A failed save: the message over the dialog, the host disabled all along.
+rm -f "$INI"
+mkdir "$INI"
+open_dialog "/c:$HOST"
+click_button save
+for _ in $(seq 40); do
+  [ "$(xdotool search --onlyvisible --name '^Brisalo$' 2>/dev/null | wc -l)" -ge 2 ] && break
+  sleep 0.25
+done
+[ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -ge 2 ] || wine_die "no message after the failed save"
+[ "$(host_enabled)" = 0 ] || wine_die "the host is enabled while the failed-save message is open"
+xdotool key Return
+for _ in $(seq 40); do
+  [ "$(xdotool search --onlyvisible --name '^Brisalo$' 2>/dev/null | wc -l)" -eq 1 ] && break
+  sleep 0.25
+done
+wine_alive "$APP" || wine_die "the program ended with the failed-save message"
+[ "$(host_enabled)" = 0 ] || wine_die "the host is enabled after the failed-save message, with the dialog still open"
+
+# A second /c:HWND: the dialog comes to the front, and the second start ends at once.
+wine_tool activate "$OTHER" || wine_die "the other window could not be made the foreground window"
+wine_start "/c:$HOST"
+wine_wait_end "$WINE_PID" 15 || wine_die "a second /c:HWND did not end"
+for _ in $(seq 20); do
+  wine_tool window "$DIALOG" && [ "$(wine_tool_value foreground)" = "$DIALOG" ] && break
+  sleep 0.25
+done
+[ "$(wine_tool_value foreground)" = "$DIALOG" ] ||
+  wine_die "the second start left the foreground at $(wine_tool_value foreground), not the dialog $DIALOG"
+wine_alive "$APP" || wine_die "the second start ended the first dialog"
+[ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -eq 1 ] || wine_die "the second start showed a window"
+echo "a second /c:HWND brings the dialog to the front and ends"
+
+# The close box: the host is enabled again.
+wine_tool find Brisalo
+IFS=, read -r _ OT OR _ <<<"$(wine_tool_value rect)"
+xdotool mousemove $((OR - 10)) $((OT + 11))
+sleep 0.2
+xdotool click 1
+wine_wait_end "$APP" 15 || wine_die "the close box did not end the program"
+[ "$(host_enabled)" = 1 ] || wine_die "the host stays disabled after the failed save and the close box"
+echo "failed save: the host disabled behind the message, enabled after the dialog closed"
+
+# 4. Plain /c: owned by the foreground window.
+rmdir "$INI"
+wine_tool activate "$OTHER" || wine_die "the other window could not be made the foreground window"
+open_dialog /c
+[ "$OWNER" = "$OTHER" ] || wine_die "/c: the dialog is owned by $OWNER, not the foreground window $OTHER"
+click_button cancel
+wine_wait_end "$APP" 15 || wine_die "cancel did not end the program"
+wine_tool window "$OTHER"
+[ "$(wine_tool_value enabled)" = 1 ] || wine_die "the foreground window stays disabled after cancel"
+echo "PASS: the settings dialog's owner under Wine"
