@@ -26,12 +26,17 @@ bool g_active = false;
 std::uint32_t g_window = 0;
 int g_signal_pipe[2] = {-1, -1};
 
-// Async-signal-safe: one byte into the pipe; the event loop does the rest.
+// Seconds that the clean end may take before the process simply ends: the daemon waits for its
+// hack, and a sound server that does not answer must not keep the screen from unblanking.
+constexpr unsigned kCleanEndSeconds = 3;
+
+// Async-signal-safe: one byte into the pipe, and the bound on the end; the event loop does the rest.
 void OnSignal(int) {
   const int saved = errno;
   const char byte = 1;
   if (write(g_signal_pipe[1], &byte, 1) < 0) {
   }
+  alarm(kCleanEndSeconds);  // SIGALRM keeps its default action: the end of the process
   errno = saved;
 }
 
@@ -41,7 +46,7 @@ xcb_connection_t* Connection() {
 }
 
 // The root window of the screen Qt opened (the one DISPLAY names).
-xcb_window_t RootOfDefaultScreen(xcb_connection_t*) {
+xcb_window_t RootOfDefaultScreen() {
   auto* x11 = linux_qt::App().nativeInterface<QNativeInterface::QX11Application>();
   Display* display = x11 ? x11->display() : nullptr;
   return display ? static_cast<xcb_window_t>(XDefaultRootWindow(display)) : 0;
@@ -63,8 +68,7 @@ void Begin(std::uint32_t window) {
 bool Active() { return g_active; }
 
 std::uint32_t TargetWindow() {
-  if (g_window == 0)
-    if (xcb_connection_t* c = Connection()) g_window = RootOfDefaultScreen(c);
+  if (g_window == 0) g_window = RootOfDefaultScreen();
   return g_window;
 }
 
@@ -80,7 +84,7 @@ bool ElectMusicPlayer() {
   const xcb_atom_t selection = atom->atom;
   free(atom);
   const xcb_window_t owner = xcb_generate_id(c);
-  xcb_create_window(c, 0, owner, RootOfDefaultScreen(c), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+  xcb_create_window(c, 0, owner, RootOfDefaultScreen(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                     XCB_COPY_FROM_PARENT, 0, nullptr);
   xcb_grab_server(c);
   bool elected = false;

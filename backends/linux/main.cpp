@@ -23,8 +23,9 @@ namespace {
 // An idle hook may start the saver with standard input, output or error closed (xautolock closes
 // 1 and 2). The X connection would then get one of those numbers, and the first warning any
 // library prints would go into the X socket and hang the connection. So every closed one of them
-// is opened on /dev/null before anything else can open a file.
-void OpenClosedStandardDescriptors() {
+// is opened on /dev/null before anything else can open a file: from the executable's pre-init
+// array, which runs before the initialisers of every shared library, so even those cannot be first.
+void OpenClosedStandardDescriptors(int, char**, char**) {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
@@ -35,10 +36,12 @@ void OpenClosedStandardDescriptors() {
   }
 }
 
+__attribute__((section(".preinit_array"), used)) void (*const kOpenClosedStandardDescriptors)(int, char**, char**) =
+    OpenClosedStandardDescriptors;
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  OpenClosedStandardDescriptors();
   setenv("QT_QPA_PLATFORM", "xcb", 1);  // before any Qt object exists
   plat::linux_qt::SetArguments(argc, argv);
 

@@ -40,7 +40,9 @@ struct Saver {
 // WM_DISPLAYCHANGE may come several times for one change: the handler runs once, a moment later.
 constexpr UINT_PTR kDesktopSettleTimer = 1;
 // Wine 8 sends no WM_DISPLAYCHANGE when the X server's monitors change under it: the list of
-// monitors is also compared once a second (a few microseconds), so the window follows there too.
+// monitors is also compared every three seconds, so the window follows there too. Under Wine one
+// look costs about 0.8 ms and wakes its display services (measured: once a second took about
+// 1.5 % of a core in all, every two seconds about 0.8 %); on Windows it costs microseconds.
 constexpr UINT_PTR kDesktopWatchTimer = 2;
 std::vector<Rect> known_monitors;
 
@@ -192,7 +194,7 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
   if (saver.hwnd) winplat::ProgramWindowOpened();
   winplat::SetFramePresenter(&PresentDirty);
   known_monitors = Monitors();
-  if (saver.hwnd) SetTimer(saver.hwnd, kDesktopWatchTimer, 1000, nullptr);
+  if (saver.hwnd) SetTimer(saver.hwnd, kDesktopWatchTimer, 3000, nullptr);
 }
 
 void SaverWindowMove(int left, int top) {

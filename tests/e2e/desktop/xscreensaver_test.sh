@@ -35,7 +35,17 @@ for i in $(seq 1 30); do
   sleep 0.3
 done
 [ "$with_trees" -ge 3 ] || fail "no trees in the daemon's window ($ground ground, $tree tree pixels)"
-cp "$E2E_TMP/shot.png" "$E2E_TMP/trees.png"
+# A tree grows: the drawn pixels rise from one sample to the next, most of the time (a new tree
+# may begin in between).
+rises=0
+read -r _ last < <(saver_pixels 800 600 0 0)
+for i in $(seq 1 8); do
+  sleep 0.4
+  read -r _ now < <(saver_pixels 800 600 0 0)
+  [ "$now" -gt "$last" ] && rises=$((rises + 1))
+  last=$now
+done
+[ "$rises" -ge 4 ] || fail "no tree seen growing: the drawn pixels rose in $rises of 8 samples"
 
 # No restart loop: the same process draws for 10 s, and it alone plays the music.
 for i in $(seq 1 10); do

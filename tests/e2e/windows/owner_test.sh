@@ -49,7 +49,7 @@ open_dialog "/c:$HOST"
 [ "$OWNER" = "$HOST" ] || wine_die "/c:$HOST: the dialog is owned by $OWNER, not the host $HOST"
 [ "$(host_enabled)" = 0 ] || wine_die "/c:HWND: the host is enabled while the dialog is open"
 click_button cancel
-wine_wait_end "$APP" 15 || wine_die "cancel did not end the program"
+wine_wait_end "$APP" 30 || wine_die "cancel did not end the program"
 [ "$(host_enabled)" = 1 ] || wine_die "the host stays disabled after cancel"
 [ ! -e "$INI" ] || wine_die "cancel wrote the settings file"
 echo "/c:HWND: owned by the host, the host disabled while open and enabled after cancel"
@@ -59,7 +59,7 @@ open_dialog /c "$HOST"
 [ "$OWNER" = "$HOST" ] || wine_die "/c $HOST: the dialog is owned by $OWNER, not the host $HOST"
 [ "$(host_enabled)" = 0 ] || wine_die "/c HWND: the host is enabled while the dialog is open"
 click_button save
-wine_wait_end "$APP" 15 || wine_die "save did not end the program"
+wine_wait_end "$APP" 30 || wine_die "save did not end the program"
 [ "$(host_enabled)" = 1 ] || wine_die "the host stays disabled after save"
 [ -f "$INI" ] || wine_die "save wrote no settings file"
 echo "/c HWND: owned by the host, enabled again after save"
@@ -83,11 +83,21 @@ done
 wine_alive "$APP" || wine_die "the program ended with the failed-save message"
 [ "$(host_enabled)" = 0 ] || wine_die "the host is enabled after the failed-save message, with the dialog still open"
 
+# Makes the other window the foreground window (a loaded machine may need a second try).
+activate_other() {
+  local i
+  for i in 1 2 3 4 5; do
+    wine_tool activate "$OTHER" && [ "$(wine_tool_value foreground)" = "$OTHER" ] && return 0
+    sleep 0.5
+  done
+  wine_die "the other window could not be made the foreground window: $(cat "$WINE_TMP/tool.out")"
+}
+
 # A second /c:HWND: the dialog comes to the front, and the second start ends at once.
-wine_tool activate "$OTHER" || wine_die "the other window could not be made the foreground window"
+activate_other
 wine_start "/c:$HOST"
-wine_wait_end "$WINE_PID" 15 || wine_die "a second /c:HWND did not end"
-for _ in $(seq 20); do
+wine_wait_end "$WINE_PID" 30 || wine_die "a second /c:HWND did not end"
+for _ in $(seq 40); do
   wine_tool window "$DIALOG" && [ "$(wine_tool_value foreground)" = "$DIALOG" ] && break
   sleep 0.25
 done
@@ -103,17 +113,17 @@ IFS=, read -r _ OT OR _ <<<"$(wine_tool_value rect)"
 xdotool mousemove $((OR - 10)) $((OT + 11))
 sleep 0.2
 xdotool click 1
-wine_wait_end "$APP" 15 || wine_die "the close box did not end the program"
+wine_wait_end "$APP" 30 || wine_die "the close box did not end the program"
 [ "$(host_enabled)" = 1 ] || wine_die "the host stays disabled after the failed save and the close box"
 echo "failed save: the host disabled behind the message, enabled after the dialog closed"
 
 # 4. Plain /c: owned by the foreground window.
 rmdir "$INI"
-wine_tool activate "$OTHER" || wine_die "the other window could not be made the foreground window"
+activate_other
 open_dialog /c
 [ "$OWNER" = "$OTHER" ] || wine_die "/c: the dialog is owned by $OWNER, not the foreground window $OTHER"
 click_button cancel
-wine_wait_end "$APP" 15 || wine_die "cancel did not end the program"
+wine_wait_end "$APP" 30 || wine_die "cancel did not end the program"
 wine_tool window "$OTHER"
 [ "$(wine_tool_value enabled)" = 1 ] || wine_die "the foreground window stays disabled after cancel"
 echo "PASS: the settings dialog's owner under Wine"

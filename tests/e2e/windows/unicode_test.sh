@@ -97,7 +97,7 @@ choose() {  # PATHFILE FOLDER (the folder it must open in)
 
 save() {
   wine_click_button save
-  wine_wait_end "$APP" 15 || wine_die "$LOCALE: save did not end the dialog"
+  wine_wait_end "$APP" 30 || wine_die "$LOCALE: save did not end the dialog"
 }
 
 # The saver of a folder plays its music: the tone is heard at the sound server.
@@ -108,7 +108,13 @@ expect_music() {  # DIR WHAT
   local saver=$!
   WINE_PIDS+=("$saver")
   wine_wait_window Talvane_Main 30 || wine_die "$LOCALE: $2: no saver window"
-  sleep 2.5
+  # Until the tone is heard, 15 s at the most: a loaded machine starts the music late.
+  local i
+  for i in $(seq 30); do
+    sleep 0.5
+    segments "$WINE_TMP/rec.raw" 440 >"$WINE_TMP/rec.runs"
+    [ "$(runs_of 440 <"$WINE_TMP/rec.runs" | wc -l)" -ge 1 ] && break
+  done
   xdotool key a
   wine_expect_end "$saver" 10 || wine_die "$LOCALE: $2: a key did not end the saver"
   stop_recording
