@@ -75,24 +75,24 @@ Section "Screen"
   EndSubSection
 EndSection
 CONF
-  local attempt
-  # As for Xvfb: a server that gives no number is ended and another started, three times at most.
-  for attempt in 1 2 3; do
+  # Servers that start together may reach for the same display number; the loser ends, and a
+  # second try takes the next free one.
+  local try
+  for try in 1 2 3; do
     : >"$number"
     Xorg -displayfd 3 -noreset -nolisten tcp -config "$conf" -configdir "$dir/xorg.d" -logfile "$dir/xorg.log" \
       3>"$number" >"$dir/xorg.out" 2>&1 &
     XVFB_PID=$!
     for i in $(seq 1 400); do
       [ -s "$number" ] && break
-      kill -0 "$XVFB_PID" 2>/dev/null || { echo "Xorg did not start: $(tail -n 20 "$dir/xorg.out")" >&2; return 1; }
+      kill -0 "$XVFB_PID" 2>/dev/null || break
       sleep 0.05
     done
     [ -s "$number" ] && break
-    echo "Xorg gave no display number (attempt $attempt): $(tail -n 5 "$dir/xorg.out" | tr '\n' ' ')" >&2
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
   done
-  [ -s "$number" ] || return 1
+  [ -s "$number" ] || { echo "Xorg did not start: $(tail -n 20 "$dir/xorg.out")" >&2; return 1; }
   export DISPLAY=":$(head -n1 "$number" | tr -d '[:space:]')"
   local mode
   for mode in 800x600 1024x768 1280x1024; do xrandr --addmode DUMMY1 "$mode" 2>/dev/null || true; done
