@@ -1,8 +1,14 @@
 // The primary screen's size and resolution, from Qt.
+#include <xcb/xcb.h>
+
 #include <QGuiApplication>
 #include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "backends/linux/hack.h"
 #include "backends/linux/qt_app.h"
 #include "platform/system.h"
 
@@ -25,6 +31,41 @@ int ScreenHeightPixels() {
   return s ? static_cast<int>(s->geometry().height() * s->devicePixelRatio() + 0.5) : 0;
 }
 
+namespace {
+// As a hack the desktop is the daemon's window: one for each monitor, or the root window over all
+// of them. The monitors are then the parts of them inside that window, in its own pixels; when
+// they do not start at its corner, the window counts as one monitor.
+std::vector<Rect> InWindow(const std::vector<Rect>& monitors) {
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  const xcb_window_t window = linux_hack::TargetWindow();
+  if (!c || !window) return monitors;
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+  if (!g) return monitors;
+  const int width = g->width, height = g->height;
+  const xcb_window_t root = g->root;
+  free(g);
+  int x = 0, y = 0;
+  if (xcb_translate_coordinates_reply_t* t =
+          xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr)) {
+    x = t->dst_x;
+    y = t->dst_y;
+    free(t);
+  }
+  std::vector<Rect> inside;
+  int left = width, top = height;
+  for (const Rect& m : monitors) {
+    const Rect r{std::max(m.left - x, 0), std::max(m.top - y, 0), std::min(m.right - x, width), std::min(m.bottom - y, height)};
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    inside.push_back(r);
+    left = std::min(left, r.left);
+    top = std::min(top, r.top);
+  }
+  if (inside.empty() || left != 0 || top != 0) return {{0, 0, width, height}};
+  return inside;
+}
+}  // namespace
+
 std::vector<Rect> Monitors() {
   linux_qt::App();
   std::vector<Rect> out;
@@ -41,6 +82,7 @@ std::vector<Rect> Monitors() {
   if (primary) add(primary);
   for (const QScreen* s : QGuiApplication::screens())
     if (s != primary) add(s);
+  if (linux_hack::Active()) return InWindow(out);
   return out;
 }
 

@@ -27,6 +27,7 @@ struct Saver {
   HDC memory_dc = nullptr;
   HBITMAP dib = nullptr;
   HGDIOBJ previous_bitmap = nullptr;
+  HDC window_dc = nullptr;  // the window's own device context, once a frame has been shown
   RasterSurface surface;  // the primary monitor's area of the buffer
   // The other monitors' areas, each drawn by a drawer of its own, and every area's place in the
   // buffer (the primary's first).
@@ -39,7 +40,9 @@ struct Saver {
 // WM_DISPLAYCHANGE may come several times for one change: the handler runs once, a moment later.
 constexpr UINT_PTR kDesktopSettleTimer = 1;
 // Wine 8 sends no WM_DISPLAYCHANGE when the X server's monitors change under it: the list of
-// monitors is also compared once a second (a few microseconds), so the window follows there too.
+// monitors is also compared every three seconds, so the window follows there too. Under Wine one
+// look costs about 0.8 ms and wakes its display services (measured: once a second took about
+// 1.5 % of a core in all, every two seconds about 0.8 %); on Windows it costs microseconds.
 constexpr UINT_PTR kDesktopWatchTimer = 2;
 std::vector<Rect> known_monitors;
 
@@ -84,13 +87,14 @@ void PresentDirty() {
   add(saver.surface.TakeDirty(), saver.areas.front());
   for (std::size_t i = 0; i < saver.others.size(); ++i) add(saver.others[i]->TakeDirty(), saver.areas[i + 1]);
   if (n == 0 || !IsWindowVisible(saver.hwnd)) return;
-  HDC dc = GetDC(saver.hwnd);
+  // The window's own device context (CS_OWNDC) stays valid while the window lives: no GetDC a frame.
+  if (!saver.window_dc) saver.window_dc = GetDC(saver.hwnd);
   for (int i = 0; i < n; ++i)
-    Blit(dc, changed[i].left, changed[i].top, changed[i].right - changed[i].left, changed[i].bottom - changed[i].top);
+    Blit(saver.window_dc, changed[i].left, changed[i].top, changed[i].right - changed[i].left,
+         changed[i].bottom - changed[i].top);
   // GDI may keep the copy in its batch: it must have read the DIB section before the drawing
   // changes it again (a clear would otherwise show as a hole in the old tree).
   GdiFlush();
-  ReleaseDC(saver.hwnd, dc);
 }
 
 void Paint(HWND hwnd) {
@@ -156,7 +160,10 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       Paint(hwnd);
       return 0;
     case WM_DESTROY:
-      if (saver.hwnd == hwnd) saver.hwnd = nullptr;
+      if (saver.hwnd == hwnd) {
+        saver.hwnd = nullptr;
+        saver.window_dc = nullptr;
+      }
       winplat::ProgramWindowClosed();
       return 0;
     default:
@@ -187,7 +194,7 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
   if (saver.hwnd) winplat::ProgramWindowOpened();
   winplat::SetFramePresenter(&PresentDirty);
   known_monitors = Monitors();
-  if (saver.hwnd) SetTimer(saver.hwnd, kDesktopWatchTimer, 1000, nullptr);
+  if (saver.hwnd) SetTimer(saver.hwnd, kDesktopWatchTimer, 3000, nullptr);
 }
 
 void SaverWindowMove(int left, int top) {

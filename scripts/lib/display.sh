@@ -64,16 +64,24 @@ Section "Screen"
   EndSubSection
 EndSection
 CONF
-  : >"$number"
-  Xorg -displayfd 3 -noreset -nolisten tcp -config "$conf" -configdir "$dir/xorg.d" -logfile "$dir/xorg.log" \
-    3>"$number" >"$dir/xorg.out" 2>&1 &
-  XVFB_PID=$!
-  for i in $(seq 1 200); do
+  # Servers that start together may reach for the same display number; the loser ends, and a
+  # second try takes the next free one.
+  local try
+  for try in 1 2 3; do
+    : >"$number"
+    Xorg -displayfd 3 -noreset -nolisten tcp -config "$conf" -configdir "$dir/xorg.d" -logfile "$dir/xorg.log" \
+      3>"$number" >"$dir/xorg.out" 2>&1 &
+    XVFB_PID=$!
+    for i in $(seq 1 400); do
+      [ -s "$number" ] && break
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
     [ -s "$number" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || { echo "Xorg did not start: $(tail -n 20 "$dir/xorg.out")" >&2; return 1; }
-    sleep 0.05
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
   done
-  [ -s "$number" ] || { echo "Xorg gave no display number" >&2; return 1; }
+  [ -s "$number" ] || { echo "Xorg did not start: $(tail -n 20 "$dir/xorg.out")" >&2; return 1; }
   export DISPLAY=":$(head -n1 "$number" | tr -d '[:space:]')"
   local mode
   for mode in 800x600 1024x768 1280x1024; do xrandr --addmode DUMMY1 "$mode" 2>/dev/null || true; done

@@ -25,7 +25,7 @@ for where in left-of right-of above below; do
   start_saver /s
   expect_covering "second $where the primary"
   sleep 0.5
-  check_every_monitor "$E2E_TMP/$where" || fail "second $where the primary: $(monitors | tr '\n' ' ')"
+  check_every_monitor "$E2E_TMP/$where" || { cp "$E2E_TMP/$where.png" "$SHOTS/monitors_linux_failed.png"; fail "second $where the primary: $(monitors | tr '\n' ' ')"; }
   cp "$E2E_TMP/$where.png" "$SHOTS/monitors_linux_$where.png"
   xdotool key Escape
   expect_saver_ended "Escape, second $where the primary"

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The saver on two monitors of different sizes (1024 x 768 primary, 1280 x 1024 beside it; Xorg's
+# dummy driver), beside the same X server with one monitor, one after another in one run:
+#   bench/monitors.sh [SECONDS]   (60 unless given)
+# For brisalo /s and Brisalo.scr /s: CPU % of one core over SECONDS for the program plus the X
+# server (for Brisalo.scr every process of its Wine prefix, the wineserver included), from utime
+# + stime in /proc, and the program's resident memory at the start and the end of that time.
+set -euo pipefail
+BENCH_ROOT=${BRISALO_SOURCE:-$(cd "$(dirname "$0")/.." && pwd)}
+seconds=${1:-60}
+export BRISALO_BUILD=${BRISALO_BUILD:-$BENCH_ROOT/build/linux}
+BRISALO=${BRISALO:-$BRISALO_BUILD/brisalo}
+BRISALO_SCR=${BRISALO_SCR:-$BENCH_ROOT/build/windows/Brisalo.scr}
+. "$BENCH_ROOT/tests/e2e/lib.sh"
+e2e_init
+. "$BENCH_ROOT/bench/bench_lib.sh"
+TICK=$(getconf CLK_TCK)
+
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+
+# The pids that count: the program's own, or every process of this Wine prefix.
+subject_pids() {
+  if [ -n "${WINE_SUBJECT:-}" ]; then
+    local p
+    for p in /proc/[0-9]*; do
+      if { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then echo "${p#/proc/}"; fi
+    done
+  else
+    echo "$SUBJECT_PID"
+  fi
+}
+
+measure() {
+  local name=$1 pids p cpu rss0 rss1
+  sleep 2  # past the start: the window shown and the first trees begun
+  pids=$(subject_pids)
+  for p in $pids "$XVFB_PID"; do echo "$p $(ticks "$p")"; done >"$E2E_TMP/before"
+  rss0=$(rss_kb "$SUBJECT_PID")
+  sleep "$seconds"
+  pids=$(subject_pids)
+  for p in $pids "$XVFB_PID"; do echo "$p $(ticks "$p")"; done >"$E2E_TMP/after"
+  rss1=$(rss_kb "$SUBJECT_PID")
+  cpu=$(awk -v tick="$TICK" -v s="$seconds" 'NR == FNR { b[$1] = $2; next } { used += $2 - b[$1] }
+        END { printf "%.2f", 100 * used / tick / s }' "$E2E_TMP/before" "$E2E_TMP/after")
+  printf '%-40s CPU %6s %% of a core   resident %d -> %d KB\n' "$name" "$cpu" "$rss0" "$rss1"
+}
+
+# A fresh X server for each run, so that its time is the run's alone; "one" leaves one monitor.
+fresh_display() {
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait_pid_end "$XVFB_PID" 5 || true
+  fi
+  start_xorg_monitors 1024x768 1280x1024 right-of
+  [ "$1" = two ] || xrandr --output DUMMY1 --off
+}
+
+run() {  # run MONITORS NAME PROGRAM...
+  local monitors=$1 name=$2
+  shift 2
+  fresh_display "$monitors"
+  xdotool mousemove 100 100
+  "$@" /s >/dev/null 2>&1 &
+  SUBJECT_PID=$!
+  track_pid "$SUBJECT_PID"
+  wait_window Talvane_Main 30 >/dev/null || fail "$name showed no window"
+  measure "$name"
+  kill "$SUBJECT_PID" 2>/dev/null || true
+  wait_pid_end "$SUBJECT_PID" 5 || kill -9 "$SUBJECT_PID" 2>/dev/null || true
+}
+
+echo "== CPU of program + X server over $seconds s (Xorg dummy; 1024x768 primary, 1280x1024 second)"
+bench_linux_app
+run one "brisalo /s, one monitor" "${PROGRAM[@]}"
+run two "brisalo /s, two monitors" "${PROGRAM[@]}"
+if [ -f "$BRISALO_SCR" ] && command -v wine >/dev/null; then
+  bench_wine_app
+  WINE_SUBJECT=1 run one "Brisalo.scr /s (all Wine), one monitor" "${PROGRAM[@]}"
+  WINE_SUBJECT=1 run two "Brisalo.scr /s (all Wine), two monitors" "${PROGRAM[@]}"
+else
+  echo "Brisalo.scr /s: not measured (no Windows build or no Wine)"
+fi
