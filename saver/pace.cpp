@@ -25,7 +25,7 @@ void TreePace::StartTree(std::int64_t branches) {
   origin_k_ = 0;
   restarts_ = 0;
   origin_ = g_pace_on ? now_() : 0;
-  known_now_ = origin_;
+  known_now_ = last_wake_ = origin_;
 }
 
 std::int64_t TreePace::BranchDue(std::int64_t k) const {
@@ -46,10 +46,11 @@ std::int64_t TreePace::NextWake() {
   const std::int64_t now = now_();
   known_now_ = now;
   if (now >= due) {
-    // Behind: go on at once. More than a step behind (a slow machine, a busy moment), start the
-    // schedule again from here rather than rushing through the branches that are late.
-    if (now - due > kPaceStepNs) {
-      origin_ = now;
+    // Behind: go on at once. More than a frame behind (a slow machine, a busy moment), start the
+    // schedule again from here rather than rushing through the branches that are late. A branch
+    // that fell due during the last wait is late only by what came after the wait's end.
+    if (now - std::max(due, last_wake_) > kPaceFrameNs) {
+      origin_ = last_wake_ = now;
       origin_k_ = k;
       ++restarts_;
     }
@@ -59,7 +60,7 @@ std::int64_t TreePace::NextWake() {
   // every branch due within one step is drawn after one wake-up.
   const std::int64_t steps = (due - origin_ + kPaceStepNs - 1) / kPaceStepNs;
   const std::int64_t wake = origin_ + steps * kPaceStepNs;
-  known_now_ = wake;  // the yield returns no earlier
+  known_now_ = last_wake_ = wake;  // the yield returns no earlier
   return wake;
 }
 

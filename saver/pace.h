@@ -6,9 +6,13 @@
 namespace brisalo {
 
 // One step of the pace: waits end on this grid, so that a large tree is drawn in batches of a
-// frame's branches instead of one wake-up per branch, and falling more than this behind the
-// schedule restarts it. A frame of a 60 Hz display, fixed: the pace never asks the display.
-inline constexpr std::int64_t kPaceStepNs = 16'666'667;
+// step's branches instead of one wake-up per branch. Each wake-up costs the program and the X
+// server far more than drawing a step's branches of a small tree; 30 a second still shows a tree
+// growing smoothly. Fixed: the pace never asks the display for its rate.
+inline constexpr std::int64_t kPaceStepNs = 33'333'333;
+// Drawing that has fallen more than a frame (of a 60 Hz display) behind its schedule starts the
+// schedule again from where it is, instead of rushing to catch up.
+inline constexpr std::int64_t kPaceFrameNs = 16'666'667;
 
 // D = N / 20,000 seconds for a tree of N branches, at least 3 s and at most 30 s.
 std::int64_t TreeDurationNs(std::int64_t branches);
@@ -44,6 +48,7 @@ class TreePace {
   std::int64_t origin_ = 0;      // the schedule's start: the tree's start, or the last restart
   std::int64_t origin_k_ = 0;    // the branch that was due at origin_
   std::int64_t known_now_ = 0;   // a moment already passed; saves a clock read per branch
+  std::int64_t last_wake_ = 0;   // where the last wait ended
   int restarts_ = 0;
 };
 

@@ -97,9 +97,8 @@ void YieldToEventsUntil(std::int64_t wake) {
   const long long now = MonotonicNs();
   if (now >= wake) return YieldToEvents();
   if (!linux_qt::AppExists()) return SleepUntil(wake);
-  // The next branch is not due yet: run what waits, show the frame, and sleep until the wake or
-  // the next event. The X server copies the frame meanwhile; the drawing goes on once it is done.
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // The next branch is not due yet: show the frame, then run what waits and sleep until the wake
+  // or the next event. The X server copies the frame meanwhile; the drawing goes on once it is done.
   ShowFrame(now);
   WaitInEventLoop(wake);
   linux_qt::RunFrameReadHandler();

@@ -5,6 +5,23 @@
 
 namespace plat {
 
+namespace {
+// floor and ceil for values already clamped far inside the int range: the same results as the
+// library's, without its call.
+int FloorToInt(double v) {
+  const int t = static_cast<int>(v);
+  return t > v ? t - 1 : t;
+}
+int CeilToInt(double v) {
+  const int t = static_cast<int>(v);
+  return t < v ? t + 1 : t;
+}
+int FloorToInt(float v) {
+  const int t = static_cast<int>(v);
+  return static_cast<float>(t) > v ? t - 1 : t;
+}
+}  // namespace
+
 void RasterSurface::Attach(std::uint32_t* pixels, int width, int height, int stride) {
   pixels_ = pixels;
   width_ = width;
@@ -53,17 +70,21 @@ void RasterSurface::Stroke(float x1, float y1, float x2, float y2, std::uint32_t
 // One-pixel pen: a DDA over the pixels that hold the two end points, both ends set.
 void RasterSurface::Thin(float x1, float y1, float x2, float y2, std::uint32_t pixel) {
   const float lo = -1e6f, hi = 1e6f;  // keeps the integer conversion defined for wild points
-  const int ax = static_cast<int>(std::floor(std::clamp(x1, lo, hi)));
-  const int ay = static_cast<int>(std::floor(std::clamp(y1, lo, hi)));
-  const int bx = static_cast<int>(std::floor(std::clamp(x2, lo, hi)));
-  const int by = static_cast<int>(std::floor(std::clamp(y2, lo, hi)));
+  const int ax = FloorToInt(std::clamp(x1, lo, hi));
+  const int ay = FloorToInt(std::clamp(y1, lo, hi));
+  const int bx = FloorToInt(std::clamp(x2, lo, hi));
+  const int by = FloorToInt(std::clamp(y2, lo, hi));
   if (std::max(ax, bx) < 0 || std::min(ax, bx) >= width_ || std::max(ay, by) < 0 || std::min(ay, by) >= height_)
     return;
   const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
   const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   int err = dx + dy, x = ax, y = ay;
+  // Both ends inside (nearly every branch): no pixel of the line needs its own check.
+  const bool inside = std::min(ax, bx) >= 0 && std::max(ax, bx) < width_ && std::min(ay, by) >= 0 &&
+                      std::max(ay, by) < height_;
   for (;;) {
-    if (static_cast<unsigned>(x) < static_cast<unsigned>(width_) && static_cast<unsigned>(y) < static_cast<unsigned>(height_))
+    if (inside || (static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
+                   static_cast<unsigned>(y) < static_cast<unsigned>(height_)))
       pixels_[y * stride_ + x] = pixel;
     if (x == bx && y == by) break;
     const int e2 = 2 * err;
@@ -81,53 +102,65 @@ void RasterSurface::Thin(float x1, float y1, float x2, float y2, std::uint32_t p
 }
 
 // Wider pens: every pixel whose centre lies within radius of the segment (a capsule), row by row.
+// In each row the capsule is one span: the union of the two end discs and of the band between
+// them. The band's edges move linearly from row to row, so each row costs a few multiplications;
+// square roots are needed only in the rows that cross an end disc.
 void RasterSurface::Thick(float x1, float y1, float x2, float y2, float radius, std::uint32_t pixel) {
   const double ax = x1, ay = y1, bx = x2, by = y2, r = radius;
   const double top = std::min(ay, by) - r, bottom = std::max(ay, by) + r;
-  int row0 = static_cast<int>(std::ceil(std::max(top - 0.5, -1.0)));
-  int row1 = static_cast<int>(std::floor(std::min(bottom - 0.5, static_cast<double>(height_))));
+  int row0 = CeilToInt(std::max(top - 0.5, -1.0));
+  int row1 = FloorToInt(std::min(bottom - 0.5, static_cast<double>(height_)));
   row0 = std::max(row0, 0);
   row1 = std::min(row1, height_ - 1);
   if (row0 > row1) return;
   const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy, len = std::sqrt(len2);
+  const double r2 = r * r;
+  // With h = yc - ay, the band is |dx * h - dy * (x - ax)| <= r * len (across the segment) and
+  // 0 <= dx * (x - ax) + dy * h <= len2 (between the two ends).
+  const bool band = len2 > 0;
+  const double across_slope = dy != 0 ? dx / dy : 0, across_half = dy != 0 ? r * len / std::abs(dy) : 0;
+  const double along_slope = dx != 0 ? -dy / dx : 0, along_width = dx != 0 ? len2 / dx : 0;
   int min_x = width_, max_x = -1;
   for (int row = row0; row <= row1; ++row) {
     const double yc = row + 0.5;
     double lo = 1e300, hi = -1e300;
-    auto disc = [&](double cx, double cy) {
-      const double h = yc - cy;
-      if (std::abs(h) <= r) {
-        const double w = std::sqrt(r * r - h * h);
-        lo = std::min(lo, cx - w);
-        hi = std::max(hi, cx + w);
-      }
-    };
-    disc(ax, ay);
-    disc(bx, by);
-    if (len2 > 0) {
-      // The band between the two end caps: |cross| <= r * len and 0 <= dot <= len2, both linear in x.
+    const double ha = yc - ay, hb = yc - by;
+    if (ha * ha <= r2) {
+      const double w = std::sqrt(r2 - ha * ha);
+      lo = std::min(lo, ax - w);
+      hi = std::max(hi, ax + w);
+    }
+    if (hb * hb <= r2) {
+      const double w = std::sqrt(r2 - hb * hb);
+      lo = std::min(lo, bx - w);
+      hi = std::max(hi, bx + w);
+    }
+    if (band) {
       double blo = -1e300, bhi = 1e300;
-      auto limit = [&](double a, double b, double mn, double mx) {  // mn <= a * x + b <= mx
-        if (a == 0) {
-          if (b < mn || b > mx) blo = 1e300;
-          return;
-        }
-        double p = (mn - b) / a, q = (mx - b) / a;
+      bool inside = true;
+      if (dy != 0) {
+        const double c = ax + ha * across_slope;
+        blo = c - across_half;
+        bhi = c + across_half;
+      } else {
+        inside = ha * ha <= r2;  // a level segment: every x is across it within r, or none is
+      }
+      if (dx != 0) {
+        double p = ax + ha * along_slope, q = p + along_width;
         if (p > q) std::swap(p, q);
         blo = std::max(blo, p);
         bhi = std::min(bhi, q);
-      };
-      const double h = yc - ay;
-      limit(dy, -ax * dy - h * dx, -r * len, r * len);
-      limit(dx, -ax * dx + h * dy, 0, len2);
-      if (blo <= bhi) {
+      } else {
+        inside = inside && (dy > 0 ? ha >= 0 && ha <= dy : ha <= 0 && ha >= dy);
+      }
+      if (inside && blo <= bhi) {
         lo = std::min(lo, blo);
         hi = std::max(hi, bhi);
       }
     }
     if (lo > hi) continue;
-    int xa = static_cast<int>(std::ceil(std::max(lo - 0.5, -1.0)));
-    int xb = static_cast<int>(std::floor(std::min(hi - 0.5, static_cast<double>(width_))));
+    int xa = CeilToInt(std::max(lo - 0.5, -1.0));
+    int xb = FloorToInt(std::min(hi - 0.5, static_cast<double>(width_)));
     xa = std::max(xa, 0);
     xb = std::min(xb, width_ - 1);
     if (xa > xb) continue;

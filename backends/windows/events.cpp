@@ -131,10 +131,10 @@ void YieldToEvents() {
   static const LONGLONG frame_ticks = FrameTicks(frequency);
   LONGLONG& last_dispatch = g_last_dispatch;
   LONGLONG& last_frame = g_last_frame;
-  // Even the clock costs more than a thin branch under some systems (about 100 ns under Wine):
-  // it is read on every 16th call only, a few microseconds of drawing apart.
+  // Even the clock costs more than a thin branch under some systems (well over 100 ns under
+  // Wine): it is read on every 64th call only, some ten microseconds of drawing apart.
   static unsigned calls = 0;
-  if (++calls % 16 != 0) return;
+  if (++calls % 64 != 0) return;
   const LONGLONG now = Now();
   if (now - last_dispatch < dispatch_ticks) return;
   last_dispatch = now;
@@ -151,9 +151,10 @@ void YieldToEventsUntil(std::int64_t wake) {
   if (wake <= 0) return YieldToEvents();
   std::int64_t now = SteadyNanoseconds();
   if (now >= wake) return YieldToEvents();
-  // The next branch is not due yet: run what waits, show the frame, and sleep in the system until
-  // a message comes or the wake; messages that come run at once, then the sleep goes on.
-  bool messages = DispatchWaiting();
+  // The next branch is not due yet: show the frame and sleep in the system until a message comes
+  // or the wake; messages run at once, then the sleep goes on. Input already waiting ends the
+  // wait at once (MWMO_INPUTAVAILABLE), as do other messages that came since the last look.
+  bool messages = true;
   ShowFrame(Now());
   while (now < wake) {
     // Whole milliseconds, rounded up, so that the wait never ends early.

@@ -27,6 +27,7 @@ struct Saver {
   HDC memory_dc = nullptr;
   HBITMAP dib = nullptr;
   HGDIOBJ previous_bitmap = nullptr;
+  HDC window_dc = nullptr;  // the window's own device context, once a frame has been shown
   RasterSurface surface;  // the primary monitor's area of the buffer
   // The other monitors' areas, each drawn by a drawer of its own, and every area's place in the
   // buffer (the primary's first).
@@ -86,13 +87,14 @@ void PresentDirty() {
   add(saver.surface.TakeDirty(), saver.areas.front());
   for (std::size_t i = 0; i < saver.others.size(); ++i) add(saver.others[i]->TakeDirty(), saver.areas[i + 1]);
   if (n == 0 || !IsWindowVisible(saver.hwnd)) return;
-  HDC dc = GetDC(saver.hwnd);
+  // The window's own device context (CS_OWNDC) stays valid while the window lives: no GetDC a frame.
+  if (!saver.window_dc) saver.window_dc = GetDC(saver.hwnd);
   for (int i = 0; i < n; ++i)
-    Blit(dc, changed[i].left, changed[i].top, changed[i].right - changed[i].left, changed[i].bottom - changed[i].top);
+    Blit(saver.window_dc, changed[i].left, changed[i].top, changed[i].right - changed[i].left,
+         changed[i].bottom - changed[i].top);
   // GDI may keep the copy in its batch: it must have read the DIB section before the drawing
   // changes it again (a clear would otherwise show as a hole in the old tree).
   GdiFlush();
-  ReleaseDC(saver.hwnd, dc);
 }
 
 void Paint(HWND hwnd) {
@@ -158,7 +160,10 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       Paint(hwnd);
       return 0;
     case WM_DESTROY:
-      if (saver.hwnd == hwnd) saver.hwnd = nullptr;
+      if (saver.hwnd == hwnd) {
+        saver.hwnd = nullptr;
+        saver.window_dc = nullptr;
+      }
       winplat::ProgramWindowClosed();
       return 0;
     default:

@@ -108,9 +108,22 @@ std::string SettingsFolder() { return ProgramFolder(); }
 std::string DefaultMusicFolder() { return ProgramFolder(); }
 
 float ClockSeconds() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return static_cast<float>(now.wHour * 3600 + now.wMinute * 60 + now.wSecond + now.wMilliseconds / 1000.0);
+  // The drawing reads the clock twice a branch. GetLocalTime asks the system for the time and the
+  // time zone (under Wine a call into its Unix side, several times the cost of a branch), so it is
+  // asked once a second; in between the tick count, which is read from memory, carries the time
+  // on. Its steps (10 to 16 ms) match those of the forms runtime's timer.
+  static ULONGLONG base_tick = 0;
+  static double base_seconds = -1;
+  const ULONGLONG tick = GetTickCount64();
+  if (base_seconds < 0 || tick - base_tick >= 1000) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    base_seconds = now.wHour * 3600 + now.wMinute * 60 + now.wSecond + now.wMilliseconds / 1000.0;
+    base_tick = tick;
+  }
+  double seconds = base_seconds + static_cast<double>(tick - base_tick) / 1000.0;
+  if (seconds >= 86400) seconds -= 86400;  // past midnight since the last look
+  return static_cast<float>(seconds);
 }
 
 int ScreenWidthPixels() { return GetSystemMetrics(SM_CXSCREEN); }

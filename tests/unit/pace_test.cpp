@@ -8,6 +8,7 @@
 
 namespace {
 
+using brisalo::kPaceFrameNs;
 using brisalo::kPaceStepNs;
 using brisalo::TreePace;
 
@@ -80,7 +81,7 @@ TEST_F(PaceTest, BranchKIsDueAtStartPlusKTimesDOverN) {
 }
 
 TEST_F(PaceTest, AheadOfTheScheduleTheYieldWaitsToTheStepAtOrAfterTheDueTime) {
-  pace.StartTree(5'460);  // a branch every 549 us: about 30 a step
+  pace.StartTree(5'460);  // a branch every 549 us: about 60 a step
   // The first branch is drawn at once and was quick: the next is due 549 us after the start, and
   // the wait ends on the first step of the grid after it.
   const std::int64_t wake = pace.NextWake();
@@ -93,7 +94,7 @@ TEST_F(PaceTest, AheadOfTheScheduleTheYieldWaitsToTheStepAtOrAfterTheDueTime) {
     ASSERT_EQ(pace.NextWake(), 0);
     ++drawn_without_wait;
   }
-  EXPECT_EQ(drawn_without_wait, 29);  // branches 2 to 30, due 1.1 ms to 16.5 ms
+  EXPECT_EQ(drawn_without_wait, 59);  // branches 2 to 60, due 1.1 ms to 33.0 ms
   EXPECT_LE(g_reads, reads + 1);     // one check on the way, none a branch
   // The next one is due after the wake: wait again, one step further.
   const std::int64_t next = pace.NextWake();
@@ -118,20 +119,24 @@ TEST_F(PaceTest, WholeTreeTakesItsDurationAndEndsWithAWaitForTheEnd) {
     }
   }
   // One wake-up a step, not one a branch; the last wait reaches the end of the tree's time.
-  EXPECT_EQ(waits, 263);  // ceil(4.369 s / 16.67 ms)
+  EXPECT_EQ(waits, 132);  // ceil(4.369 s / 33.3 ms)
   EXPECT_GE(last_wake, 5 * kSecond + 4'369'000'000);
   EXPECT_EQ(pace.NextWake(), 0);  // the final yield of the tree does not wait
   EXPECT_EQ(pace.Restarts(), 0);
 }
 
-TEST_F(PaceTest, BehindTheScheduleItWaitsForNothingAndRestartsOnceMoreThanAStepBehind) {
+TEST_F(PaceTest, BehindTheScheduleItWaitsForNothingAndRestartsOnceMoreThanAFrameBehind) {
   pace.StartTree(2'015'538);  // 14.9 us a branch
   // A slow machine: every branch takes 20 us, a little more than its share.
   for (int k = 1; k <= 100; ++k) {
     g_now += 20'000;
     ASSERT_EQ(pace.NextWake(), 0);
   }
-  EXPECT_EQ(pace.Restarts(), 0);  // 0.5 ms behind: within a step, no restart yet
+  EXPECT_EQ(pace.Restarts(), 0);  // 0.5 ms behind: within a frame, no restart yet
+  // A hold-up of less than a frame: the late branches go at once, the schedule stays.
+  g_now += kPaceFrameNs - 2'000'000;
+  for (int k = 0; k < 64; ++k) ASSERT_EQ(pace.NextWake(), 0);
+  EXPECT_EQ(pace.Restarts(), 0);
   // A busy moment: the drawing is held up for 200 ms. The next branch goes at once, and the
   // schedule starts again from it instead of rushing through 200 ms of branches.
   // (The clock is read every few branches, so it is noticed within a few.)

@@ -129,3 +129,48 @@ TEST(Raster, DirtyAreaCoversWhatWasDrawnThenResets) {
 }
 
 }  // namespace
+
+// The wide pen against the rule itself, pixel by pixel: a pixel is inked exactly when its centre
+// lies within half the pen width of the segment. Only centres at that distance to within rounding
+// may go either way.
+TEST(Raster, WidePensInkExactlyThePixelsWithinHalfTheWidthOfTheSegment) {
+  constexpr int kW = 80, kH = 60;
+  auto distance = [](double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
+    t = std::fmax(0.0, std::fmin(1.0, t));
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+  };
+  unsigned seed = 12345;
+  auto uniform = [&seed](double lo, double hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + (hi - lo) * ((seed >> 8) & 0xFFFF) / 65535.0;
+  };
+  int lines = 0, inked = 0;
+  for (int pen = 2; pen <= 10; ++pen) {
+    for (int i = 0; i < 60; ++i) {
+      float l[4] = {static_cast<float>(uniform(-10, kW + 10)), static_cast<float>(uniform(-10, kH + 10)), 0, 0};
+      switch (i % 4) {  // any direction, level, upright, and a dot
+        case 0: l[2] = static_cast<float>(uniform(-10, kW + 10)), l[3] = static_cast<float>(uniform(-10, kH + 10)); break;
+        case 1: l[2] = static_cast<float>(uniform(-10, kW + 10)), l[3] = l[1]; break;
+        case 2: l[2] = l[0], l[3] = static_cast<float>(uniform(-10, kH + 10)); break;
+        default: l[2] = l[0], l[3] = l[1]; break;
+      }
+      Canvas c(kW, kH);
+      c.s.SetPenWidth(static_cast<std::int16_t>(pen));
+      c.s.DrawLine(l[0], l[1], l[2], l[3], 0);
+      ++lines;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const double d = distance(x + 0.5, y + 0.5, l[0], l[1], l[2], l[3]);
+          if (std::abs(d - pen * 0.5) < 1e-9) continue;
+          const bool ink = c.s.PixelAt(x, y) == kInk;
+          inked += ink;
+          ASSERT_EQ(ink, d < pen * 0.5) << "pen " << pen << " line " << l[0] << "," << l[1] << " " << l[2] << ","
+                                        << l[3] << " pixel " << x << "," << y << " at " << d;
+        }
+    }
+  }
+  EXPECT_EQ(lines, 9 * 60);
+  EXPECT_GT(inked, 10000);  // the lines did reach the canvas
+}

@@ -290,7 +290,7 @@ TEST(Trees, PacedAndUnpacedDrawingMakeTheSameCalls) {
   for (std::size_t i = 0; i < paced.log.size(); ++i) ASSERT_EQ(paced.log[i], unpaced.log[i]) << "call " << i;
   // The paced run waited, and took at least the two trees' durations (3 s or more each).
   const auto waits = std::count_if(paced.wakes.begin(), paced.wakes.end(), [](std::int64_t w) { return w != 0; });
-  EXPECT_GE(waits, 2 * 180);  // one wake-up a step (3 s is 180 steps)
+  EXPECT_GE(waits, 2 * 3'000'000'000 / brisalo::kPaceStepNs);  // one wake-up a step
   EXPECT_GE(paced.end_ns - 1'000'000'000, 6'000'000'000);
   EXPECT_LT(unpaced.end_ns - 1'000'000'000, 1'000'000'000);
 }

@@ -87,6 +87,31 @@ exit_status "$HACK"
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after SIGTERM: $(cat "$E2E_TMP/hack.err")"
 xwininfo -id "$HOST" >/dev/null 2>&1 || fail "the host window was destroyed"
 
+# Under a daemon (XSCREENSAVER_WINDOW set) `/s` is a hack too: it draws into the daemon's window
+# instead of covering the screen with a window of its own.
+xdotool windowunmap --sync "$HOST"
+xdotool windowmap --sync "$HOST"
+for i in $(seq 1 50); do
+  read -r ground other < <(count_in 300 200 20 20)
+  [ "$ground" = 0 ] && break
+  sleep 0.1
+done
+[ "$ground" = 0 ] || fail "the host kept the old drawing after it was mapped again"
+XSCREENSAVER_WINDOW="$HOST_HEX" "$BRISALO" /s >"$E2E_TMP/env.out" 2>&1 &
+ENV_HACK=$!
+track_pid "$ENV_HACK"
+drawn=""
+for i in $(seq 1 100); do
+  read -r ground other < <(count_in 300 200 20 20)
+  if [ "$ground" -gt 20000 ]; then drawn=1; break; fi
+  pid_alive "$ENV_HACK" || fail "/s under a daemon ended: $(cat "$E2E_TMP/env.out")"
+  sleep 0.1
+done
+[ -n "$drawn" ] || fail "/s under a daemon drew nothing into its window ($ground ground pixels)"
+[ "$(x11probe count Talvane_Main)" = 0 ] || fail "/s under a daemon made a saver window"
+kill -TERM "$ENV_HACK"
+wait_pid_end "$ENV_HACK" 5 || fail "/s under a daemon did not end on SIGTERM"
+
 # The preview with a hexadecimal handle embeds itself, as it does with a decimal one.
 "$BRISALO" /p "$HOST_HEX" >"$E2E_TMP/preview.out" 2>&1 &
 PREVIEW=$!

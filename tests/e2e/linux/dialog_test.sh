@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The settings dialog of the Linux program on a private X server, driven with xdotool: its look,
-# choosing the file source and a file, saving the CD source with track 5 (the settings file's
+# choosing the file source and a file, a file whose name code page 932 cannot hold (message, the
+# field keeps its file), saving the CD source with track 5 (the settings file's
 # exact bytes), cancelling and the close box (file untouched), a save that cannot be written
 # (message, dialog stays), a second start while the dialog is open, and the Esc and Enter keys.
 . "$(dirname "$0")/../lib.sh"
@@ -124,6 +125,33 @@ blank_field=$(colours "$E2E_TMP/file.png" "${FNAME_BOX%%+*}+$((WX + PIC + 78))+$
 choose_file "$E2E_TMP/music/tone.mp3"
 wait_field_text "$blank_field" || fail "the file field shows no text after choosing"
 cp "$E2E_TMP/chosen.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_chosen.png"
+
+# A file whose name code page 932 cannot hold: the dialog says so and keeps the file it had.
+: >"$E2E_TMP/music/Zoë.mp3"
+FNAME_BOX_AT="${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))"
+convert "$E2E_TMP/chosen.png" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-before.png"
+choose_file "$E2E_TMP/music/Zoë.mp3"
+for _ in $(seq 1 50); do
+  [ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -ge 2 ] && break
+  sleep 0.1
+done
+[ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -ge 2 ] || fail "no message for a name outside code page 932"
+screenshot "$E2E_TMP/refused.png"
+cp "$E2E_TMP/refused.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_refused.png"
+BOX=$(xdotool search --onlyvisible --name '^Brisalo$' | grep -vx "$WIN" | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$BOX")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + 5))
+sleep 0.2
+xdotool key Return
+for _ in $(seq 1 50); do
+  [ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -eq 1 ] && break
+  sleep 0.1
+done
+sleep 0.3
+screenshot "$E2E_TMP/kept.png"
+convert "$E2E_TMP/kept.png" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-after.png"
+[ "$(compare -metric AE "$E2E_TMP/field-before.png" "$E2E_TMP/field-after.png" null: 2>&1)" = 0 ] ||
+  fail "the file field changed after the refused name"
 
 # 4. Cancel leaves the settings file as it was, and ends the program.
 printf '[Section]\r\nkeep=1\r\n' >"$INI"

@@ -16,8 +16,9 @@
 //   window_ms           when the window was seen, from the start of the tool (-1 without --title)
 //   first_trunk_ms      first sample with the trunk's pixel (bottom centre, 50 px up) black and
 //                       the back colour 30 px left of it, from the window (-1: never)
-//   clears              samples in which most of the drawn pixels went back to the back colour
-//                       (counted from the first trunk on; with --rows from the start)
+//   clears              samples that show a new picture: fewer than a tenth of the most pixels
+//                       drawn since the last clear, which were at least 1 % of the screen (counted
+//                       from the first trunk on; with --rows from the start)
 //   clear_ms            the times of the clears
 //   min_gap_ms mean_gap_ms  shortest and mean time between two clears (-1 with fewer than two)
 //   max_rising          the most samples, within one picture, in which the drawn pixels grew
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> drawn(count, 0), was(count, 0);
   const int trunk_x = width / 2, trunk_y = height - 50;
   long samples = 0, first_trunk_ms = -1, max_drawn = 0;
-  long prev_drawn = 0, prev_to_back = 0;
+  long prev_drawn = 0, prev_to_back = 0, picture_max = 0, clear_floor = 0;
   int rising = 0, max_rising = 0, torn = 0;
   std::vector<long> clears, torn_at;
   const long long end = origin + static_cast<long long>(seconds * 1e9);
@@ -224,10 +225,17 @@ int main(int argc, char** argv) {
     if (trunk && first_trunk_ms < 0) first_trunk_ms = t_ms;
     // Before the first trunk the window may still be getting its first paint: no tree yet.
     if (samples > 0 && (first_trunk_ms >= 0 || rows > 0)) {
-      const bool clear = prev_drawn > 200 && to_back * 2 > prev_drawn;
+      // A new picture: nearly all of the one before is gone. A picture that changes as it grows
+      // (a curve refined step by step) is still one picture.
+      // An erase that takes several frames (a wipe) is one clear: the next picture must first
+      // grow well beyond what was left when the clear was seen.
+      const long least = std::max(static_cast<long>(count / 100), 2 * clear_floor);
+      const bool clear = picture_max > least && now_drawn * 10 < picture_max;
       if (clear) {
         clears.push_back(t_ms);
         rising = 0;
+        picture_max = 0;
+        clear_floor = now_drawn;
       } else if (now_drawn > prev_drawn) {
         max_rising = std::max(max_rising, ++rising);
       }
@@ -239,6 +247,7 @@ int main(int argc, char** argv) {
       }
     }
     max_drawn = std::max(max_drawn, now_drawn);
+    if (first_trunk_ms >= 0 || rows > 0) picture_max = std::max(picture_max, now_drawn);
     prev_drawn = now_drawn;
     prev_to_back = samples > 0 ? to_back : 0;
     was.swap(drawn);

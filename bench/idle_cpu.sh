@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# How much of the processor the running saver takes, beside three of Debian's screen-saver hacks
+# that also draw a picture over seconds (xscreensaver-data-extra: ccurve, coral, sierpinski, with
+# -root), one after another in one run, each on a 1024 x 768 X server of its own:
+#   bench/idle_cpu.sh [SECONDS [SUBJECT...]]   (60 s; SUBJECTs brisalo wine ccurve coral sierpinski,
+#                                               all unless given)
+# For each: CPU % of one core over SECONDS for the program plus the X server (for Brisalo.scr
+# every process of its Wine prefix, the wineserver included), from utime + stime in /proc; then,
+# over another SECONDS with the screen sampled every 20 ms by frame_sampler (which costs the X
+# server time of its own, so the CPU is measured before it runs), how long a picture stays: the
+# mean and shortest time between two clears. For the saver also its resident memory at the start
+# and the end.
+set -euo pipefail
+BENCH_ROOT=${BRISALO_SOURCE:-$(cd "$(dirname "$0")/.." && pwd)}
+seconds=${1:-60}
+[ $# -gt 0 ] && shift
+subjects=" ${*:-brisalo wine ccurve coral sierpinski} "
+wanted() { [[ "$subjects" == *" $1 "* ]]; }
+. "$BENCH_ROOT/bench/bench_lib.sh"
+bench_begin_probe
+SAMPLER="$BRISALO_BUILD/tests/e2e/linux/tools/frame_sampler"
+[ -x "$SAMPLER" ] || fail "frame_sampler is not built"
+HACKS=/usr/libexec/xscreensaver
+TICK=$(getconf CLK_TCK)
+
+# utime + stime of a process, in clock ticks (0 once it is gone).
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+
+# The pids that count for the subject: its own, or every process of this Wine prefix.
+subject_pids() {
+  if [ -n "${WINE_SUBJECT:-}" ]; then
+    local p
+    for p in /proc/[0-9]*; do
+      if { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then echo "${p#/proc/}"; fi
+    done
+  else
+    echo "$SUBJECT_PID"
+  fi
+}
+
+# "pid ticks" for each pid.
+ticks_of() {
+  local p
+  for p in "$@"; do echo "$p $(ticks "$p")"; done
+}
+
+rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+
+# measure NAME BACK_RRGGBB: the subject runs as SUBJECT_PID on DISPLAY, X server XVFB_PID.
+measure() {
+  local name=$1 back=$2
+  sleep 2  # past the start: the window shown and the first picture begun
+  local before after cpu rss0 rss1 pids
+  pids=$(subject_pids)
+  ticks_of $pids "$XVFB_PID" >"$E2E_TMP/before"
+  rss0=$(rss_kb "$SUBJECT_PID")
+  sleep "$seconds"
+  pids=$(subject_pids)
+  ticks_of $pids "$XVFB_PID" >"$E2E_TMP/after"
+  # Processes gone meanwhile count with what they had at the start; new ones with all they used.
+  cpu=$(awk -v tick="$TICK" -v s="$seconds" -v prog="$SUBJECT_PID" -v x="$XVFB_PID" '
+        NR == FNR { b[$1] = $2; next }
+        { d = $2 - b[$1]; used += d; if ($1 == prog) p += d; else if ($1 == x) xs += d; else o += d }
+        END { printf "%.2f (program %.2f, X server %.2f", 100 * used / tick / s, 100 * p / tick / s, 100 * xs / tick / s
+              if (o) printf ", other Wine processes %.2f", 100 * o / tick / s
+              printf ")" }' "$E2E_TMP/before" "$E2E_TMP/after")
+  "$SAMPLER" --back "$back" --interval 20 "$seconds" >"$E2E_TMP/frames.txt"
+  rss1=$(rss_kb "$SUBJECT_PID")
+  local mean min clears
+  clears=$(sed -n 's/^clears=//p' "$E2E_TMP/frames.txt")
+  mean=$(sed -n 's/^mean_gap_ms=//p' "$E2E_TMP/frames.txt")
+  min=$(sed -n 's/^min_gap_ms=//p' "$E2E_TMP/frames.txt")
+  printf '%s\n  CPU %% of a core: %s\n  picture stays: mean %s ms, shortest %s ms (%s clears in %s s)\n' \
+    "$name" "$cpu" "$mean" "$min" "$clears" "$seconds"
+  [ "$rss0" = 0 ] || printf '  resident memory: %d KB -> %d KB\n' "$rss0" "$rss1"
+}
+
+# A fresh X server for each subject, so that its time is the subject's alone (a loaded machine
+# may be slow to start one: a few tries).
+displays=0
+fresh_display() {
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  local try dir
+  for try in 1 2 3; do
+    displays=$((displays + 1))
+    dir="$E2E_TMP/display$displays"
+    mkdir -p "$dir"
+    XVFB_PID=""
+    if xvfb_start "$dir" 1024x768x24; then
+      track_pid "$XVFB_PID"
+      return 0
+    fi
+    [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true
+  done
+  fail "no virtual display"
+}
+
+stop_subject() {
+  kill "$SUBJECT_PID" 2>/dev/null || true
+  wait_pid_end "$SUBJECT_PID" 5 || kill -9 "$SUBJECT_PID" 2>/dev/null || true
+}
+
+echo "== CPU of program + X server over $seconds s, and the time a picture stays (Xvfb 1024x768)"
+if wanted brisalo; then
+  bench_linux_app
+  fresh_display
+  xdotool mousemove 100 100
+  "${PROGRAM[@]}" /s >/dev/null 2>&1 &
+  SUBJECT_PID=$!
+  track_pid "$SUBJECT_PID"
+  wait_window Talvane_Main 10 >/dev/null || fail "brisalo showed no window"
+  measure "brisalo /s" 8080ff
+  stop_subject
+fi
+
+if ! wanted wine; then
+  :
+elif [ -f "$BRISALO_SCR" ] && command -v wine >/dev/null; then
+  fresh_display
+  bench_wine_app
+  xdotool mousemove 100 100
+  "${PROGRAM[@]}" /s >/dev/null 2>&1 &
+  SUBJECT_PID=$!
+  track_pid "$SUBJECT_PID"
+  wait_window Talvane_Main 30 >/dev/null || fail "Brisalo.scr showed no window"
+  WINE_SUBJECT=1 measure "Brisalo.scr /s (all Wine)" 8080ff
+  stop_subject
+  wineserver -k >/dev/null 2>&1 || true
+else
+  echo "Brisalo.scr /s: not measured (no Windows build or no Wine)"
+fi
+
+for hack in ccurve coral sierpinski; do
+  wanted "$hack" || continue
+  if [ ! -x "$HACKS/$hack" ]; then
+    echo "$hack: not installed (xscreensaver-data-extra)"
+    continue
+  fi
+  fresh_display
+  "$HACKS/$hack" -root >/dev/null 2>&1 &
+  SUBJECT_PID=$!
+  track_pid "$SUBJECT_PID"
+  measure "$hack -root" 000000
+  stop_subject
+done
