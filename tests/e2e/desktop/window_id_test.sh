@@ -17,6 +17,15 @@ HOST=$(head -n1 "$E2E_TMP/host.out")
 [ -n "$HOST" ] || fail "the host window did not appear"
 HOST_HEX=$(printf '0x%x' "$HOST")
 
+# An open settings dialog (a window titled Brisalo) would end any other start at once; the
+# daemon decides when hacks run, so the hack runs all the same.
+"$X11PROBE" make-window "Brisalo" >"$E2E_TMP/dialog.out" &
+DIALOG=$!
+track_pid "$DIALOG"
+for i in $(seq 1 100); do [ -s "$E2E_TMP/dialog.out" ] && break; sleep 0.05; done
+[ "$(x11probe count Brisalo)" = 1 ] || fail "the stand-in dialog window did not appear"
+xdotool windowmove --sync "$(head -n1 "$E2E_TMP/dialog.out")" 420 360  # clear of the host
+
 # Every window mapped from now on is recorded.
 mkfifo "$E2E_TMP/watch.in"
 preview_host watch <"$E2E_TMP/watch.in" >"$E2E_TMP/watch.out" &
@@ -112,7 +121,11 @@ done
 kill -TERM "$ENV_HACK"
 wait_pid_end "$ENV_HACK" 5 || fail "/s under a daemon did not end on SIGTERM"
 
-# The preview with a hexadecimal handle embeds itself, as it does with a decimal one.
+# The preview with a hexadecimal handle embeds itself, as it does with a decimal one (with no
+# dialog open: the guard applies to the preview).
+kill "$DIALOG"
+wait_pid_end "$DIALOG" 5 || fail "the stand-in dialog did not end"
+for i in $(seq 1 100); do [ "$(x11probe count Brisalo)" = 0 ] && break; sleep 0.05; done
 "$BRISALO" /p "$HOST_HEX" >"$E2E_TMP/preview.out" 2>&1 &
 PREVIEW=$!
 track_pid "$PREVIEW"
