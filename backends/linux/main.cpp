@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,6 +43,9 @@ __attribute__((section(".preinit_array"), used)) void (*const kOpenClosedStandar
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write to an X connection whose server has gone must fail with an error that the X
+  // library reports (the program then ends with status 1), not kill the process with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   setenv("QT_QPA_PLATFORM", "xcb", 1);  // before any Qt object exists
   plat::linux_qt::SetArguments(argc, argv);
 

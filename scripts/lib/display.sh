@@ -10,18 +10,29 @@ xvfb_start() {
   local dir=$1 size=${2:-1024x768x24}
   shift
   [ $# -gt 0 ] && shift
-  local number="$dir/displayfd" i
-  : >"$number"
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$size" "$@" 3>"$number" 2>"$dir/xvfb.log" &
-  XVFB_PID=$!
-  # Usually well under a second; a loaded machine may take several.
-  for i in $(seq 1 400); do
-    [ -s "$number" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || { echo "Xvfb did not start: $(cat "$dir/xvfb.log")" >&2; return 1; }
-    sleep 0.05
+  local number="$dir/displayfd" i attempt
+  # On a shared machine a server now and then gives no number at all (seen in full runs beside
+  # other work): such a one is ended and another started, three times at most.
+  for attempt in 1 2 3; do
+    : >"$number"
+    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$size" "$@" 3>"$number" 2>"$dir/xvfb.log" &
+    XVFB_PID=$!
+    # Usually well under a second; a loaded machine may take several.
+    for i in $(seq 1 400); do
+      [ -s "$number" ] && break
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    if [ -s "$number" ]; then
+      export DISPLAY=":$(head -n1 "$number" | tr -d '[:space:]')"
+      return 0
+    fi
+    echo "Xvfb gave no display number (attempt $attempt, $(kill -0 "$XVFB_PID" 2>/dev/null && echo still running ||
+      echo ended)): $(tail -c 600 "$dir/xvfb.log" | tr '\n' ' ')" >&2
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
   done
-  [ -s "$number" ] || { echo "Xvfb gave no display number" >&2; return 1; }
-  export DISPLAY=":$(head -n1 "$number" | tr -d '[:space:]')"
+  return 1
 }
 
 # Starts a private Xorg with the dummy video driver and two monitors, the one X server here that

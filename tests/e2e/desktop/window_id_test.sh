@@ -17,6 +17,15 @@ HOST=$(head -n1 "$E2E_TMP/host.out")
 [ -n "$HOST" ] || fail "the host window did not appear"
 HOST_HEX=$(printf '0x%x' "$HOST")
 
+# An open settings dialog (a window titled Brisalo) would end any other start at once; the
+# daemon decides when hacks run, so the hack runs all the same.
+"$X11PROBE" make-window "Brisalo" >"$E2E_TMP/dialog.out" &
+DIALOG=$!
+track_pid "$DIALOG"
+for i in $(seq 1 100); do [ -s "$E2E_TMP/dialog.out" ] && break; sleep 0.05; done
+[ "$(x11probe count Brisalo)" = 1 ] || fail "the stand-in dialog window did not appear"
+xdotool windowmove --sync "$(head -n1 "$E2E_TMP/dialog.out")" 420 360  # clear of the host
+
 # Every window mapped from now on is recorded.
 mkfifo "$E2E_TMP/watch.in"
 preview_host watch <"$E2E_TMP/watch.in" >"$E2E_TMP/watch.out" &
@@ -87,7 +96,36 @@ exit_status "$HACK"
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after SIGTERM: $(cat "$E2E_TMP/hack.err")"
 xwininfo -id "$HOST" >/dev/null 2>&1 || fail "the host window was destroyed"
 
-# The preview with a hexadecimal handle embeds itself, as it does with a decimal one.
+# Under a daemon (XSCREENSAVER_WINDOW set) `/s` is a hack too: it draws into the daemon's window
+# instead of covering the screen with a window of its own.
+xdotool windowunmap --sync "$HOST"
+xdotool windowmap --sync "$HOST"
+for i in $(seq 1 50); do
+  read -r ground other < <(count_in 300 200 20 20)
+  [ "$ground" = 0 ] && break
+  sleep 0.1
+done
+[ "$ground" = 0 ] || fail "the host kept the old drawing after it was mapped again"
+XSCREENSAVER_WINDOW="$HOST_HEX" "$BRISALO" /s >"$E2E_TMP/env.out" 2>&1 &
+ENV_HACK=$!
+track_pid "$ENV_HACK"
+drawn=""
+for i in $(seq 1 100); do
+  read -r ground other < <(count_in 300 200 20 20)
+  if [ "$ground" -gt 20000 ]; then drawn=1; break; fi
+  pid_alive "$ENV_HACK" || fail "/s under a daemon ended: $(cat "$E2E_TMP/env.out")"
+  sleep 0.1
+done
+[ -n "$drawn" ] || fail "/s under a daemon drew nothing into its window ($ground ground pixels)"
+[ "$(x11probe count Talvane_Main)" = 0 ] || fail "/s under a daemon made a saver window"
+kill -TERM "$ENV_HACK"
+wait_pid_end "$ENV_HACK" 5 || fail "/s under a daemon did not end on SIGTERM"
+
+# The preview with a hexadecimal handle embeds itself, as it does with a decimal one (with no
+# dialog open: the guard applies to the preview).
+kill "$DIALOG"
+wait_pid_end "$DIALOG" 5 || fail "the stand-in dialog did not end"
+for i in $(seq 1 100); do [ "$(x11probe count Brisalo)" = 0 ] && break; sleep 0.05; done
 "$BRISALO" /p "$HOST_HEX" >"$E2E_TMP/preview.out" 2>&1 &
 PREVIEW=$!
 track_pid "$PREVIEW"

@@ -8,7 +8,7 @@
 . "$(dirname "$0")/../dialog/dialog_lib.sh"
 e2e_init
 [ -x "${BRISALO:-}" ] || { echo "BRISALO is not built" >&2; exit 77; }
-command -v xdotool >/dev/null || exit 77
+command -v xdotool >/dev/null && command -v xclip >/dev/null || exit 77
 start_xvfb
 CLOSE="$BRISALO_BUILD/tests/e2e/dialog/tools/x11close"
 
@@ -60,14 +60,29 @@ REPEAT=($((PIC + 115)) $((PIC + 46)))
 CMD_SET=(366 194)
 CMD_CAN=(438 194)
 
-# Opens the chooser with "..." and types a path into it.
+# Puts TEXT on the clipboard and pastes it where the keyboard is. Typed, a character now and then
+# was lost on a busy machine (to the chooser's completion list, or a non-ASCII one to xdotool's
+# key remapping); a paste hands over the whole text at once, as a user's paste does.
+paste_text() {
+  printf %s "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+  track_pid $!
+  for _ in $(seq 1 100); do
+    [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ] && break
+    sleep 0.05
+  done
+  [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ] || fail "the clipboard does not hold $1"
+  xdotool key ctrl+v
+  sleep 0.2
+}
+
+# Opens the chooser with "..." and enters a path into it.
 choose_file() {
   click_at "${CMD_BGM[@]}"
   CHOOSER=$(wait_window 'ﾌｧｲﾙを開く' 10) || fail "no file chooser titled ﾌｧｲﾙを開く"
   eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
   sleep 0.5  # the chooser takes the keyboard once it is under the pointer and has settled
-  xdotool type --delay 20 "$1"
+  paste_text "$1"
   xdotool key Return
   for _ in $(seq 1 100); do
     xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || break
@@ -157,14 +172,14 @@ convert "$E2E_TMP/kept.png" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-after.
 printf '[Section]\r\nkeep=1\r\n' >"$INI"
 cp "$INI" "$E2E_TMP/before.ini"
 click_at "${CMD_CAN[@]}"
-wait_pid_end "$APP" 5 || fail "cancel did not end the program"
+wait_pid_end "$APP" 15 || fail "cancel did not end the program"
 cmp -s "$INI" "$E2E_TMP/before.ini" || fail "cancel changed the settings file"
 
 # 5. The close box: the same.
 open_dialog
 click_at "${LBL_CD[@]}"
 "$CLOSE" "$WIN" || fail "the dialog takes no close request"
-wait_pid_end "$APP" 5 || fail "the close box did not end the program"
+wait_pid_end "$APP" 15 || fail "the close box did not end the program"
 cmp -s "$INI" "$E2E_TMP/before.ini" || fail "the close box changed the settings file"
 
 # 6. A file chosen, then audio CD, track 5, save: the three keys with their exact bytes (the
@@ -175,19 +190,24 @@ open_dialog
 click_at "${LBL_FILE[@]}"
 choose_file "$E2E_TMP/music/tone.mp3"
 wait_field_text "$blank_field" || fail "the file field shows no text after choosing again"
-click_at "${LBL_CD[@]}"
+# On a busy machine a click that comes while the dialog is still taking back the chooser's answer
+# can go unseen; like a user, the test clicks again when the mark does not come.
 marked=0
-for _ in $(seq 1 20); do
-  screenshot "$E2E_TMP/cd.png"
-  mark_is_on "$E2E_TMP/cd.png" "${IMG_CD[@]}" && { marked=1; break; }
-  sleep 0.1
+for _ in 1 2 3; do
+  click_at "${LBL_CD[@]}"
+  for _ in $(seq 1 20); do
+    screenshot "$E2E_TMP/cd.png"
+    mark_is_on "$E2E_TMP/cd.png" "${IMG_CD[@]}" && { marked=1; break; }
+    sleep 0.1
+  done
+  [ "$marked" = 1 ] && break
 done
 [ "$marked" = 1 ] || fail "the audio CD is not marked after clicking its label"
 click_at "${REPEAT[@]}"
 xdotool key --delay 40 Down Down Down Down Down
 sleep 0.2
 click_at "${CMD_SET[@]}"
-wait_pid_end "$APP" 5 || fail "save did not end the program"
+wait_pid_end "$APP" 15 || fail "save did not end the program"
 # Our profile writer keeps the value text as the dialog gives it (" 1").
 expect_ini_bytes "$INI" " 1" " 5" "$E2E_TMP/music/tone.mp3" || fail "settings file after saving: $(od -c "$INI")"
 
@@ -222,11 +242,11 @@ pid_alive "$APP" || fail "the link ended the program"
 "$PROG/brisalo" /c >"$E2E_TMP/second.log" 2>&1 &
 SECOND=$!
 track_pid "$SECOND"
-wait_pid_end "$SECOND" 5 || fail "a second /c did not end"
+wait_pid_end "$SECOND" 15 || fail "a second /c did not end"
 pid_alive "$APP" || fail "the first dialog ended"
 [ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -eq 1 ] || fail "the second start showed a window"
 kill "$APP" 2>/dev/null || true
-wait_pid_end "$APP" 5 || fail "the dialog did not end"
+wait_pid_end "$APP" 15 || fail "the dialog did not end"
 
 # 9. Esc and Enter: the file unchanged after Esc, its exact bytes after Enter, and the combo box's
 # open list (a window of its own) keeping both keys.

@@ -2,7 +2,7 @@
 # Brisalo.scr /s under Wine with two monitors of different sizes (Xorg's dummy driver): the window
 # covers Windows' virtual screen, each monitor shows the background and a tree of its own with its
 # trunk at its own bottom centre, with the primary on the left, on the right, and the second above
-# or below; moves, a click and a key on the second monitor count as on the primary; a new
+# or below; each tree grows at the pace with no torn clear; moves, a click and a key on the second monitor count as on the primary; a new
 # resolution and a monitor taken away while it runs (WM_DISPLAYCHANGE) give a covered desktop and
 # trees on every monitor; the dialog opens on the primary.
 set -euo pipefail
@@ -49,6 +49,28 @@ for where in right-of left-of above below; do
   xdotool key Escape
   wine_wait_end "$WINE_PID" 10 || wine_die "Escape did not end the saver (second $where)"
 done
+
+# Each monitor's tree grows at the pace, sampled 50 times a second on each: seen growing, never a
+# torn clear.
+set_layout left-of
+i=0
+while read -r m; do
+  "$BRISALO_BUILD/tests/e2e/linux/tools/frame_sampler" --title Talvane_Main --region "$m" 6 >"$WINE_TMP/frames$i.txt" \
+    2>"$WINE_TMP/frames$i.err" &
+  samplers[i]=$!
+  regions[i]=$m
+  i=$((i + 1))
+done < <(monitors)
+saver_up 1300 20
+for i in 0 1; do
+  wait "${samplers[i]}" || wine_die "the sampler of ${regions[i]} failed: $(cat "$WINE_TMP/frames$i.err")"
+  value() { sed -n "s/^$1=//p" "$WINE_TMP/frames$i.txt"; }
+  echo "${regions[i]}: $(tr '\n' ' ' <"$WINE_TMP/frames$i.txt")"
+  [ "$(value max_rising)" -ge 10 ] || wine_die "monitor ${regions[i]}: no tree seen growing ($(value max_rising) rising samples)"
+  [ "$(value torn)" = 0 ] || wine_die "monitor ${regions[i]}: torn clears at $(value torn_ms) ms"
+done
+xdotool key Escape
+wine_wait_end "$WINE_PID" 10 || wine_die "Escape did not end the saver after sampling"
 
 # Input on the second monitor (on the right of the primary). Wine adds one move of its own when
 # the window appears under the pointer; the moves are spaced, as Wine merges those that wait.

@@ -49,6 +49,6 @@ for dpi in 96 120 144 192; do
   done
   echo "-- $dpi dpi: panel ${panel_w} pixels wide, frames of $frame pixels fill the three buttons" >&2
   kill "$APP" 2>/dev/null || true
-  wine_wait_end "$APP" 10 || wine_die "$dpi dpi: the dialog did not end"
+  wine_expect_end "$APP" 10 Brisalo || wine_die "$dpi dpi: the dialog did not end ($WINE_SEEN)"
 done
 echo "PASS: the skin buttons' frames fill them at 96, 120, 144 and 192 dpi"

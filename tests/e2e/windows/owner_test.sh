@@ -27,12 +27,7 @@ host_enabled() { wine_tool window "$HOST" && wine_tool_value enabled; }
 open_dialog() {
   wine_start "$@"
   APP=$WINE_PID
-  local i
-  for i in $(seq 80); do
-    wine_tool find Brisalo && [ "$(wine_tool_value visible)" = 1 ] && break
-    sleep 0.25
-  done
-  [ "$(wine_tool_value visible)" = 1 ] || wine_die "$*: no dialog shown: $(cat "$WINE_TMP/scr.err")"
+  wine_wait_window Brisalo 30 || wine_die "$*: no dialog shown ($WINE_SEEN)"
   DIALOG=$(wine_tool_value hwnd)
   OWNER=$(wine_tool_value owner_hwnd)
   sleep 0.5  # the opening animation
@@ -49,7 +44,7 @@ open_dialog "/c:$HOST"
 [ "$OWNER" = "$HOST" ] || wine_die "/c:$HOST: the dialog is owned by $OWNER, not the host $HOST"
 [ "$(host_enabled)" = 0 ] || wine_die "/c:HWND: the host is enabled while the dialog is open"
 click_button cancel
-wine_wait_end "$APP" 30 || wine_die "cancel did not end the program"
+wine_expect_end "$APP" 30 Brisalo || wine_die "cancel did not end the program ($WINE_SEEN)"
 [ "$(host_enabled)" = 1 ] || wine_die "the host stays disabled after cancel"
 [ ! -e "$INI" ] || wine_die "cancel wrote the settings file"
 echo "/c:HWND: owned by the host, the host disabled while open and enabled after cancel"
@@ -59,7 +54,7 @@ open_dialog /c "$HOST"
 [ "$OWNER" = "$HOST" ] || wine_die "/c $HOST: the dialog is owned by $OWNER, not the host $HOST"
 [ "$(host_enabled)" = 0 ] || wine_die "/c HWND: the host is enabled while the dialog is open"
 click_button save
-wine_wait_end "$APP" 30 || wine_die "save did not end the program"
+wine_expect_end "$APP" 30 Brisalo || wine_die "save did not end the program ($WINE_SEEN)"
 [ "$(host_enabled)" = 1 ] || wine_die "the host stays disabled after save"
 [ -f "$INI" ] || wine_die "save wrote no settings file"
 echo "/c HWND: owned by the host, enabled again after save"
@@ -113,7 +108,7 @@ IFS=, read -r _ OT OR _ <<<"$(wine_tool_value rect)"
 xdotool mousemove $((OR - 10)) $((OT + 11))
 sleep 0.2
 xdotool click 1
-wine_wait_end "$APP" 30 || wine_die "the close box did not end the program"
+wine_expect_end "$APP" 30 Brisalo || wine_die "the close box did not end the program ($WINE_SEEN)"
 [ "$(host_enabled)" = 1 ] || wine_die "the host stays disabled after the failed save and the close box"
 echo "failed save: the host disabled behind the message, enabled after the dialog closed"
 
@@ -123,7 +118,7 @@ activate_other
 open_dialog /c
 [ "$OWNER" = "$OTHER" ] || wine_die "/c: the dialog is owned by $OWNER, not the foreground window $OTHER"
 click_button cancel
-wine_wait_end "$APP" 30 || wine_die "cancel did not end the program"
+wine_expect_end "$APP" 30 Brisalo || wine_die "cancel did not end the program ($WINE_SEEN)"
 wine_tool window "$OTHER"
 [ "$(wine_tool_value enabled)" = 1 ] || wine_die "the foreground window stays disabled after cancel"
 echo "PASS: the settings dialog's owner under Wine"

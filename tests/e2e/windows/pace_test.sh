@@ -49,7 +49,7 @@ while read -r why action; do
   wine_alive "$WINE_PID" || wine_die "$why: the saver ended before it"
   sleeping_soon || wine_die "$why: the saver never sleeps between branches"
   eval "$action"
-  wine_wait_end "$WINE_PID" 2 || wine_die "$why did not end the saver within 2 s"
+  wine_expect_end "$WINE_PID" 2 || wine_die "$why did not end the saver within 2 s ($WINE_SEEN)"
   echo "ok: $why ends the saver while it waits"
 done <<'CASES'
 key xdotool key a
@@ -72,6 +72,6 @@ sleeping_soon || wine_die "moves: the saver never sleeps between branches"
 xdotool mousemove 650 450
 sleep 0.1
 xdotool mousemove 700 500
-wine_wait_end "$WINE_PID" 2 || wine_die "the 31st pointer move did not end the saver within 2 s"
+wine_expect_end "$WINE_PID" 2 || wine_die "the 31st pointer move did not end the saver within 2 s ($WINE_SEEN)"
 echo "ok: the 31st pointer move ends the saver while it waits"
 echo "PASS: paced trees under Wine"

@@ -54,11 +54,7 @@ open_dialog() {  # DIR
   wine "$(cpath "$1/Brisalo.scr")" /c >>"$WINE_TMP/scr.out" 2>>"$WINE_TMP/scr.err" &
   APP=$!
   WINE_PIDS+=("$APP")
-  for _ in $(seq 80); do
-    wine_tool find Brisalo && [ "$(wine_tool_value visible)" = 1 ] && break
-    sleep 0.25
-  done
-  [ "$(wine_tool_value visible)" = 1 ] || wine_die "$LOCALE: no dialog from $1: $(tail -3 "$WINE_TMP/scr.err")"
+  wine_wait_window Brisalo 30 || wine_die "$LOCALE: no dialog from $1 ($WINE_SEEN; $(tail -3 "$WINE_TMP/scr.err"))"
   sleep 0.5  # the opening animation
   list_controls
   IFS=, read -r PL PT _ _ <<<"$(grep '^BrisaloPanel|' "$WINE_TMP/controls" | head -n1 | cut -d'|' -f3)"
@@ -75,11 +71,7 @@ click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
 choose() {  # PATHFILE FOLDER (the folder it must open in)
   click $((PL + 60)) $((PT + 86))
   click $((PL + 54)) $((PT + 110))
-  for _ in $(seq 40); do
-    wine_tool find 'ﾌｧｲﾙを開く' && [ "$(wine_tool_value visible)" = 1 ] && break
-    sleep 0.25
-  done
-  [ "$(wine_tool_value visible)" = 1 ] || wine_die "$LOCALE: no file chooser titled ﾌｧｲﾙを開く"
+  wine_wait_window 'ﾌｧｲﾙを開く' 15 || wine_die "$LOCALE: no file chooser titled ﾌｧｲﾙを開く shown ($WINE_SEEN)"
   sleep 0.5
   mkdir -p "$BRISALO_BUILD/e2e-screens"
   wine_screenshot "$BRISALO_BUILD/e2e-screens/chooser_$LOCALE.png"
@@ -97,7 +89,7 @@ choose() {  # PATHFILE FOLDER (the folder it must open in)
 
 save() {
   wine_click_button save
-  wine_wait_end "$APP" 30 || wine_die "$LOCALE: save did not end the dialog"
+  wine_expect_end "$APP" 30 Brisalo || wine_die "$LOCALE: save did not end the dialog ($WINE_SEEN)"
 }
 
 # The saver of a folder plays its music: the tone is heard at the sound server.
@@ -116,7 +108,7 @@ expect_music() {  # DIR WHAT
     [ "$(runs_of 440 <"$WINE_TMP/rec.runs" | wc -l)" -ge 1 ] && break
   done
   xdotool key a
-  wine_expect_end "$saver" 10 || wine_die "$LOCALE: $2: a key did not end the saver"
+  wine_expect_end "$saver" 10 || wine_die "$LOCALE: $2: a key did not end the saver ($WINE_SEEN)"
   stop_recording
   segments "$WINE_TMP/rec.raw" 440 >"$WINE_TMP/rec.runs"
   [ "$(runs_of 440 <"$WINE_TMP/rec.runs" | wc -l)" -ge 1 ] ||

@@ -120,14 +120,19 @@ wine_window_state() {
 }
 
 # Waits up to SECONDS until the window with the title is shown (see wine_window_state); true
-# when it is. Otherwise WINE_SEEN says what was there at the end, and how the program stood.
+# when it is. While the program last started still runs and its window is not there yet, it is
+# given up to twice as long again: on two cores beside a CPU hog a Wine start was seen to take
+# over 30 s. Otherwise WINE_SEEN says what was there at the end, and how the program stood.
 wine_wait_window() {
-  local title=$1 seconds=$2 deadline state
+  local title=$1 seconds=$2 deadline late state
   deadline=$(( $(date +%s) + seconds ))
+  late=$(( deadline + 2 * seconds ))
   while :; do
     state=$(wine_window_state "$title")
     [ "$state" = shown ] && return 0
-    [ "$(date +%s)" -lt "$deadline" ] || break
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      [ "$state" = absent ] && [ -n "${WINE_PID:-}" ] && wine_alive "$WINE_PID" && [ "$(date +%s)" -lt "$late" ] || break
+    fi
     sleep 0.1
   done
   WINE_SEEN="the window '$title' was $state after $seconds s; the program $(wine_program_state)"

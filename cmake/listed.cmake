@@ -1,0 +1,28 @@
+# Sources are listed by hand, layer by layer, so that the build shows the architecture. This
+# check keeps the lists whole: a .cpp in one of the folders that no list names fails the
+# configuration (a file left out would otherwise not be built, or as a test not run).
+#   brisalo_require_listed(FOLDERS dir... SOURCES file...)   both relative to the current folder
+function(brisalo_require_listed)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;SOURCES;EXCEPT" ${ARGN})
+  set(listed "")
+  foreach(file ${ARG_SOURCES} ${ARG_EXCEPT})
+    get_filename_component(path "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND listed "${path}")
+  endforeach()
+  set(missing "")
+  foreach(folder ${ARG_FOLDERS})
+    get_filename_component(dir "${folder}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(GLOB present CONFIGURE_DEPENDS "${dir}/*.cpp")
+    foreach(file ${present})
+      list(FIND listed "${file}" found)
+      if(found EQUAL -1)
+        file(RELATIVE_PATH name "${CMAKE_SOURCE_DIR}" "${file}")
+        list(APPEND missing "${name}")
+      endif()
+    endforeach()
+  endforeach()
+  if(missing)
+    list(JOIN missing "\n  " text)
+    message(FATAL_ERROR "Not in any source list of ${CMAKE_CURRENT_LIST_FILE}:\n  ${text}")
+  endif()
+endfunction()
