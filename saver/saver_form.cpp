@@ -77,8 +77,8 @@ void SaverForm::YieldToEventsUntil(std::int64_t wake) {
 }
 
 void SaverForm::CoverDesktop() {
-  // The Part sizes the window to the primary screen at (0, 0); it covers every monitor instead,
-  // which with one monitor at the origin is the same.
+  // Sized to the primary screen at (0, 0), the window would leave the other monitors live: it
+  // covers all of them, which with one monitor at the origin is the same.
   const DesktopLayout layout = LayOutDesktop(plat::Monitors(), plat::ScreenWidthPixels(), plat::ScreenHeightPixels());
   plat::SaverWindowMove(layout.desktop.left, layout.desktop.top);
   plat::SaverWindowResize(layout.desktop.right - layout.desktop.left, layout.desktop.bottom - layout.desktop.top);

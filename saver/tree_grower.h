@@ -20,7 +20,7 @@ class TreeGrower {
              const double& colour_scheme, TreePace* pace = nullptr)
       : surface_(surface), random_(random), clock_seconds_(clock_seconds), colour_scheme_(colour_scheme), pace_(pace) {}
 
-  // Draws up to the next yield of the Part: a clear and trunk and the first branch, one more
+  // Draws up to the next yield of DrawTrees: a clear and trunk and the first branch, one more
   // branch, or the end of a tree. Returns the moment before which the next step must not come
   // (the pace's wake after a branch), or 0 when it may come at once.
   std::int64_t Step();

@@ -21,10 +21,10 @@ long long MonotonicNs() {
   return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-// The drawing yields after every branch, millions of times a second. A real dispatch costs over
-// a microsecond even when nothing waits, so most yields only count; every few calls the clock is
-// read, and about once a millisecond the events run. Input and timers thus wait at most about a
-// millisecond, far below what anyone notices.
+// Running flat out (unpaced, or behind its pace), the drawing yields after every branch, millions
+// of times a second. A real dispatch costs over a microsecond even when nothing waits, so most
+// yields only count; every few calls the clock is read, and about once a millisecond the events
+// run. Input and timers thus wait at most about a millisecond, far below what anyone notices.
 constexpr unsigned kCallsPerClockRead = 8;
 constexpr long long kDispatchIntervalNs = 1000000;
 

@@ -48,7 +48,7 @@ struct State {
   std::set<std::string> window_titles;  // what the window search finds
   plat::WindowHandle foreground = 0;     // what ForegroundWindow answers
   // The instance guard: held by another process or not, and the calls made before each claim
-  // (the log's length then), kept apart from the log so that it shows the Part's calls alone.
+  // (the log's length then), kept apart from the log so that it shows the program's own calls alone.
   bool guard_held_elsewhere = false;
   std::vector<std::size_t> guard_claims;
   std::int32_t cursor_count = 0;

@@ -142,7 +142,7 @@ TEST(Main, TheSettingsDialogIsOwnedByTheGivenWindowElseTheForegroundOne) {
   }
 }
 
-// Only the saver and the dialog claim the guard, before any call of the Part's; a start that
+// Only the saver and the dialog claim the guard, before any other call of start-up; a start that
 // loses it makes the two searches and ends, whatever they find.
 TEST(Main, InstanceGuardForSaverAndDialogOnly) {
   struct Row {

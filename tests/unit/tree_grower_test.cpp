@@ -38,7 +38,7 @@ class LoggedRandom final : public plat::RandomSource {
 
 struct Ended {};
 
-// The log of the Part's drawing over the first `yields` yields, with a clock that moves on a
+// The log of DrawTrees' drawing over the first `yields` yields, with a clock that moves on a
 // little at every reading, so that the re-seeds differ.
 std::vector<std::string> DrawerLog(std::uint64_t seed, long yields, double scheme) {
   fake::Reset();
@@ -78,7 +78,7 @@ std::vector<std::string> GrowerLog(std::uint64_t seed, long yields, double schem
 
 TEST(TreeGrower, SameCallsInTheSameOrderAsTheDrawingLoop) {
   // Whole trees and the start of the next one, for a few seeds and schemes (the first tree's shape
-  // depends on the seed; scheme 7 draws no line, like the Part's).
+  // depends on the seed; scheme 7 draws no line, like DrawTrees').
   // The seeds are the first ones whose first tree is small enough for a quick test.
   const double schemes[] = {1, 5, 7, 3};
   int tried = 0;
