@@ -135,7 +135,7 @@ wine_wait_window() {
     fi
     sleep 0.1
   done
-  WINE_SEEN="the window '$title' was $state after $seconds s; the program $(wine_program_state)"
+  WINE_SEEN="the window '$title' was $state after $(( $(date +%s) - deadline + seconds )) s; the program $(wine_program_state)"
   echo "$WINE_SEEN" >&2
   return 1
 }
