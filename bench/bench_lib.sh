@@ -61,3 +61,19 @@ stats() {
     r = int(0.99 * NR); if (r < 0.99 * NR) r++
     printf "median %.2f p99 %.2f max %.2f n %d\n", m, v[r], v[NR], NR }'
 }
+
+# utime + stime of a process, in clock ticks (0 once it is gone).
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+
+# The pids whose CPU counts for a subject: its own (SUBJECT_PID), or with WINE_SUBJECT set every
+# process of this Wine prefix, the wineserver included.
+subject_pids() {
+  if [ -n "${WINE_SUBJECT:-}" ]; then
+    local p
+    for p in /proc/[0-9]*; do
+      if { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then echo "${p#/proc/}"; fi
+    done
+  else
+    echo "$SUBJECT_PID"
+  fi
+}

@@ -23,21 +23,6 @@ SAMPLER="$BRISALO_BUILD/tests/e2e/linux/tools/frame_sampler"
 HACKS=/usr/libexec/xscreensaver
 TICK=$(getconf CLK_TCK)
 
-# utime + stime of a process, in clock ticks (0 once it is gone).
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
-
-# The pids that count for the subject: its own, or every process of this Wine prefix.
-subject_pids() {
-  if [ -n "${WINE_SUBJECT:-}" ]; then
-    local p
-    for p in /proc/[0-9]*; do
-      if { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then echo "${p#/proc/}"; fi
-    done
-  else
-    echo "$SUBJECT_PID"
-  fi
-}
-
 # "pid ticks" for each pid.
 ticks_of() {
   local p

@@ -16,20 +16,7 @@ e2e_init
 . "$BENCH_ROOT/bench/bench_lib.sh"
 TICK=$(getconf CLK_TCK)
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
-
-# The pids that count: the program's own, or every process of this Wine prefix.
-subject_pids() {
-  if [ -n "${WINE_SUBJECT:-}" ]; then
-    local p
-    for p in /proc/[0-9]*; do
-      if { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then echo "${p#/proc/}"; fi
-    done
-  else
-    echo "$SUBJECT_PID"
-  fi
-}
 
 measure() {
   local name=$1 pids p cpu rss0 rss1
