@@ -7,6 +7,7 @@
 here=$(dirname "$0")
 . "$here/../lib.sh"
 . "$here/saver_lib.sh"
+. "$here/../frames_lib.sh"
 e2e_init
 start_xvfb 1024x768x24
 SAMPLER="$E2E_TOOLS/frame_sampler"
@@ -22,14 +23,7 @@ note "$(tr '\n' ' ' <"$E2E_TMP/frames.txt")"
 [ "$(value samples)" -ge 100 ] || fail "only $(value samples) samples in $seconds s"
 trunk=$(value first_trunk_ms)
 [ "$trunk" -ge 0 ] && [ "$trunk" -le 1000 ] || fail "first trunk $trunk ms after the window (about 100 ms expected)"
-[ "$(value max_rising)" -ge 10 ] || fail "no tree was seen growing: the drawn pixels rose in only $(value max_rising) samples of one tree"
-clears=$(value clears)
-# The first tree starts 100 ms after the window and each takes 3 s at least.
-[ "$clears" -le $((seconds / 3)) ] || fail "$clears clears in $seconds s: trees come faster than one in 3 s"
-if [ "$clears" -ge 2 ]; then
-  [ "$(value min_gap_ms)" -ge 2800 ] || fail "two clears $(value min_gap_ms) ms apart (at $(value clear_ms) ms)"
-fi
-[ "$(value torn)" = 0 ] || fail "torn clears at $(value torn_ms) ms: a frame showed part of a clear"
+paced_frames_check "$E2E_TMP/frames.txt" "$seconds" fail
 kill "$SAVER_PID"
 wait_pid_end "$SAVER_PID" 5 || fail "the saver did not end on SIGTERM"
 

@@ -9,6 +9,7 @@ here=$(dirname "$0")
 . "$here/../lib.sh"
 . "$here/../linux/saver_lib.sh"
 . "$here/monitors_lib.sh"
+. "$here/../frames_lib.sh"
 e2e_init
 [ -x "${BRISALO:-}" ] || { echo "BRISALO is not built" >&2; exit 77; }
 SHOTS="${BRISALO_BUILD:-$E2E_TMP}/e2e-screens"
@@ -51,12 +52,7 @@ for i in 0 1; do
   value() { sed -n "s/^$1=//p" "$E2E_TMP/frames$i.txt"; }
   note "${regions[i]}: $(tr '\n' ' ' <"$E2E_TMP/frames$i.txt")"
   [ "$(value first_trunk_ms)" -ge 0 ] || fail "monitor ${regions[i]}: no trunk at its bottom centre"
-  [ "$(value max_rising)" -ge 10 ] || fail "monitor ${regions[i]}: no tree seen growing ($(value max_rising) rising samples)"
-  [ "$(value clears)" -le $((seconds / 3)) ] || fail "monitor ${regions[i]}: $(value clears) clears in $seconds s"
-  if [ "$(value clears)" -ge 2 ]; then
-    [ "$(value min_gap_ms)" -ge 2800 ] || fail "monitor ${regions[i]}: two clears $(value min_gap_ms) ms apart"
-  fi
-  [ "$(value torn)" = 0 ] || fail "monitor ${regions[i]}: torn clears at $(value torn_ms) ms"
+  paced_frames_check "$E2E_TMP/frames$i.txt" "$seconds" fail "monitor ${regions[i]}"
 done
 xdotool key Escape
 expect_saver_ended "Escape after sampling"

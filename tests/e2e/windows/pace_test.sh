@@ -5,6 +5,7 @@
 # sleeps between branches, a key, a click or the 31st pointer move still ends it at once.
 set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
+source "$(dirname "$0")/../frames_lib.sh"
 wine_setup
 SAMPLER="$BRISALO_BUILD/tests/e2e/linux/tools/frame_sampler"
 [ -x "$SAMPLER" ] || { echo "SKIP: no frame_sampler built" >&2; exit 77; }
@@ -21,13 +22,7 @@ echo "-- $(tr '\n' ' ' <"$WINE_TMP/frames.txt")"
 [ "$(value samples)" -ge 100 ] || wine_die "only $(value samples) samples in $seconds s"
 trunk=$(value first_trunk_ms)
 [ "$trunk" -ge 0 ] && [ "$trunk" -le 1500 ] || wine_die "first trunk $trunk ms after the window"
-[ "$(value max_rising)" -ge 10 ] || wine_die "no tree was seen growing: the drawn pixels rose in only $(value max_rising) samples of one tree"
-clears=$(value clears)
-[ "$clears" -le $((seconds / 3)) ] || wine_die "$clears clears in $seconds s: trees come faster than one in 3 s"
-if [ "$clears" -ge 2 ]; then
-  [ "$(value min_gap_ms)" -ge 2800 ] || wine_die "two clears $(value min_gap_ms) ms apart (at $(value clear_ms) ms)"
-fi
-[ "$(value torn)" = 0 ] || wine_die "torn clears at $(value torn_ms) ms: a frame showed part of a clear"
+paced_frames_check "$WINE_TMP/frames.txt" "$seconds" wine_die
 kill "$WINE_PID"
 wine_wait_end "$WINE_PID" 10 || wine_die "the saver did not end on SIGTERM"
 
