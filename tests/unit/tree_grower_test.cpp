@@ -9,32 +9,12 @@
 #include "saver/tree_grower.h"
 #include "saver/trees.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/fake/logged_random.h"
 
+using fake::LoggedRandom;
 using fake::S;
 
 namespace {
-
-// A real generator whose every call is logged.
-class LoggedRandom final : public plat::RandomSource {
- public:
-  explicit LoggedRandom(std::uint64_t seed) : random_(seed) {}
-  void Reseed(float seed) override {
-    char b[32];
-    std::snprintf(b, sizeof b, "reseed %g", seed);
-    S().log.push_back(b);
-    random_.Reseed(seed);
-  }
-  float Next() override {
-    const float v = random_.Next();
-    char b[32];
-    std::snprintf(b, sizeof b, "next %.9g", v);
-    S().log.push_back(b);
-    return v;
-  }
-
- private:
-  plat::MixingRandom random_;
-};
 
 struct Ended {};
 

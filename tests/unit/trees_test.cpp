@@ -9,6 +9,7 @@
 #include "runtime/random.h"
 #include "saver/trees.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/fake/logged_random.h"
 
 using fake::S;
 
@@ -234,25 +235,6 @@ TEST(Trees, PickColourSchemeReseedsAndStaysInRange) {
   }
 }
 
-// The real generator, with every call written into the fake's log.
-class LoggedMixingRandom final : public plat::RandomSource {
- public:
-  plat::MixingRandom inner;
-  void Reseed(float seed) override {
-    char b[32];
-    std::snprintf(b, sizeof b, "reseed %.9g", seed);
-    S().log.push_back(b);
-    inner.Reseed(seed);
-  }
-  float Next() override {
-    const float v = inner.Next();
-    char b[32];
-    std::snprintf(b, sizeof b, "next %.9g", v);
-    S().log.push_back(b);
-    return v;
-  }
-};
-
 // Two trees drawn with the same random history and the same scripted ClockSeconds, once unpaced
 // and once paced: the pace changes when the calls happen, never which calls or in what order.
 TEST(Trees, PacedAndUnpacedDrawingMakeTheSameCalls) {
@@ -268,7 +250,7 @@ TEST(Trees, PacedAndUnpacedDrawingMakeTheSameCalls) {
     S().clock = [] { return 40000.0f + 0.001f * static_cast<float>(clock_calls++); };
     S().steady_ns = 1'000'000'000;
     S().steady_step = 2'000;  // 2 us pass between two clock reads: a fast machine
-    LoggedMixingRandom random;
+    fake::LoggedRandom random;
     brisalo::TreePace pace(&plat::SteadyNanoseconds);
     brisalo::TreeCollaborators with{&S().surface, &random, &plat::ClockSeconds, &plat::YieldToEvents};
     if (paced) {
@@ -277,7 +259,7 @@ TEST(Trees, PacedAndUnpacedDrawingMakeTheSameCalls) {
     }
     rig.state.ColourScheme = 4;
     brisalo::TreeDrawer drawer(with, rig.state);
-    random.inner.Reseed(3.0f);  // the first tree: 4 forks, depth 6 (5,460 branches)
+    random.ReseedUnlogged(3.0f);  // the first tree: 4 forks, depth 6 (5,460 branches)
     drawer.DrawOneTree();
     drawer.DrawOneTree();
     return Run{S().log, S().wakes, S().steady_ns};
