@@ -40,11 +40,6 @@ void OnSignal(int) {
   errno = saved;
 }
 
-xcb_connection_t* Connection() {
-  auto* x11 = linux_qt::App().nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
 // The root window of the screen Qt opened (the one DISPLAY names).
 xcb_window_t RootOfDefaultScreen() {
   auto* x11 = linux_qt::App().nativeInterface<QNativeInterface::QX11Application>();
@@ -72,34 +67,8 @@ std::uint32_t TargetWindow() {
   return g_window;
 }
 
-bool ElectMusicPlayer() {
-  xcb_connection_t* c = Connection();
-  if (!c) return true;
-  // An X selection owned by a never-mapped input-only window: the X server gives it up when the
-  // owner's connection closes, however the process ends, so no stale lock is ever left behind.
-  // The server is grabbed so that two instances starting together cannot both see it free.
-  const char name[] = "_BRISALO_MUSIC_PLAYER";
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-  if (!atom) return true;
-  const xcb_atom_t selection = atom->atom;
-  free(atom);
-  const xcb_window_t owner = xcb_generate_id(c);
-  xcb_create_window(c, 0, owner, RootOfDefaultScreen(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                    XCB_COPY_FROM_PARENT, 0, nullptr);
-  xcb_grab_server(c);
-  bool elected = false;
-  if (xcb_get_selection_owner_reply_t* r = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr)) {
-    if (r->owner == XCB_NONE) {
-      xcb_set_selection_owner(c, owner, selection, XCB_CURRENT_TIME);
-      elected = true;
-    }
-    free(r);
-  }
-  xcb_ungrab_server(c);
-  xcb_flush(c);
-  if (!elected) xcb_destroy_window(c, owner);
-  return elected;
-}
+// One instance a display plays the music: the first to claim it, for as long as it runs.
+bool ElectMusicPlayer() { return linux_qt::ClaimSelectionForLife("_BRISALO_MUSIC_PLAYER"); }
 
 void OnTermination(std::function<void()> on_end) {
   if (g_signal_pipe[0] < 0) return;

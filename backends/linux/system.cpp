@@ -95,26 +95,32 @@ Window FindTitled(Display* d, const std::string& title) {
 
 }  // namespace
 
-bool ClaimInstanceGuard() {
+namespace linux_qt {
+
+bool ClaimSelectionForLife(const char* name) {
   Display* d = SearchDisplay();
-  if (!d) return true;  // no display: no saver or dialog can show, nothing to guard
-  const Atom guard = XInternAtom(d, "_BRISALO_INSTANCE", False);
+  if (!d) return true;
+  const Atom selection = XInternAtom(d, name, False);
   // The selection is owned by an unmapped window of this connection, which stays open for the
   // life of the process: the X server gives the selection up when the process ends, however
-  // it ends.
+  // it ends, so no stale claim is ever left behind.
   XSetWindowAttributes attributes{};
   const Window owner = XCreateWindow(d, DefaultRootWindow(d), -1, -1, 1, 1, 0, CopyFromParent, InputOnly,
                                      CopyFromParent, 0, &attributes);
   // Looking and taking as one step: while the server is grabbed no other start's request runs.
   XGrabServer(d);
-  const bool free = XGetSelectionOwner(d, guard) == None;
-  if (free) XSetSelectionOwner(d, guard, owner, CurrentTime);
+  const bool free = XGetSelectionOwner(d, selection) == None;
+  if (free) XSetSelectionOwner(d, selection, owner, CurrentTime);
   XUngrabServer(d);
-  const bool ours = free && XGetSelectionOwner(d, guard) == owner;
+  const bool ours = free && XGetSelectionOwner(d, selection) == owner;
   if (!ours) XDestroyWindow(d, owner);
   XFlush(d);
   return ours;
 }
+
+}  // namespace linux_qt
+
+bool ClaimInstanceGuard() { return linux_qt::ClaimSelectionForLife("_BRISALO_INSTANCE"); }
 
 bool FindWindowByTitle(const std::string& title) {
   Display* d = SearchDisplay();
