@@ -1,5 +1,8 @@
 // Glue between the parts of the Win32 backend (not a service the behaviour calls).
 #pragma once
+#include <windows.h>
+
+#include <cstdint>
 
 namespace winplat {
 
@@ -15,5 +18,9 @@ void SetFramePresenter(void (*present)());
 // True once a media stop has been left waiting in the sound system (media_win32.cpp): the
 // process then ends without unloading the system's libraries.
 bool MediaStopLeftBehind();
+
+// A top-down 32-bit DIB section of that size and its pixels (0xFFRRGGBB), or null: row 0 is the
+// top row, as the rasteriser and the skin painter keep their pixels.
+HBITMAP TopDownDib(int width, int height, std::uint32_t** bits);
 
 }  // namespace winplat

@@ -10,6 +10,24 @@
 #include "backends/windows/dialog_win32.h"
 #include "backends/windows/text.h"
 
+namespace winplat {
+
+HBITMAP TopDownDib(int width, int height, std::uint32_t** bits) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;  // top-down
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* memory = nullptr;
+  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &memory, nullptr, 0);
+  *bits = bmp ? static_cast<std::uint32_t*>(memory) : nullptr;
+  return bmp;
+}
+
+}  // namespace winplat
+
 namespace winplat::dialog {
 
 namespace {
@@ -24,20 +42,6 @@ HBITMAP Dib(const plat::pictures::Image& img) {
 }
 
 }  // namespace
-
-HBITMAP TopDownDib(int width, int height, std::uint32_t** bits) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = -height;  // top-down: row 0 is the top row, as the pixels are kept
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* memory = nullptr;
-  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &memory, nullptr, 0);
-  *bits = bmp ? static_cast<std::uint32_t*>(memory) : nullptr;
-  return bmp;
-}
 
 HFONT MakeFont(const plat::Font& f) {
   // Points at the display's resolution, as the runtime sizes fonts: 9.75 pt is 13 px at 96 dpi.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/windows/backend.h"
 #include "platform/dialog.h"
 
 namespace winplat::dialog {
@@ -78,8 +79,6 @@ void FitLabel(Control& c, HWND parent);
 LRESULT CALLBACK SkinProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 HFONT MakeFont(const plat::Font& font);
-// A top-down 32-bit DIB section of that size and its pixels (0xFFRRGGBB), or null.
-HBITMAP TopDownDib(int width, int height, std::uint32_t** bits);
 // An embedded bitmap as a 32-bit DIB section (cached), or null.
 HBITMAP Picture(const std::string& name);
 HCURSOR CursorFromFile(const std::string& name);

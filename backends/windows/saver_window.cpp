@@ -224,19 +224,12 @@ void SaverDisplayPlace(int left, int top, int width, int height) {
   saver.display = {left, top, left + width, top + height};
   if (!same_size) {
     ReleaseBuffer();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down: row 0 is the top row, as the rasteriser draws
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    saver.dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::uint32_t* bits = nullptr;
+    saver.dib = winplat::TopDownDib(width, height, &bits);
     if (!saver.dib) return;
     saver.memory_dc = CreateCompatibleDC(nullptr);
     saver.previous_bitmap = SelectObject(saver.memory_dc, saver.dib);
-    saver.bits = static_cast<std::uint32_t*>(bits);
+    saver.bits = bits;
   }
   SaverDisplayAreas({});
 }
