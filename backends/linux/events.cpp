@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
 #include <cerrno>
 #include <ctime>
 #include <memory>
@@ -80,6 +81,35 @@ std::vector<std::unique_ptr<QTimer>>& Timers() {
   return *timers;
 }
 
+// Windows go away in many ways (closed, hidden, destroyed with a host), and each hides its
+// top-level widget: the loop ends when the last one is hidden. Told by the hide, not by a timer
+// that looks many times a second, so a saver asleep between two steps is not woken for it; a
+// slow look once a second stays for a way of going that sends no hide.
+class LastWindowWatch final : public QObject {
+ public:
+  explicit LastWindowWatch(QEventLoop& loop) : loop_(loop) {
+    qApp->installEventFilter(this);
+    backstop_.setTimerType(Qt::VeryCoarseTimer);
+    QObject::connect(&backstop_, &QTimer::timeout, this, &LastWindowWatch::Look);
+    backstop_.start(1000);
+  }
+  ~LastWindowWatch() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+      QMetaObject::invokeMethod(this, &LastWindowWatch::Look, Qt::QueuedConnection);  // once the hide is done
+    return false;
+  }
+
+ private:
+  void Look() {
+    if (!linux_qt::AnyWindowLeft()) loop_.quit();
+  }
+  QEventLoop& loop_;
+  QTimer backstop_;
+};
+
 }  // namespace
 
 void YieldToEvents() {
@@ -108,12 +138,7 @@ void YieldToEventsUntil(std::int64_t wake) {
 void RunEventLoop() {
   if (!linux_qt::AnyWindowLeft()) return;
   QEventLoop loop;
-  // Windows go away in many ways (closed, hidden, destroyed with a host): look for the last one.
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&loop] {
-    if (!linux_qt::AnyWindowLeft()) loop.quit();
-  });
-  watch.start(50);
+  LastWindowWatch watch(loop);
   // Frames are shown from the yields while the saver draws; before the drawing starts and in
   // windows that do not draw, Qt paints on its own.
   loop.exec();
