@@ -67,6 +67,11 @@ Display& TheDisplay() {
   return *display;
 }
 
+xcb_connection_t* XcbConnection() {
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
 class SaverWidget final : public QWidget {
  public:
   SaverWidget(const SaverWindowLook& look, SaverWindowHandlers handlers)
@@ -95,8 +100,15 @@ class SaverWidget final : public QWidget {
     if (handlers_.desktop_changed) handlers_.desktop_changed();
   }
 
-  // Destroys the X window now; the object may still be running one of its own handlers.
-  void DestroyNative() { destroy(); }
+  // The X window goes at once, by one request: the process ends right after, and Qt's own
+  // teardown of the window (its backing store's shared memory, round trips to the server)
+  // would hold the end back by milliseconds for memory that the end frees anyway.
+  void DestroyNative() {
+    if (xcb_connection_t* c = XcbConnection()) {
+      xcb_destroy_window(c, static_cast<xcb_window_t>(winId()));
+      xcb_flush(c);
+    }
+  }
 
   // X grabs only succeed once the window is viewable: try until one does.
   void GrabKeyboardSoon() {
@@ -153,10 +165,6 @@ class SaverWidget final : public QWidget {
 
 QPointer<SaverWidget> g_window;
 
-xcb_connection_t* XcbConnection() {
-  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
 
 // Gives the display a buffer of this many device pixels, cleared to its back colour.
 void SizeDisplay(int width, int height) {
@@ -389,6 +397,9 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
   }
   SizeDisplay(d.place.width(), d.place.height());
   WatchDesktop();
+  // The arrow that the exit shows again is read from the cursor theme now, while the start has
+  // time to spare, and not on the way out.
+  w->setCursor(Qt::ArrowCursor);
   linux_qt::RegisterWindow(w);
   linux_qt::SetFrameHandler(PresentFrame);
   linux_qt::SetFrameReadHandler(FrameRead);
