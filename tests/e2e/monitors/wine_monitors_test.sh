@@ -82,13 +82,15 @@ for i in $(seq 29); do
 done
 sleep 1
 wine_alive "$WINE_PID" || wine_die "the saver ended after 30 mouse-move events on the second monitor"
-xdotool mousemove 1600 600
-# On a loaded machine Wine sometimes leaves out its own move when the window appears: one more
-# move of ours then makes the 31st.
-if ! wine_wait_end "$WINE_PID" 3; then
-  xdotool mousemove 1650 650
-  wine_wait_end "$WINE_PID" 10 || wine_die "the 31st and 32nd moves, on the second monitor, did not end the saver"
-fi
+# On a loaded machine Wine sometimes leaves out its own move when the window appears, and merges
+# moves that wait in its queue while the program gets no time: the next moves of ours then make
+# the 31st. A few more, each given time to arrive, must end it.
+ended=no
+for i in $(seq 0 7); do
+  xdotool mousemove $((1600 + i * 11)) $((600 + (i % 2) * 9))
+  wine_wait_end "$WINE_PID" 2 && { ended=yes; break; }
+done
+[ "$ended" = yes ] || wine_die "moves after the 30th, on the second monitor, did not end the saver"
 
 saver_up 1500 900
 xdotool click 1

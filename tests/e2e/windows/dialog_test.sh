@@ -171,7 +171,8 @@ wine_tool find Brisalo || wine_die "the dialog went with the message"
 
 # The link opens the address in the browser; the dialog stays.
 click_at 40 202
-for _ in $(seq 1 100); do [ -s "$WINE_TMP/opened" ] && break; sleep 0.1; done
+# Wine starts the browser through a chain of programs of its own: slow on a loaded machine.
+for _ in $(seq 1 600); do [ -s "$WINE_TMP/opened" ] && break; sleep 0.1; done
 [ "$(cat "$WINE_TMP/opened" 2>/dev/null)" = "https://www.example.com/brisalo/" ] ||
   wine_die "the link did not open the address: $(cat "$WINE_TMP/opened" 2>/dev/null)"
 wine_alive "$APP" || wine_die "the link ended the program"

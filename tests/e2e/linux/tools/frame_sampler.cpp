@@ -4,7 +4,7 @@
 //
 //   frame_sampler [--title TITLE] [--back RRGGBB] [--interval MS] [--rows N] [--region WxH+X+Y] SECONDS
 //
-// With --title it first waits (up to 10 s) for a viewable top-level window of that title and
+// With --title it first waits (up to 90 s) for a viewable top-level window of that title and
 // counts time from then; otherwise from its start. A pixel counts as drawn when it differs from
 // the back colour (8080ff unless given). --rows N samples N evenly spaced rows of the screen
 // instead of all of it, which costs the X server much less (for benchmarks); otherwise the whole
@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
   long long window_ms = -1;
   if (!title.empty()) {
     while (!WindowShown(d, title)) {
-      if (NowNs() - start > 10'000'000'000LL) {
-        std::fprintf(stderr, "frame_sampler: no window \"%s\" shown within 10 s\n", title.c_str());
+      if (NowNs() - start > 90'000'000'000LL) {  // Wine's first start on a loaded machine is that slow
+        std::fprintf(stderr, "frame_sampler: no window \"%s\" shown within 90 s\n", title.c_str());
         return 1;
       }
       SleepUntil(NowNs() + 5'000'000);
