@@ -165,7 +165,6 @@ class SaverWidget final : public QWidget {
 
 QPointer<SaverWidget> g_window;
 
-
 // Gives the display a buffer of this many device pixels, cleared to its back colour.
 void SizeDisplay(int width, int height) {
   Display& d = TheDisplay();
