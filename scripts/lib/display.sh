@@ -2,6 +2,19 @@
 # scripts/run-windows and the end-to-end tests (tests/e2e/lib.sh, tests/e2e/windows/wine_lib.sh).
 # Source it; it sets no shell options and no traps of its own.
 
+# Waits up to 20 s for an X server started with -displayfd to write its display number into
+# FILE; false when it gives none, or ends first.
+#   display_number_written FILE SERVER_PID
+display_number_written() {
+  local i
+  for i in $(seq 1 400); do
+    [ -s "$1" ] && return 0
+    kill -0 "$2" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -s "$1" ]
+}
+
 # Starts a private Xvfb and exports DISPLAY; XVFB_PID is the server's pid as soon as it runs, so
 # that the caller can end it whatever happens next. Never a fixed display number: other runs may
 # share the machine. False, with the reason on stderr, when the server does not come up.
@@ -10,7 +23,7 @@ xvfb_start() {
   local dir=$1 size=${2:-1024x768x24}
   shift
   [ $# -gt 0 ] && shift
-  local number="$dir/displayfd" i attempt
+  local number="$dir/displayfd" attempt
   # On a shared machine a server now and then gives no number at all (seen in full runs beside
   # other work): such a one is ended and another started, three times at most.
   for attempt in 1 2 3; do
@@ -18,12 +31,7 @@ xvfb_start() {
     Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$size" "$@" 3>"$number" 2>"$dir/xvfb.log" &
     XVFB_PID=$!
     # Usually well under a second; a loaded machine may take several.
-    for i in $(seq 1 400); do
-      [ -s "$number" ] && break
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
-    if [ -s "$number" ]; then
+    if display_number_written "$number" "$XVFB_PID"; then
       export DISPLAY=":$(head -n1 "$number" | tr -d '[:space:]')"
       return 0
     fi
@@ -46,7 +54,7 @@ xorg_monitors_start() {
   local dir=$1 primary=$2 second=$3 where=$4
   command -v Xorg >/dev/null && command -v xrandr >/dev/null || { echo "Xorg or xrandr is not installed" >&2; return 77; }
   [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] || { echo "the Xorg dummy driver is not installed" >&2; return 77; }
-  local conf="$dir/xorg.conf" number="$dir/displayfd" i
+  local conf="$dir/xorg.conf" number="$dir/displayfd"
   mkdir -p "$dir/xorg.d"
   # Virtual bounds the desktop the monitors may span: two of the largest mode in a row either
   # way. The modelines are the standard VESA timings.
@@ -83,12 +91,7 @@ CONF
     Xorg -displayfd 3 -noreset -nolisten tcp -config "$conf" -configdir "$dir/xorg.d" -logfile "$dir/xorg.log" \
       3>"$number" >"$dir/xorg.out" 2>&1 &
     XVFB_PID=$!
-    for i in $(seq 1 400); do
-      [ -s "$number" ] && break
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
-    [ -s "$number" ] && break
+    display_number_written "$number" "$XVFB_PID" && break
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
   done
