@@ -18,3 +18,25 @@ paced_frames_check() {
   fi
   [ "$(frame_value torn)" = 0 ] || $die "${label}torn clears at $(frame_value torn_ms) ms: a frame showed part of a clear"
 }
+
+# The start of a sampled run: at least 100 samples in SECONDS, and the first trunk on the screen
+# within TRUNK_MS of the window (about 100 ms is expected).
+#   sampled_start_check FILE SECONDS TRUNK_MS DIE
+sampled_start_check() {
+  local file=$1 seconds=$2 limit=$3 die=$4 samples trunk
+  samples=$(sed -n 's/^samples=//p' "$file")
+  [ "$samples" -ge 100 ] || $die "only $samples samples in $seconds s"
+  trunk=$(sed -n 's/^first_trunk_ms=//p' "$file")
+  [ "$trunk" -ge 0 ] && [ "$trunk" -le "$limit" ] || $die "first trunk $trunk ms after the window (about 100 ms expected)"
+}
+
+# True once the process sleeps in the system (S in /proc), looked for over half a second.
+#   sleeping_soon PID
+sleeping_soon() {
+  local i
+  for i in $(seq 50); do
+    [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = S ] && return 0
+    sleep 0.01
+  done
+  return 1
+}

@@ -18,24 +18,11 @@ sampler=$!
 track_pid "$sampler"
 start_saver /s
 wait "$sampler" || fail "the sampler failed: $(cat "$E2E_TMP/frames.err")"
-value() { sed -n "s/^$1=//p" "$E2E_TMP/frames.txt"; }
 note "$(tr '\n' ' ' <"$E2E_TMP/frames.txt")"
-[ "$(value samples)" -ge 100 ] || fail "only $(value samples) samples in $seconds s"
-trunk=$(value first_trunk_ms)
-[ "$trunk" -ge 0 ] && [ "$trunk" -le 1000 ] || fail "first trunk $trunk ms after the window (about 100 ms expected)"
+sampled_start_check "$E2E_TMP/frames.txt" "$seconds" 1000 fail
 paced_frames_check "$E2E_TMP/frames.txt" "$seconds" fail
 kill "$SAVER_PID"
 wait_pid_end "$SAVER_PID" 5 || fail "the saver did not end on SIGTERM"
-
-# The process state, from /proc: S while it sleeps in the system.
-sleeping_soon() {
-  local i
-  for i in $(seq 50); do
-    [ "$(awk '{print $3}' "/proc/$SAVER_PID/stat" 2>/dev/null)" = S ] && return 0
-    sleep 0.01
-  done
-  return 1
-}
 
 # Input that ends the saver, sent while it waits for its next branch, half-way into a tree.
 while read -r why moves action; do
@@ -43,7 +30,7 @@ while read -r why moves action; do
   for i in $(seq 1 "$moves"); do xdotool mousemove $((200 + i * 7)) $((300 + i * 3)); done
   sleep 1.5
   pid_alive "$SAVER_PID" || fail "$why: the saver ended before it"
-  sleeping_soon || fail "$why: the saver never sleeps between branches"
+  sleeping_soon "$SAVER_PID" || fail "$why: the saver never sleeps between branches"
   eval "$action"
   wait_pid_end "$SAVER_PID" 2 || fail "$why did not end the saver within 2 s"
   expect_saver_ended "$why"

@@ -17,24 +17,11 @@ sampler=$!
 WINE_PIDS+=("$sampler")
 wine_start /s
 wait "$sampler" || wine_die "the sampler failed: $(cat "$WINE_TMP/frames.err")"
-value() { sed -n "s/^$1=//p" "$WINE_TMP/frames.txt"; }
 echo "-- $(tr '\n' ' ' <"$WINE_TMP/frames.txt")"
-[ "$(value samples)" -ge 100 ] || wine_die "only $(value samples) samples in $seconds s"
-trunk=$(value first_trunk_ms)
-[ "$trunk" -ge 0 ] && [ "$trunk" -le 1500 ] || wine_die "first trunk $trunk ms after the window"
+sampled_start_check "$WINE_TMP/frames.txt" "$seconds" 1500 wine_die
 paced_frames_check "$WINE_TMP/frames.txt" "$seconds" wine_die
 kill "$WINE_PID"
 wine_wait_end "$WINE_PID" 10 || wine_die "the saver did not end on SIGTERM"
-
-# S in /proc while the process sleeps in the system.
-sleeping_soon() {
-  local i
-  for i in $(seq 50); do
-    [ "$(awk '{print $3}' "/proc/$WINE_PID/stat" 2>/dev/null)" = S ] && return 0
-    sleep 0.01
-  done
-  return 1
-}
 
 while read -r why action; do
   xdotool mousemove 512 300
@@ -42,7 +29,7 @@ while read -r why action; do
   wine_wait_window Talvane_Main 30 || wine_die "$why: no saver window"
   sleep 1.5
   wine_alive "$WINE_PID" || wine_die "$why: the saver ended before it"
-  sleeping_soon || wine_die "$why: the saver never sleeps between branches"
+  sleeping_soon "$WINE_PID" || wine_die "$why: the saver never sleeps between branches"
   eval "$action"
   wine_expect_end "$WINE_PID" 2 || wine_die "$why did not end the saver within 2 s ($WINE_SEEN)"
   echo "ok: $why ends the saver while it waits"
@@ -63,7 +50,7 @@ for i in $(seq 1 29); do
 done
 sleep 0.3
 wine_alive "$WINE_PID" || wine_die "the saver ended before the 30th pointer move"
-sleeping_soon || wine_die "moves: the saver never sleeps between branches"
+sleeping_soon "$WINE_PID" || wine_die "moves: the saver never sleeps between branches"
 xdotool mousemove 650 450
 sleep 0.1
 xdotool mousemove 700 500
