@@ -118,3 +118,15 @@ user_settings_mp3() {
   music_ini "$USER_HOME/.config/brisalo/Brisalo.ini" 2 0 "$1"
   [ ${#AS_USER[@]} -eq 0 ] || chown -R nobody: "$USER_HOME/.config"
 }
+
+# The program where a user's PATH finds it ($USER_PATH), with a one-second MP3 tone of 440 Hz
+# chosen in the user's settings: what the daemon's hack runs.
+user_program_with_mp3() {
+  mkdir -p "$E2E_TMP/bin"
+  cp "$BRISALO" "$E2E_TMP/bin/brisalo"
+  chmod 755 "$E2E_TMP/bin" "$E2E_TMP/bin/brisalo"
+  USER_PATH="$E2E_TMP/bin:/usr/bin:/bin"
+  tone_mp3 "$E2E_TMP/bin/tone.mp3" 1 440 0.3
+  chmod 644 "$E2E_TMP/bin/tone.mp3"
+  user_settings_mp3 "$E2E_TMP/bin/tone.mp3"
+}

@@ -12,13 +12,7 @@ start_xorg_monitors 1024x768 800x600 right-of
 start_pulse
 user_setup
 
-mkdir -p "$E2E_TMP/bin"
-cp "$BRISALO" "$E2E_TMP/bin/brisalo"
-chmod 755 "$E2E_TMP/bin" "$E2E_TMP/bin/brisalo"
-USER_PATH="$E2E_TMP/bin:/usr/bin:/bin"
-tone_mp3 "$E2E_TMP/bin/tone.mp3" 1 440 0.3
-chmod 644 "$E2E_TMP/bin/tone.mp3"
-user_settings_mp3 "$E2E_TMP/bin/tone.mp3"
+user_program_with_mp3
 
 start_daemon "brisalo --root"
 start_recording "$E2E_TMP/during.raw"
