@@ -88,15 +88,21 @@ stop_subject() {
   wait_pid_end "$SUBJECT_PID" 5 || kill -9 "$SUBJECT_PID" 2>/dev/null || true
 }
 
-echo "== CPU of program + X server over $seconds s, and the time a picture stays (Xvfb 1024x768)"
-if wanted brisalo; then
-  bench_linux_app
-  fresh_display
+# The saver of PROGRAM as SUBJECT_PID, once its window shows (waited for up to SECONDS).
+#   start_saver_subject SECONDS NAME
+start_saver_subject() {
   xdotool mousemove 100 100
   "${PROGRAM[@]}" /s >/dev/null 2>&1 &
   SUBJECT_PID=$!
   track_pid "$SUBJECT_PID"
-  wait_window Talvane_Main 10 >/dev/null || fail "brisalo showed no window"
+  wait_window Talvane_Main "$1" >/dev/null || fail "$2 showed no window"
+}
+
+echo "== CPU of program + X server over $seconds s, and the time a picture stays (Xvfb 1024x768)"
+if wanted brisalo; then
+  bench_linux_app
+  fresh_display
+  start_saver_subject 10 brisalo
   measure "brisalo /s" 8080ff
   stop_subject
 fi
@@ -106,11 +112,7 @@ if ! wanted wine; then
 elif [ -f "$BRISALO_SCR" ] && command -v wine >/dev/null; then
   fresh_display
   bench_wine_app
-  xdotool mousemove 100 100
-  "${PROGRAM[@]}" /s >/dev/null 2>&1 &
-  SUBJECT_PID=$!
-  track_pid "$SUBJECT_PID"
-  wait_window Talvane_Main 30 >/dev/null || fail "Brisalo.scr showed no window"
+  start_saver_subject 30 Brisalo.scr
   WINE_SUBJECT=1 measure "Brisalo.scr /s (all Wine)" 8080ff
   stop_subject
   wineserver -k >/dev/null 2>&1 || true
