@@ -129,17 +129,15 @@ void YieldToEvents() {
   static const LONGLONG frequency = Frequency();
   static const LONGLONG dispatch_ticks = frequency / 1000;
   static const LONGLONG frame_ticks = FrameTicks(frequency);
-  LONGLONG& last_dispatch = g_last_dispatch;
-  LONGLONG& last_frame = g_last_frame;
   // Even the clock costs more than a thin branch under some systems (well over 100 ns under
   // Wine): it is read on every 64th call only, some ten microseconds of drawing apart.
   static unsigned calls = 0;
   if (++calls % 64 != 0) return;
   const LONGLONG now = Now();
-  if (now - last_dispatch < dispatch_ticks) return;
-  last_dispatch = now;
+  if (now - g_last_dispatch < dispatch_ticks) return;
+  g_last_dispatch = now;
   if (GetQueueStatus(QS_ALLINPUT) != 0) DispatchWaiting();
-  if (now - last_frame >= frame_ticks) ShowFrame(now);
+  if (now - g_last_frame >= frame_ticks) ShowFrame(now);
 }
 
 std::int64_t SteadyNanoseconds() {
