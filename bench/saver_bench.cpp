@@ -4,6 +4,8 @@
 //                                     MILLION branches, 4 unless given)
 //   saver_bench yield                the cost of one YieldToEvents when nothing waits
 //   saver_bench shapes               time of one tree of each ForkCount x Depth
+//   saver_bench paced [XPID]         each shape once, paced as in the program: CPU % of a core of
+//                                     this process (and of the X server XPID), CPU time a branch
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
@@ -11,6 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -256,6 +261,73 @@ int Shapes() {
   return 0;
 }
 
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// utime + stime of another process, from /proc; 0 when it cannot be read.
+double OtherCpuSeconds(long pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (pid <= 0 || !std::getline(in, line)) return 0;
+  const auto close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  // Fields after the name: state is the 3rd of the line; utime and stime the 14th and 15th.
+  std::size_t at = close + 2;
+  long long utime = 0, stime = 0;
+  for (int field = 3; field <= 15 && at < line.size(); ++field) {
+    const std::size_t end = line.find(' ', at);
+    if (field == 14) utime = std::atoll(line.c_str() + at);
+    if (field == 15) stime = std::atoll(line.c_str() + at);
+    at = end == std::string::npos ? line.size() : end + 1;
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Each of the nine shapes once (LengthScale 12, the mean), paced as the program paces them: the
+// real steady clock, the real paced yield and frames, about 92 s in all. The shapes are equally
+// likely in the program, so this is the program's mean load; the clock the re-seeds see is fixed,
+// so every run draws the same lines and two builds can be compared tree for tree.
+int Paced(long x_pid) {
+  plat::DrawingSurface& display = ShowSaverWindow();
+  brisalo::TreeState state;
+  plat::MixingRandom random(0x1234567ULL);
+  brisalo::TreePace pace(&plat::SteadyNanoseconds);
+  brisalo::TreeCollaborators with{&display, &random, &ReadClockFixed, &plat::YieldToEvents};
+  with.pace = &pace;
+  with.yield_until = &plat::YieldToEventsUntil;
+  brisalo::TreeDrawer drawer(with, state);
+  drawer.PickColourScheme();
+  std::printf("tree       seconds  CPU %% (this process, X server)  CPU ns a branch\n");
+  double all_wall = 0, all_cpu = 0, all_x = 0;
+  std::int64_t all_branches = 0;
+  for (std::int16_t fork = 4; fork <= 6; ++fork) {
+    for (std::int16_t depth = 6; depth <= 8; ++depth) {
+      const std::int64_t branches = brisalo::BranchCount(fork, depth);
+      const double cpu0 = ProcessCpuSeconds(), x0 = OtherCpuSeconds(x_pid);
+      const auto start = Clock::now();
+      display.Clear();
+      state.TreeDepth = depth;
+      pace.StartTree(branches);
+      display.SetPenWidth(10);
+      display.DrawLineFore(display.Width() / 2, display.Height(), display.Width() / 2, display.Height() - 100);
+      drawer.Branches(fork, depth, 12.0, display.Width() / 2, display.Height() - 100);
+      plat::YieldToEvents();
+      const double wall = Seconds(Clock::now() - start);
+      const double cpu = ProcessCpuSeconds() - cpu0, x = OtherCpuSeconds(x_pid) - x0;
+      std::printf("%d x %d %12.1f  %6.2f %6.2f %20.0f\n", fork, depth, wall, 100 * cpu / wall, 100 * x / wall,
+                  cpu * 1e9 / static_cast<double>(branches));
+      all_wall += wall, all_cpu += cpu, all_x += x;
+      all_branches += branches;
+    }
+  }
+  std::printf("all %15.1f  %6.2f %6.2f %20.0f\n", all_wall, 100 * all_cpu / all_wall, 100 * all_x / all_wall,
+              all_cpu * 1e9 / static_cast<double>(all_branches));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,6 +339,7 @@ int main(int argc, char** argv) {
   if (what == "throughput") return Throughput(argc > 2 ? std::atof(argv[2]) : 4.0);
   if (what == "yield") return Yield();
   if (what == "shapes") return Shapes();
-  std::fprintf(stderr, "usage: saver_bench throughput [SECONDS] | yield | shapes\n");
+  if (what == "paced") return Paced(argc > 2 ? std::atol(argv[2]) : 0);
+  std::fprintf(stderr, "usage: saver_bench throughput [MILLION] | yield | shapes | paced [XPID]\n");
   return 2;
 }

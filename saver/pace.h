@@ -7,9 +7,11 @@ namespace brisalo {
 
 // One step of the pace: waits end on this grid, so that a large tree is drawn in batches of a
 // step's branches instead of one wake-up per branch. Each wake-up costs the program and the X
-// server far more than drawing a step's branches of a small tree; 30 a second still shows a tree
-// growing smoothly. Fixed: the pace never asks the display for its rate.
-inline constexpr std::int64_t kPaceStepNs = 33'333'333;
+// server some 350 us of CPU (a frame, the event loop, and caches gone cold while asleep), more
+// than drawing a step's branches of a small tree: at 30 steps a second the wake-ups alone took
+// about half a per cent of a core. 15 a second, the rate of hand-drawn animation, still shows a
+// tree growing smoothly. Fixed: the pace never asks the display for its rate.
+inline constexpr std::int64_t kPaceStepNs = 66'666'667;
 // Drawing that has fallen more than a frame (of a 60 Hz display) behind its schedule starts the
 // schedule again from where it is, instead of rushing to catch up.
 inline constexpr std::int64_t kPaceFrameNs = 16'666'667;

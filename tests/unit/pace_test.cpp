@@ -81,7 +81,7 @@ TEST_F(PaceTest, BranchKIsDueAtStartPlusKTimesDOverN) {
 }
 
 TEST_F(PaceTest, AheadOfTheScheduleTheYieldWaitsToTheStepAtOrAfterTheDueTime) {
-  pace.StartTree(5'460);  // a branch every 549 us: about 60 a step
+  pace.StartTree(5'460);  // a branch every 549 us: about 120 a step
   // The first branch is drawn at once and was quick: the next is due 549 us after the start, and
   // the wait ends on the first step of the grid after it.
   const std::int64_t wake = pace.NextWake();
@@ -94,8 +94,9 @@ TEST_F(PaceTest, AheadOfTheScheduleTheYieldWaitsToTheStepAtOrAfterTheDueTime) {
     ASSERT_EQ(pace.NextWake(), 0);
     ++drawn_without_wait;
   }
-  EXPECT_EQ(drawn_without_wait, 59);  // branches 2 to 60, due 1.1 ms to 33.0 ms
-  EXPECT_LE(g_reads, reads + 1);     // one check on the way, none a branch
+  // Branches 2 to the last due within the first step (121: 66.4 ms).
+  EXPECT_EQ(drawn_without_wait, kPaceStepNs * 5'460 / 3'000'000'000 - 1);
+  EXPECT_LE(g_reads, reads + drawn_without_wait / 32);  // a check every 32 branches, none a branch
   // The next one is due after the wake: wait again, one step further.
   const std::int64_t next = pace.NextWake();
   EXPECT_GE(next, pace.BranchDue(pace.Drawn()));
@@ -119,7 +120,7 @@ TEST_F(PaceTest, WholeTreeTakesItsDurationAndEndsWithAWaitForTheEnd) {
     }
   }
   // One wake-up a step, not one a branch; the last wait reaches the end of the tree's time.
-  EXPECT_EQ(waits, 132);  // ceil(4.369 s / 33.3 ms)
+  EXPECT_EQ(waits, (4'369'000'000 + kPaceStepNs - 1) / kPaceStepNs);  // ceil(4.369 s / a step)
   EXPECT_GE(last_wake, 5 * kSecond + 4'369'000'000);
   EXPECT_EQ(pace.NextWake(), 0);  // the final yield of the tree does not wait
   EXPECT_EQ(pace.Restarts(), 0);
