@@ -79,22 +79,45 @@ void RasterSurface::Thin(float x1, float y1, float x2, float y2, std::uint32_t p
   const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
   const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   int err = dx + dy, x = ax, y = ay;
-  // Both ends inside (nearly every branch): no pixel of the line needs its own check.
   const bool inside = std::min(ax, bx) >= 0 && std::max(ax, bx) < width_ && std::min(ay, by) >= 0 &&
                       std::max(ay, by) < height_;
-  for (;;) {
-    if (inside || (static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
-                   static_cast<unsigned>(y) < static_cast<unsigned>(height_)))
-      pixels_[y * stride_ + x] = pixel;
-    if (x == bx && y == by) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
+  if (inside) {
+    // Both ends inside (nearly every branch): no pixel needs its own check. The same pixels as the
+    // loop below, walked along the major axis, which steps every pixel: one decision a pixel
+    // instead of two.
+    std::uint32_t* at = pixels_ + y * stride_ + x;
+    const int step_y = sy * stride_;
+    if (dx >= -dy) {
+      for (int i = 0; i < dx; ++i, at += sx) {
+        *at = pixel;
+        const int e2 = 2 * err;
+        err += dy;
+        if (e2 <= dx) err += dx, at += step_y;
+      }
+    } else {
+      for (int i = 0; i < -dy; ++i, at += step_y) {
+        *at = pixel;
+        const int e2 = 2 * err;
+        err += dx;
+        if (e2 >= dy) err += dy, at += sx;
+      }
     }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
+    *at = pixel;  // the far end
+  } else {
+    for (;;) {
+      if (static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
+          static_cast<unsigned>(y) < static_cast<unsigned>(height_))
+        pixels_[y * stride_ + x] = pixel;
+      if (x == bx && y == by) break;
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
     }
   }
   Touch(std::max(0, std::min(ax, bx)), std::max(0, std::min(ay, by)), std::min(width_, std::max(ax, bx) + 1),
@@ -103,8 +126,9 @@ void RasterSurface::Thin(float x1, float y1, float x2, float y2, std::uint32_t p
 
 // Wider pens: every pixel whose centre lies within radius of the segment (a capsule), row by row.
 // In each row the capsule is one span: the union of the two end discs and of the band between
-// them. The band's edges move linearly from row to row, so each row costs a few multiplications;
-// square roots are needed only in the rows that cross an end disc.
+// them. The band's edges move linearly from row to row, so each row costs a few multiplications
+// and no branch that changes within a line; square roots are needed only in the rows that cross
+// an end disc.
 void RasterSurface::Thick(float x1, float y1, float x2, float y2, float radius, std::uint32_t pixel) {
   const double ax = x1, ay = y1, bx = x2, by = y2, r = radius;
   const double top = std::min(ay, by) - r, bottom = std::max(ay, by) + r;
@@ -113,18 +137,42 @@ void RasterSurface::Thick(float x1, float y1, float x2, float y2, float radius, 
   row0 = std::max(row0, 0);
   row1 = std::min(row1, height_ - 1);
   if (row0 > row1) return;
-  const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy, len = std::sqrt(len2);
+  const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
   const double r2 = r * r;
   // With h = yc - ay, the band is |dx * h - dy * (x - ax)| <= r * len (across the segment) and
-  // 0 <= dx * (x - ax) + dy * h <= len2 (between the two ends).
-  const bool band = len2 > 0;
-  const double across_slope = dy != 0 ? dx / dy : 0, across_half = dy != 0 ? r * len / std::abs(dy) : 0;
-  const double along_slope = dx != 0 ? -dy / dx : 0, along_width = dx != 0 ? len2 / dx : 0;
+  // 0 <= dx * (x - ax) + dy * h <= len2 (between the two ends). For a sloped segment both are
+  // spans whose ends are linear in h: x in [c - half, c + half] with c = ax + h * across, and
+  // x in [p + along_lo, p + along_hi] with p = ax + h * along.
+  double across = 0, half = -1, along = 0, along_lo = 0, along_hi = 0;
+  double band_h0 = 1, band_h1 = 0;  // rows with h in [band_h0, band_h1] have a band; none unless set
+  if (dx != 0 && dy != 0) {
+    across = dx / dy;
+    half = r * std::sqrt(len2) / std::abs(dy);
+    along = -dy / dx;
+    along_lo = std::min(0.0, len2 / dx);
+    along_hi = std::max(0.0, len2 / dx);
+    band_h0 = -1e300, band_h1 = 1e300;
+  } else if (dx != 0) {  // level: every row within r across it, between the ends
+    half = 1e300;
+    along_lo = std::min(0.0, dx);
+    along_hi = std::max(0.0, dx);
+    band_h0 = -r, band_h1 = r;
+  } else if (dy != 0) {  // upright: within r across it, in the rows between the ends
+    half = r;
+    along_lo = -1e300, along_hi = 1e300;
+    band_h0 = std::min(0.0, dy), band_h1 = std::max(0.0, dy);
+  }
   int min_x = width_, max_x = -1;
-  for (int row = row0; row <= row1; ++row) {
+  std::uint32_t* line = pixels_ + row0 * stride_;
+  for (int row = row0; row <= row1; ++row, line += stride_) {
     const double yc = row + 0.5;
-    double lo = 1e300, hi = -1e300;
     const double ha = yc - ay, hb = yc - by;
+    double lo = 1e300, hi = -1e300;
+    if (ha >= band_h0 && ha <= band_h1) {
+      const double c = ax + ha * across, p = ax + ha * along;
+      const double blo = std::max(c - half, p + along_lo), bhi = std::min(c + half, p + along_hi);
+      if (blo <= bhi) lo = blo, hi = bhi;  // else the row passes beside the band, near an end
+    }
     if (ha * ha <= r2) {
       const double w = std::sqrt(r2 - ha * ha);
       lo = std::min(lo, ax - w);
@@ -135,36 +183,11 @@ void RasterSurface::Thick(float x1, float y1, float x2, float y2, float radius, 
       lo = std::min(lo, bx - w);
       hi = std::max(hi, bx + w);
     }
-    if (band) {
-      double blo = -1e300, bhi = 1e300;
-      bool inside = true;
-      if (dy != 0) {
-        const double c = ax + ha * across_slope;
-        blo = c - across_half;
-        bhi = c + across_half;
-      } else {
-        inside = ha * ha <= r2;  // a level segment: every x is across it within r, or none is
-      }
-      if (dx != 0) {
-        double p = ax + ha * along_slope, q = p + along_width;
-        if (p > q) std::swap(p, q);
-        blo = std::max(blo, p);
-        bhi = std::min(bhi, q);
-      } else {
-        inside = inside && (dy > 0 ? ha >= 0 && ha <= dy : ha <= 0 && ha >= dy);
-      }
-      if (inside && blo <= bhi) {
-        lo = std::min(lo, blo);
-        hi = std::max(hi, bhi);
-      }
-    }
     if (lo > hi) continue;
-    int xa = CeilToInt(std::max(lo - 0.5, -1.0));
-    int xb = FloorToInt(std::min(hi - 0.5, static_cast<double>(width_)));
-    xa = std::max(xa, 0);
-    xb = std::min(xb, width_ - 1);
+    const int xa = std::max(CeilToInt(std::max(lo - 0.5, -1.0)), 0);
+    const int xb = std::min(FloorToInt(std::min(hi - 0.5, static_cast<double>(width_))), width_ - 1);
     if (xa > xb) continue;
-    std::fill(pixels_ + row * stride_ + xa, pixels_ + row * stride_ + xb + 1, pixel);
+    std::fill(line + xa, line + xb + 1, pixel);
     min_x = std::min(min_x, xa);
     max_x = std::max(max_x, xb);
   }
