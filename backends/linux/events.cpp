@@ -132,7 +132,10 @@ void YieldToEventsUntil(std::int64_t wake) {
   ShowFrame(now);
   WaitInEventLoop(wake);
   linux_qt::RunFrameReadHandler();
-  g_pump.last_dispatch = MonotonicNs();
+  // The screen is as current as the drawing: the step's branches that follow are shown by the
+  // next wait, not by a frame of their own in the middle (one more copy for the server, and a
+  // wait for it here), unless drawing them takes longer than a displayed frame.
+  g_pump.last_dispatch = g_pump.last_frame = MonotonicNs();
 }
 
 void RunEventLoop() {

@@ -164,7 +164,10 @@ void YieldToEventsUntil(std::int64_t wake) {
     messages = DispatchWaiting();
     now = SteadyNanoseconds();
   }
-  g_last_dispatch = Now();
+  // The screen is as current as the drawing: the step's branches that follow are shown by the
+  // next wait, not by a frame of their own in the middle, unless drawing them takes longer than
+  // a displayed frame.
+  g_last_dispatch = g_last_frame = Now();
 }
 
 void RunEventLoop() {
