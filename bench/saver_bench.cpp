@@ -14,11 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "platform/events.h"
 #include "backends/linux/qt_app.h"
@@ -246,11 +247,7 @@ int Shapes() {
       for (int r = 0; r < repeats; ++r) {
         const auto start = Clock::now();
         display.Clear();
-        state.TreeDepth = depth;
-        display.SetPenWidth(10);
-        display.DrawLineFore(display.Width() / 2, display.Height(), display.Width() / 2, display.Height() - 100);
-        drawer.Branches(fork, depth, 12.0, display.Width() / 2, display.Height() - 100);
-        plat::YieldToEvents();
+        drawer.DrawTree(fork, depth, 12.0);
         times.push_back(Seconds(Clock::now() - start) * 1e3);
       }
       std::sort(times.begin(), times.end());
@@ -309,12 +306,7 @@ int Paced(long x_pid) {
       const double cpu0 = ProcessCpuSeconds(), x0 = OtherCpuSeconds(x_pid);
       const auto start = Clock::now();
       display.Clear();
-      state.TreeDepth = depth;
-      pace.StartTree(branches);
-      display.SetPenWidth(10);
-      display.DrawLineFore(display.Width() / 2, display.Height(), display.Width() / 2, display.Height() - 100);
-      drawer.Branches(fork, depth, 12.0, display.Width() / 2, display.Height() - 100);
-      plat::YieldToEvents();
+      drawer.DrawTree(fork, depth, 12.0);  // paced: it starts the pace for this tree
       const double wall = Seconds(Clock::now() - start);
       const double cpu = ProcessCpuSeconds() - cpu0, x = OtherCpuSeconds(x_pid) - x0;
       std::printf("%d x %d %12.1f  %6.2f %6.2f %20.0f\n", fork, depth, wall, 100 * cpu / wall, 100 * x / wall,

@@ -62,11 +62,15 @@ void TreeDrawer::Branches(std::int16_t fork_count, std::int16_t depth, double le
 }
 
 void TreeDrawer::DrawOneTree() {
-  plat::DrawingSurface& s = *with_.surface;
-  s.Clear();
+  with_.surface->Clear();
   const auto fork_count = static_cast<std::int16_t>(std::floor(with_.random->Next() * 3.0f + 4.0f));
   const auto depth = static_cast<std::int16_t>(std::floor(with_.random->Next() * 3.0f + 6.0f));
   const double length_scale = std::floor(with_.random->Next() * 5.0f + 10.0f);
+  DrawTree(fork_count, depth, length_scale);
+}
+
+void TreeDrawer::DrawTree(std::int16_t fork_count, std::int16_t depth, double length_scale) {
+  plat::DrawingSurface& s = *with_.surface;
   state_.TreeDepth = depth;
   if (with_.pace) with_.pace->StartTree(BranchCount(fork_count, depth));
   s.SetPenWidth(10);

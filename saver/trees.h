@@ -43,6 +43,8 @@ class TreeDrawer {
   [[noreturn]] void DrawTrees();
   // One tree: clear, trunk, fans, yield.
   void DrawOneTree();
+  // The same after the clear, for a shape already chosen: trunk, fans, yield.
+  void DrawTree(std::int16_t fork_count, std::int16_t depth, double length_scale);
   void PickColourScheme();
   // The tree being drawn ends at the next yield, and the next one begins (the desktop changed).
   void StartAgain() { start_again_ = true; }
