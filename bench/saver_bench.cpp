@@ -4,8 +4,10 @@
 //                                     MILLION branches, 4 unless given)
 //   saver_bench yield                the cost of one YieldToEvents when nothing waits
 //   saver_bench shapes               time of one tree of each ForkCount x Depth
-//   saver_bench paced [XPID]         each shape once, paced as in the program: CPU % of a core of
-//                                     this process (and of the X server XPID), CPU time a branch
+//   saver_bench paced [XPID [WHERE]] each shape once, paced as in the program: CPU % of a core of
+//                                     this process (and of the X server XPID), CPU time a branch;
+//                                     WHERE: window (the real one, the default), buffer (a plain
+//                                     buffer, no frames) or nowhere (no pixels at all)
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
@@ -286,9 +288,35 @@ double OtherCpuSeconds(long pid) {
 // Each of the nine shapes once (LengthScale 12, the mean), paced as the program paces them: the
 // real steady clock, the real paced yield and frames, about 92 s in all. The shapes are equally
 // likely in the program, so this is the program's mean load; the clock the re-seeds see is fixed,
-// so every run draws the same lines and two builds can be compared tree for tree.
-int Paced(long x_pid) {
-  plat::DrawingSurface& display = ShowSaverWindow();
+// so every run draws the same lines and two builds can be compared tree for tree. Drawn into a
+// plain buffer or nowhere, the same waits show what the generator and the rasteriser cost alone
+// when the caches are cold after each sleep.
+class NoSurface final : public plat::DrawingSurface {
+ public:
+  NoSurface(float w, float h) : w_(w), h_(h) {}
+  void Clear() override {}
+  void SetPenWidth(std::int16_t) override {}
+  void DrawLine(float, float, float, float, plat::Colour) override {}
+  void DrawLineFore(float, float, float, float) override {}
+  float Width() const override { return w_; }
+  float Height() const override { return h_; }
+
+ private:
+  float w_, h_;
+};
+
+int Paced(long x_pid, const std::string& where) {
+  plat::DrawingSurface& window = ShowSaverWindow();
+  const int w = static_cast<int>(window.Width()), h = static_cast<int>(window.Height());
+  std::vector<std::uint32_t> buffer(static_cast<std::size_t>(w) * h);
+  plat::RasterSurface plain;
+  plain.Attach(buffer.data(), w, h, w);
+  NoSurface nowhere(window.Width(), window.Height());
+  if (where != "window" && where != "buffer" && where != "nowhere") {
+    std::fprintf(stderr, "paced: WHERE is window, buffer or nowhere\n");
+    return 2;
+  }
+  plat::DrawingSurface& display = where == "window" ? window : where == "buffer" ? static_cast<plat::DrawingSurface&>(plain) : nowhere;
   brisalo::TreeState state;
   plat::MixingRandom random(0x1234567ULL);
   brisalo::TreePace pace(&plat::SteadyNanoseconds);
@@ -331,7 +359,7 @@ int main(int argc, char** argv) {
   if (what == "throughput") return Throughput(argc > 2 ? std::atof(argv[2]) : 4.0);
   if (what == "yield") return Yield();
   if (what == "shapes") return Shapes();
-  if (what == "paced") return Paced(argc > 2 ? std::atol(argv[2]) : 0);
+  if (what == "paced") return Paced(argc > 2 ? std::atol(argv[2]) : 0, argc > 3 ? argv[3] : "window");
   std::fprintf(stderr, "usage: saver_bench throughput [MILLION] | yield | shapes | paced [XPID]\n");
   return 2;
 }
