@@ -94,6 +94,28 @@ hack_state() {
 
 daemon_command() { as_user xscreensaver-command "$@" >>"$E2E_TMP/daemon-command.log" 2>&1; }
 
+# Tells the daemon to unblank, then waits until the hacks PID... have ended. The daemon ends its
+# xscreensaver-gfx, which ends the hacks: 6.06's gfx can sit on that SIGTERM until its next
+# timer (7 s seen on a busy machine, the signal having come between two reads, before its poll),
+# so the daemon's part has a wide bound. The hacks' own part, to end once gfx has ended them, has 2 s.
+deactivate_and_wait_hacks() {
+  local p gfx=""
+  for p in "$@"; do
+    local parent
+    parent=$(awk '{ print $4 }' "/proc/$p/stat" 2>/dev/null)
+    # comm holds 15 characters: "xscreensaver-gf"
+    [ "$(cat "/proc/$parent/comm" 2>/dev/null)" = xscreensaver-gf ] || fail "the hack $p was not started by xscreensaver-gfx"
+    gfx="$gfx $parent"
+  done
+  daemon_command -deactivate
+  for p in $(echo "$gfx" | tr ' ' '\n' | sort -u); do
+    wait_pid_end "$p" 60 || fail "xscreensaver-gfx $p still runs 60 s after -deactivate: $(cat "$E2E_TMP/daemon-command.log")"
+  done
+  for p in "$@"; do
+    wait_pid_end "$p" 2 || fail "the hack $p still runs 2 s after its xscreensaver-gfx ended: $(hack_state "$p"); $(tail -n 5 "$E2E_TMP/daemon.log")"
+  done
+}
+
 # Counts, in a screenshot of the area W H X Y, the pixels of the saver's ground and those of a
 # tree (neither the ground nor black, the daemon's own colour). Prints "GROUND TREE".
 saver_pixels() {

@@ -38,10 +38,8 @@ players=$(streams_of $HACKS | sort -u)
 [ "$(echo "$players" | sed '/^$/d' | wc -l)" = 1 ] || fail "sound streams from $(echo $players | wc -w) hacks: $(echo $players)"
 [ "$(streams_of $HACKS | wc -l)" = 1 ] || fail "$(streams_of $HACKS | wc -l) sound streams"
 
-daemon_command -deactivate
-for p in $HACKS; do
-  wait_pid_end "$p" 5 || fail "the hack $p still runs after -deactivate: $(hack_state "$p"); $(cat "$E2E_TMP/daemon-command.log")"
-done
+# shellcheck disable=SC2086
+deactivate_and_wait_hacks $HACKS
 sleep 1
 stop_recording
 segments "$E2E_TMP/during.raw" 440 >"$E2E_TMP/during.runs"

@@ -48,8 +48,7 @@ done
 [ "$(streams_of "$HACK" | wc -l)" = 1 ] || fail "the hack has $(streams_of "$HACK" | wc -l) sound streams"
 
 # Deactivation ends the hack (SIGTERM) and its music at once.
-daemon_command -deactivate
-wait_pid_end "$HACK" 5 || fail "the hack still runs after -deactivate: $(hack_state "$HACK"); $(cat "$E2E_TMP/daemon-command.log"); $(tail -n 5 "$E2E_TMP/daemon.log")"
+deactivate_and_wait_hacks "$HACK"
 gone_ms=$(( $(now_ms) - REC_START_MS ))
 sleep 1
 stop_recording
