@@ -285,12 +285,7 @@ double OtherCpuSeconds(long pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Each of the nine shapes once (LengthScale 12, the mean), paced as the program paces them: the
-// real steady clock, the real paced yield and frames, about 92 s in all. The shapes are equally
-// likely in the program, so this is the program's mean load; the clock the re-seeds see is fixed,
-// so every run draws the same lines and two builds can be compared tree for tree. Drawn into a
-// plain buffer or nowhere, the same waits show what the generator and the rasteriser cost alone
-// when the caches are cold after each sleep.
+// Takes every call and draws nothing: the generator's own cost.
 class NoSurface final : public plat::DrawingSurface {
  public:
   NoSurface(float w, float h) : w_(w), h_(h) {}
@@ -305,17 +300,23 @@ class NoSurface final : public plat::DrawingSurface {
   float w_, h_;
 };
 
+// Each of the nine shapes once (LengthScale 12, the mean), paced as the program paces them: the
+// real steady clock, the real paced yield and frames, about 92 s in all. The shapes are equally
+// likely in the program, so this is the program's mean load; the clock the re-seeds see is fixed,
+// so every run draws the same lines and two builds can be compared tree for tree. Drawn into a
+// plain buffer or nowhere, the same waits show what the generator and the rasteriser cost alone
+// when the caches are cold after each sleep.
 int Paced(long x_pid, const std::string& where) {
+  if (where != "window" && where != "buffer" && where != "nowhere") {
+    std::fprintf(stderr, "paced: WHERE is window, buffer or nowhere\n");
+    return 2;
+  }
   plat::DrawingSurface& window = ShowSaverWindow();
   const int w = static_cast<int>(window.Width()), h = static_cast<int>(window.Height());
   std::vector<std::uint32_t> buffer(static_cast<std::size_t>(w) * h);
   plat::RasterSurface plain;
   plain.Attach(buffer.data(), w, h, w);
   NoSurface nowhere(window.Width(), window.Height());
-  if (where != "window" && where != "buffer" && where != "nowhere") {
-    std::fprintf(stderr, "paced: WHERE is window, buffer or nowhere\n");
-    return 2;
-  }
   plat::DrawingSurface& display = where == "window" ? window : where == "buffer" ? static_cast<plat::DrawingSurface&>(plain) : nowhere;
   brisalo::TreeState state;
   plat::MixingRandom random(0x1234567ULL);
@@ -360,6 +361,6 @@ int main(int argc, char** argv) {
   if (what == "yield") return Yield();
   if (what == "shapes") return Shapes();
   if (what == "paced") return Paced(argc > 2 ? std::atol(argv[2]) : 0, argc > 3 ? argv[3] : "window");
-  std::fprintf(stderr, "usage: saver_bench throughput [MILLION] | yield | shapes | paced [XPID]\n");
+  std::fprintf(stderr, "usage: saver_bench throughput [MILLION] | yield | shapes | paced [XPID [WHERE]]\n");
   return 2;
 }
