@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The paced drawing taken apart, side by side in one run, so that the machine's moment is the
 # same for all: saver_bench paced drawing into the real window (frames and the X server), into a
-# plain buffer (no frames) and nowhere (the generator alone), each on a 1024x768 Xvfb of its own;
+# plain buffer (no frames) and nowhere (the generator alone), and only waking as often, through
+# the saver's yield (waits) and through a bare sleep (sleeps), each on a 1024x768 Xvfb of its own;
 # beside them sierpinski -root, the lightest peer of idle_cpu.sh, over the same 93 s.
 #   bench/paced_parts.sh
 # Build first (scripts/test or cmake --build build/linux). Figures, not pass/fail: see README.md.
@@ -23,7 +24,7 @@ own_xvfb() {
 }
 
 runs=()
-for where in window buffer nowhere; do
+for where in window buffer nowhere waits sleeps; do
   own_xvfb "$where"
   "$bench" paced "$XVFB_PID" "$where" >"$E2E_TMP/$where.txt" 2>/dev/null &
   track_pid $!
@@ -42,8 +43,8 @@ fi
 
 for pid in "${runs[@]}"; do wait "$pid" || fail "saver_bench paced failed"; done
 
-for where in window buffer nowhere; do
-  echo "== drawn into: $where"
+for where in window buffer nowhere waits sleeps; do
+  echo "== $where"
   cat "$E2E_TMP/$where.txt"
 done
 if [ -n "$hack" ]; then

@@ -7,14 +7,17 @@
 //   saver_bench paced [XPID [WHERE]] each shape once, paced as in the program: CPU % of a core of
 //                                     this process (and of the X server XPID), CPU time a branch;
 //                                     WHERE: window (the real one, the default), buffer (a plain
-//                                     buffer, no frames) or nowhere (no pixels at all)
+//                                     buffer, no frames), nowhere (no pixels at all), or only the
+//                                     wake-ups: waits (the saver's yield), sleeps (a bare sleep)
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -300,15 +303,30 @@ class NoSurface final : public plat::DrawingSurface {
   float w_, h_;
 };
 
+void SleepUntilNs(std::int64_t wake) {
+  const timespec until{static_cast<time_t>(wake / 1000000000), static_cast<long>(wake % 1000000000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+// Wakes on the pace's grid for as long as a tree of this many branches grows, and does nothing
+// else: what the waits alone cost, through the saver's yield or through a bare sleep.
+void WaitOnly(std::int64_t branches, void (*wait_until)(std::int64_t)) {
+  const std::int64_t start = plat::SteadyNanoseconds(), end = start + brisalo::TreeDurationNs(branches);
+  for (std::int64_t wake = start + brisalo::kPaceStepNs; wake < end; wake += brisalo::kPaceStepNs) wait_until(wake);
+  wait_until(end);
+}
+
 // Each of the nine shapes once (LengthScale 12, the mean), paced as the program paces them: the
 // real steady clock, the real paced yield and frames, about 92 s in all. The shapes are equally
 // likely in the program, so this is the program's mean load; the clock the re-seeds see is fixed,
 // so every run draws the same lines and two builds can be compared tree for tree. Drawn into a
 // plain buffer or nowhere, the same waits show what the generator and the rasteriser cost alone
-// when the caches are cold after each sleep.
+// when the caches are cold after each sleep; `waits` and `sleeps` draw no tree at all and only
+// wake as often, through the saver's yield or a bare sleep: the floor under all of it.
 int Paced(long x_pid, const std::string& where) {
-  if (where != "window" && where != "buffer" && where != "nowhere") {
-    std::fprintf(stderr, "paced: WHERE is window, buffer or nowhere\n");
+  if (where != "window" && where != "buffer" && where != "nowhere" && where != "waits" && where != "sleeps") {
+    std::fprintf(stderr, "paced: WHERE is window, buffer, nowhere, waits or sleeps\n");
     return 2;
   }
   plat::DrawingSurface& window = ShowSaverWindow();
@@ -334,8 +352,14 @@ int Paced(long x_pid, const std::string& where) {
       const std::int64_t branches = brisalo::BranchCount(fork, depth);
       const double cpu0 = ProcessCpuSeconds(), x0 = OtherCpuSeconds(x_pid);
       const auto start = Clock::now();
-      display.Clear();
-      drawer.DrawTree(fork, depth, 12.0);  // paced: it starts the pace for this tree
+      if (where == "waits") {
+        WaitOnly(branches, &plat::YieldToEventsUntil);
+      } else if (where == "sleeps") {
+        WaitOnly(branches, &SleepUntilNs);
+      } else {
+        display.Clear();
+        drawer.DrawTree(fork, depth, 12.0);  // paced: it starts the pace for this tree
+      }
       const double wall = Seconds(Clock::now() - start);
       const double cpu = ProcessCpuSeconds() - cpu0, x = OtherCpuSeconds(x_pid) - x0;
       std::printf("%d x %d %12.1f  %6.2f %6.2f %20.0f\n", fork, depth, wall, 100 * cpu / wall, 100 * x / wall,
