@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -317,6 +318,11 @@ void WaitOnly(std::int64_t branches, void (*wait_until)(std::int64_t)) {
   wait_until(end);
 }
 
+// CPU ns a branch, or "-" when no branch was drawn.
+std::string PerBranch(bool drawn, double cpu_seconds, std::int64_t branches) {
+  return drawn ? std::to_string(std::llround(cpu_seconds * 1e9 / static_cast<double>(branches))) : "-";
+}
+
 // Each of the nine shapes once (LengthScale 12, the mean), paced as the program paces them: the
 // real steady clock, the real paced yield and frames, about 92 s in all. The shapes are equally
 // likely in the program, so this is the program's mean load; the clock the re-seeds see is fixed,
@@ -329,6 +335,7 @@ int Paced(long x_pid, const std::string& where) {
     std::fprintf(stderr, "paced: WHERE is window, buffer, nowhere, waits or sleeps\n");
     return 2;
   }
+  const bool draws = where != "waits" && where != "sleeps";
   plat::DrawingSurface& window = ShowSaverWindow();
   const int w = static_cast<int>(window.Width()), h = static_cast<int>(window.Height());
   std::vector<std::uint32_t> buffer(static_cast<std::size_t>(w) * h);
@@ -362,14 +369,14 @@ int Paced(long x_pid, const std::string& where) {
       }
       const double wall = Seconds(Clock::now() - start);
       const double cpu = ProcessCpuSeconds() - cpu0, x = OtherCpuSeconds(x_pid) - x0;
-      std::printf("%d x %d %12.1f  %6.2f %6.2f %20.0f\n", fork, depth, wall, 100 * cpu / wall, 100 * x / wall,
-                  cpu * 1e9 / static_cast<double>(branches));
+      std::printf("%d x %d %12.1f  %6.2f %6.2f %20s\n", fork, depth, wall, 100 * cpu / wall, 100 * x / wall,
+                  PerBranch(draws, cpu, branches).c_str());
       all_wall += wall, all_cpu += cpu, all_x += x;
       all_branches += branches;
     }
   }
-  std::printf("all %15.1f  %6.2f %6.2f %20.0f\n", all_wall, 100 * all_cpu / all_wall, 100 * all_x / all_wall,
-              all_cpu * 1e9 / static_cast<double>(all_branches));
+  std::printf("all %15.1f  %6.2f %6.2f %20s\n", all_wall, 100 * all_cpu / all_wall, 100 * all_x / all_wall,
+              PerBranch(draws, all_cpu, all_branches).c_str());
   return 0;
 }
 
