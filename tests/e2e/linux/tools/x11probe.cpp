@@ -29,6 +29,17 @@ int Usage() {
   return 2;
 }
 
+// The windows walked belong to other programs and may be destroyed between two requests: an
+// error about a window that is gone makes that request fail, as a missing window does, instead
+// of ending the probe. Any other error is a fault of the probe's own and still ends it.
+int WindowGone(Display* display, XErrorEvent* e) {
+  if (e->error_code == BadWindow || e->error_code == BadDrawable || e->error_code == BadMatch) return 0;
+  char text[256];
+  XGetErrorText(display, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "x11probe: X error: %s (request %d)\n", text, e->request_code);
+  std::exit(3);
+}
+
 std::vector<Window> Children(Window w) {
   Window root, parent, *kids = nullptr;
   unsigned int n = 0;
@@ -152,6 +163,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "x11probe: cannot open the display\n");
     return 3;
   }
+  XSetErrorHandler(WindowGone);
   const std::string cmd = argv[1];
   if (cmd == "cursor-visible") return CursorVisible();
   if (cmd == "top") return Top();
