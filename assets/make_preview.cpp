@@ -18,13 +18,8 @@ constexpr std::uint64_t kSeed = 44;
 // The saver's scheme timer changes the colours while a tree grows; here that happens after a
 // fixed number of branches, so the picture does not depend on the clock.
 constexpr long kBranchesPerScheme = 1500;
-brisalo::TreeDrawer* g_drawer = nullptr;
-long g_yields = 0;
 
 float FixedClock() { return 0.0f; }
-void CountYield() {
-  if (++g_yields % kBranchesPerScheme == 0) g_drawer->PickColourScheme();
-}
 
 assets::Bytes MakePreview() {
   constexpr int big_w = kWidth * kScale, big_h = kHeight * kScale;
@@ -34,13 +29,15 @@ assets::Bytes MakePreview() {
   surface.SetBackColour(plat::Rgb(128, 128, 255));
   surface.SetForeColour(plat::Rgb(0, 0, 0));
   plat::MixingRandom random(kSeed);
-  brisalo::TreeState state;
-  brisalo::TreeDrawer drawer({&surface, &random, &FixedClock, &CountYield}, state);
-  g_drawer = &drawer;
-  g_yields = 0;
-  drawer.PickColourScheme();
-  drawer.DrawOneTree();
-  g_drawer = nullptr;
+  double scheme = 0;
+  brisalo::TreeGenerator trees(surface, random, &FixedClock, scheme);
+  brisalo::PickColourScheme(random, &FixedClock, scheme);
+  // One tree: up to its own yield, the one after its last branch.
+  long yields = 0;
+  do {
+    trees.DrawTrees();
+    if (++yields % kBranchesPerScheme == 0) brisalo::PickColourScheme(random, &FixedClock, scheme);
+  } while (trees.YieldsInTree() != trees.TreeBranches() + 1);
 
   assets::Picture small(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y)

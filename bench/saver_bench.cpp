@@ -113,47 +113,42 @@ struct Run {
   long branches;
 };
 
-// Every branch yields once, and every tree once more: counting the yields counts the branches.
-long g_yields = 0;
+// Runs the generator to the end of its tree, each yield through `yield` (told the pace's wake).
+long GrowTree(brisalo::TreeGenerator& trees, void (*yield)(std::int64_t wake)) {
+  long yields = 0;
+  do {
+    yield(trees.DrawTrees());
+    ++yields;
+  } while (trees.YieldsInTree() != trees.TreeBranches() + 1);
+  return yields;
+}
+
 void (*g_inner_yield)() = nullptr;
-void CountingYield() {
-  ++g_yields;
-  g_inner_yield();
-}
-// The saver's own path: the paced yield, with the pace off for this benchmark.
-void CountingYieldUntil(std::int64_t wake) {
-  ++g_yields;
-  plat::YieldToEventsUntil(wake);
-}
+void InnerYield(std::int64_t) { g_inner_yield(); }
 
 // Draws trees from the same starting state: `trees` of them, or when that is 0 as many as
 // reach min_branches (and sets `trees`).
-// With paced, the yields after branches go through the pace and the saver's paced yield, as in
-// the program, but with the pace turned off: the unpaced rate of the very same code.
+// With paced, the yields go through the pace and the saver's paced yield, as in the program, but
+// with the pace turned off: the unpaced rate of the very same code.
 Run TimeTrees(plat::DrawingSurface& surface, void (*yield)(), long min_branches, int& trees, bool paced = false) {
-  brisalo::TreeState state;
+  double scheme = 0;
   plat::MixingRandom random(0x1234567ULL);
-  brisalo::TreePace pace(&plat::SteadyNanoseconds);
-  brisalo::TreeCollaborators with{&surface, &random, &ReadClockFixed, &CountingYield};
-  if (paced) {
-    with.pace = &pace;
-    with.yield_until = &CountingYieldUntil;
-  }
-  brisalo::TreeDrawer drawer(with, state);
+  brisalo::TreePace pace(&plat::SteadyNanoseconds, false);
+  brisalo::TreeGenerator generator(surface, random, &ReadClockFixed, scheme, paced ? &pace : nullptr);
   g_inner_yield = yield;
-  g_yields = 0;
-  drawer.PickColourScheme();
+  brisalo::PickColourScheme(random, &ReadClockFixed, scheme);
   const bool fixed = trees > 0;
   int t = 0;
+  long yields = 0;
   const auto start = Clock::now();
-  for (; fixed ? t < trees : g_yields - t < min_branches; ++t) drawer.DrawOneTree();
+  for (; fixed ? t < trees : yields - t < min_branches; ++t)
+    yields += GrowTree(generator, paced ? &plat::YieldToEventsUntil : &InnerYield);
   const double seconds = Seconds(Clock::now() - start);
   trees = t;
-  return {seconds, g_yields - t};
+  return {seconds, yields - t};
 }
 
 int Throughput(double min_million_branches) {
-  brisalo::SetPaceOnForBenchmarks(false);
   plat::DrawingSurface& display = ShowSaverWindow();
   const int w = static_cast<int>(display.Width()), h = static_cast<int>(display.Height());
   std::vector<std::uint32_t> buffer(static_cast<std::size_t>(w) * h);
@@ -239,10 +234,10 @@ int Yield() {
 
 int Shapes() {
   plat::DrawingSurface& display = ShowSaverWindow();
-  brisalo::TreeState state;
+  double scheme = 0;
   plat::MixingRandom random;
-  brisalo::TreeDrawer drawer({&display, &random, &plat::ClockSeconds, &plat::YieldToEvents}, state);
-  drawer.PickColourScheme();
+  brisalo::TreeGenerator trees(display, random, &plat::ClockSeconds, scheme);
+  brisalo::PickColourScheme(random, &plat::ClockSeconds, scheme);
   std::printf("one tree on the real platform (LengthScale 12), ms:\n");
   std::printf("ForkCount  Depth 6    Depth 7    Depth 8\n");
   for (std::int16_t fork = 4; fork <= 6; ++fork) {
@@ -252,8 +247,8 @@ int Shapes() {
       std::vector<double> times;
       for (int r = 0; r < repeats; ++r) {
         const auto start = Clock::now();
-        display.Clear();
-        drawer.DrawTree(fork, depth, 12.0);
+        trees.StartTree(fork, depth, 12.0);
+        GrowTree(trees, &InnerYield);
         times.push_back(Seconds(Clock::now() - start) * 1e3);
       }
       std::sort(times.begin(), times.end());
@@ -343,14 +338,11 @@ int Paced(long x_pid, const std::string& where) {
   plain.Attach(buffer.data(), w, h, w);
   NoSurface nowhere(window.Width(), window.Height());
   plat::DrawingSurface& display = where == "window" ? window : where == "buffer" ? static_cast<plat::DrawingSurface&>(plain) : nowhere;
-  brisalo::TreeState state;
+  double scheme = 0;
   plat::MixingRandom random(0x1234567ULL);
   brisalo::TreePace pace(&plat::SteadyNanoseconds);
-  brisalo::TreeCollaborators with{&display, &random, &ReadClockFixed, &plat::YieldToEvents};
-  with.pace = &pace;
-  with.yield_until = &plat::YieldToEventsUntil;
-  brisalo::TreeDrawer drawer(with, state);
-  drawer.PickColourScheme();
+  brisalo::TreeGenerator trees(display, random, &ReadClockFixed, scheme, &pace);
+  brisalo::PickColourScheme(random, &ReadClockFixed, scheme);
   std::printf("tree       seconds  CPU %% (this process, X server)  CPU ns a branch\n");
   double all_wall = 0, all_cpu = 0, all_x = 0;
   std::int64_t all_branches = 0;
@@ -364,8 +356,8 @@ int Paced(long x_pid, const std::string& where) {
       } else if (where == "sleeps") {
         WaitOnly(branches, &SleepUntilNs);
       } else {
-        display.Clear();
-        drawer.DrawTree(fork, depth, 12.0);  // paced: it starts the pace for this tree
+        trees.StartTree(fork, depth, 12.0);  // paced: it starts the pace for this tree
+        GrowTree(trees, &plat::YieldToEventsUntil);
       }
       const double wall = Seconds(Clock::now() - start);
       const double cpu = ProcessCpuSeconds() - cpu0, x = OtherCpuSeconds(x_pid) - x0;

@@ -4,15 +4,6 @@
 
 namespace brisalo {
 
-namespace {
-// Off only in benchmarks that measure the unpaced rate; one switch for the whole process, because
-// every drawing of the process should then run unpaced.
-bool g_pace_on = true;
-}  // namespace
-
-void SetPaceOnForBenchmarks(bool on) { g_pace_on = on; }
-bool PaceOn() { return g_pace_on; }
-
 std::int64_t TreeDurationNs(std::int64_t branches) {
   constexpr std::int64_t kNsPerBranch = 1'000'000'000 / 20'000;  // 20,000 branches a second
   return std::clamp(branches * kNsPerBranch, std::int64_t{3'000'000'000}, std::int64_t{30'000'000'000});
@@ -24,7 +15,7 @@ void TreePace::StartTree(std::int64_t branches) {
   drawn_ = 0;
   origin_k_ = 0;
   restarts_ = 0;
-  origin_ = g_pace_on ? now_() : 0;
+  origin_ = on_ ? now_() : 0;
   known_now_ = last_wake_ = origin_;
 }
 
@@ -34,7 +25,7 @@ std::int64_t TreePace::BranchDue(std::int64_t k) const {
 }
 
 std::int64_t TreePace::NextWake() {
-  if (!g_pace_on || branches_ == 0) return 0;
+  if (!on_ || branches_ == 0) return 0;
   const std::int64_t k = ++drawn_;  // the branch drawn next; k == branches_: the tree's end
   if (k > branches_) return 0;
   const std::int64_t due = BranchDue(k);

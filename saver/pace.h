@@ -23,7 +23,10 @@ class TreePace {
  public:
   using SteadyClock = std::int64_t (*)();  // nanoseconds of a monotonic clock
 
-  explicit TreePace(SteadyClock now) : now_(now) {}
+  // A pace that is off (benchmarks that measure the unpaced rate) never asks for a wait, and the
+  // drawing runs as fast as the machine allows.
+  explicit TreePace(SteadyClock now, bool on = true) : now_(now), on_(on) {}
+  bool On() const { return on_; }
 
   // A new tree of this many branches starts now (after its clear, before its trunk).
   void StartTree(std::int64_t branches);
@@ -44,6 +47,7 @@ class TreePace {
 
  private:
   SteadyClock now_;
+  bool on_;
   std::int64_t branches_ = 0;
   std::int64_t duration_ = 0;
   std::int64_t drawn_ = 0;       // branches of this tree drawn so far
@@ -53,10 +57,5 @@ class TreePace {
   std::int64_t last_wake_ = 0;   // where the last wait ended
   int restarts_ = 0;
 };
-
-// For benchmarks only: with the pace off, NextWake never asks for a wait and the drawing runs as
-// fast as the machine allows.
-void SetPaceOnForBenchmarks(bool on);
-bool PaceOn();
 
 }  // namespace brisalo

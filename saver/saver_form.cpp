@@ -21,59 +21,25 @@ std::string MusicFileKind(const std::string& file) {
   return plat::UpperAscii(file.size() <= 3 ? file : file.substr(file.size() - 3));
 }
 
-namespace {
-// The form whose drawing the primary's yields drive: the generator's collaborators are plain
-// functions, so that the drawing loop pays for no indirection, and there is one saver form.
-SaverForm* yielding_form = nullptr;
-void FormYield() { yielding_form->YieldToEvents(); }
-void FormYieldUntil(std::int64_t wake) { yielding_form->YieldToEventsUntil(wake); }
-}  // namespace
-
-SaverForm::Other::Other(plat::DrawingSurface& surface, std::uint64_t seed, const double& colour_scheme)
-    : random(seed), pace(&plat::SteadyNanoseconds), grower(surface, random, &plat::ClockSeconds, colour_scheme, &pace) {}
+SaverForm::Monitor::Monitor(plat::DrawingSurface& surface, plat::RandomSource* shared_random, std::uint64_t seed,
+                            const double& colour_scheme)
+    : own_random(seed),
+      pace(&plat::SteadyNanoseconds),
+      trees(surface, shared_random ? *shared_random : own_random, &plat::ClockSeconds, colour_scheme, &pace) {}
 
 SaverForm::SaverForm(const Settings& settings, Session& session)
-    : music(settings),
-      settings_(settings),
-      session_(session),
-      pace_(&plat::SteadyNanoseconds),
-      drawer_({&plat::SaverDisplay(), &ProcessRandom(), &plat::ClockSeconds, &FormYield, &pace_, &FormYieldUntil},
-              trees) {
-  yielding_form = this;
-}
+    : music(settings), settings_(settings), session_(session) {}
 
-std::int64_t SaverForm::StepOthers() {
-  // A few steps each at a time, so that events never wait long behind the other monitors.
+std::int64_t SaverForm::DrawDue() {
+  // A few steps each at a time, so that events never wait long behind the drawing.
   constexpr int kStepsAtATime = 128;
   std::int64_t earliest = INT64_MAX;
   const std::int64_t now = plat::SteadyNanoseconds();
-  for (auto& other : others_) {
-    if (!PaceOn()) {  // unpaced (benchmarks): one step for each of the primary's, and no more
-      other->grower.Step();
-      continue;
-    }
-    for (int n = 0; n < kStepsAtATime && other->wake <= now; ++n) other->wake = other->grower.Step();
-    earliest = std::min(earliest, other->wake);
+  for (auto& m : monitors_) {
+    for (int n = 0; n < kStepsAtATime && m->wake <= now; ++n) m->wake = m->trees.DrawTrees();
+    earliest = std::min(earliest, m->wake);
   }
-  return earliest;
-}
-
-void SaverForm::YieldToEvents() {
-  if (!others_.empty()) StepOthers();
-  plat::YieldToEvents();
-}
-
-void SaverForm::YieldToEventsUntil(std::int64_t wake) {
-  if (others_.empty()) {  // one monitor: exactly the primary's own yield
-    plat::YieldToEventsUntil(wake);
-    return;
-  }
-  // The other monitors draw what is due at the primary's own wakes: one wake and one frame a
-  // step for every monitor (a fifth less processor time than waking for each monitor's grid on
-  // its own, measured with two), and a branch of theirs is at most a step late, which their pace
-  // allows. What a batch leaves due is drawn in a few more rounds before the wait.
-  for (int round = 0; round < 16 && StepOthers() <= plat::SteadyNanoseconds(); ++round) plat::YieldToEvents();
-  plat::YieldToEventsUntil(wake);
+  return earliest <= now ? 0 : earliest;
 }
 
 void SaverForm::CoverDesktop() {
@@ -84,22 +50,20 @@ void SaverForm::CoverDesktop() {
   plat::SaverWindowResize(layout.desktop.right - layout.desktop.left, layout.desktop.bottom - layout.desktop.top);
   plat::SaverDisplayPlace(0, 0, plat::SaverWindowInnerWidth(), plat::SaverWindowInnerHeight());
   plat::SaverDisplayAreas(layout.areas);
-  others_.clear();
-  // Distinct starting states: the clock-based re-seeds alone would give every monitor the same tree.
-  for (int i = 1; i < plat::SaverDisplayAreaCount(); ++i)
-    others_.push_back(std::make_unique<Other>(plat::SaverDisplayArea(i), 0x9E3779B97F4A7C15ULL * static_cast<unsigned>(i + 1),
-                                              trees.ColourScheme));
+  // Every monitor starts a new tree. Distinct starting states for the others: the clock-based
+  // re-seeds alone would give every monitor the same tree.
+  monitors_.clear();
+  for (int i = 0; i < plat::SaverDisplayAreaCount(); ++i)
+    monitors_.push_back(std::make_unique<Monitor>(plat::SaverDisplayArea(i), i == 0 ? &ProcessRandom() : nullptr,
+                                                  0x9E3779B97F4A7C15ULL * static_cast<unsigned>(i + 1), ColourScheme));
 }
 
-void SaverForm::DesktopChanged() {
-  CoverDesktop();
-  drawer_.StartAgain();
-}
+void SaverForm::DesktopChanged() { CoverDesktop(); }
 
 void SaverForm::Load() {
   CoverDesktop();
   MouseMoves = 0;
-  drawer_.PickColourScheme();
+  PickColourScheme(ProcessRandom(), &plat::ClockSeconds, ColourScheme);
   if (settings_.BgmMode == 1) {
     music.CdOpen();
     plat::SetTimerEnabled(Timer2, true);
@@ -136,10 +100,16 @@ void SaverForm::Timer2Tick() {
 
 void SaverForm::Timer3Tick() {
   plat::SetTimerEnabled(Timer3, false);  // this tick is the only one: the drawing never returns
-  drawer_.DrawTrees();
+  for (;;) {
+    const std::int64_t wake = DrawDue();
+    if (wake > 0)
+      plat::YieldToEventsUntil(wake);
+    else
+      plat::YieldToEvents();
+  }
 }
 
-void SaverForm::Timer4Tick() { drawer_.PickColourScheme(); }
+void SaverForm::Timer4Tick() { PickColourScheme(ProcessRandom(), &plat::ClockSeconds, ColourScheme); }
 
 void SaverForm::ExitSaver() {
   plat::YieldToEvents();

@@ -8,7 +8,6 @@
 #include "music/players.h"
 #include "platform/events.h"
 #include "runtime/random.h"
-#include "saver/tree_grower.h"
 #include "saver/trees.h"
 #include "startup/startup.h"
 
@@ -37,7 +36,8 @@ class SaverForm {
   // starts a new tree.
   void DesktopChanged();
 
-  TreeState trees;
+  // The state the drawing shares with the form: the scheme every monitor's branches are drawn in.
+  double ColourScheme = 0;  // one of the whole numbers 1 to 6
   std::int16_t MouseMoves = 0;
   plat::TimerId Timer1 = 0;  // MP3 loop, 1000 ms
   plat::TimerId Timer2 = 0;  // CD monitor, 200 ms
@@ -46,36 +46,31 @@ class SaverForm {
 
   Music music;
 
-  TreeDrawer& Drawer() { return drawer_; }
-  TreePace& Pace() { return pace_; }
-  // The drawers of the monitors other than the primary, in the order of their areas.
-  int OtherMonitorCount() const { return static_cast<int>(others_.size()); }
-  TreeGrower& OtherMonitor(int i) { return others_.at(i)->grower; }
-  // The primary's yields: the other monitors' drawing moves on as their pace says, and the
-  // events run; the paced one returns no earlier than wake, as plat::YieldToEventsUntil.
-  void YieldToEvents();
-  void YieldToEventsUntil(std::int64_t wake);
+  // Every monitor's drawing, the primary's first, in the order of their areas.
+  int MonitorCount() const { return static_cast<int>(monitors_.size()); }
+  TreeGenerator& Trees(int monitor) { return monitors_.at(monitor)->trees; }
+  TreePace& Pace(int monitor) { return monitors_.at(monitor)->pace; }
+  // Draws on every monitor what is due now; returns the earliest moment one of them is due again
+  // (0: at once).
+  std::int64_t DrawDue();
 
  private:
-  // Each monitor other than the primary: its own random source and tree, over its own area.
-  struct Other {
-    Other(plat::DrawingSurface& surface, std::uint64_t seed, const double& colour_scheme);
-    plat::MixingRandom random;
+  // Each monitor's drawing over its own area: its own pace and tree. The primary draws with the
+  // process's random source, as the colour scheme does; every other monitor with one of its own.
+  struct Monitor {
+    Monitor(plat::DrawingSurface& surface, plat::RandomSource* shared_random, std::uint64_t seed,
+            const double& colour_scheme);
+    plat::MixingRandom own_random;
     TreePace pace;
-    TreeGrower grower;
+    TreeGenerator trees;
     std::int64_t wake = 0;  // its next step not before this moment
   };
-  // Draws what is due on every other monitor; returns the earliest moment one of them is due
-  // again (0: at once).
-  std::int64_t StepOthers();
-  // Steps 1 to 3 of the Load event over the whole desktop, and a drawer for every other monitor.
+  // Steps 1 to 3 of the Load event over the whole desktop, and a drawing for every monitor.
   void CoverDesktop();
 
   const Settings& settings_;
   Session& session_;
-  TreePace pace_;
-  TreeDrawer drawer_;
-  std::vector<std::unique_ptr<Other>> others_;
+  std::vector<std::unique_ptr<Monitor>> monitors_;
 };
 
 // The random generator of the forms runtime; process-wide because the runtime has exactly one.

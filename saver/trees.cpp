@@ -40,62 +40,90 @@ std::int64_t BranchCount(int fork_count, int depth) {
   return total;
 }
 
-void TreeDrawer::Branches(std::int16_t fork_count, std::int16_t depth, double length_scale, double x, double y) {
-  with_.random->Reseed(with_.clock_seconds());
-  if (depth == 0) return;
-  const double angle_step = 3.14 / fork_count;  // 3.14, not pi: a fan spans a little less than a half turn
-  for (int i = 0; i < fork_count; ++i) {
-    const double base = i * angle_step;
-    with_.random->Reseed(with_.clock_seconds());
-    const double length = std::floor(with_.random->Next() * (depth * length_scale * 2));
-    const double dx = std::cos(with_.random->Next() * angle_step + base) * length;
-    const double dy = std::sin(with_.random->Next() * angle_step + base) * length;
-    with_.surface->SetPenWidth(depth);
-    plat::Colour colour = 0;
-    if (BranchColour(state_.ColourScheme, depth, state_.TreeDepth, &colour))
-      with_.surface->DrawLine(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + dx),
-                              static_cast<float>(y - dy), colour);
-    Branches(fork_count, static_cast<std::int16_t>(depth - 1), length_scale, x + dx, y - dy);
-    YieldAfterBranch();
-    if (start_again_) return;
+void PickColourScheme(plat::RandomSource& random, float (*clock_seconds)(), double& colour_scheme) {
+  random.Reseed(clock_seconds());
+  colour_scheme = std::floor(random.Next() * 6.0f) + 1;
+}
+
+void TreeGenerator::StartAgain() {
+  calls_.clear();
+  tree_open_ = false;
+}
+
+void TreeGenerator::StartTree(std::int16_t fork_count, std::int16_t depth, double length_scale) {
+  StartAgain();
+  ForkCount = fork_count;
+  TreeDepth = depth;
+  LengthScale = length_scale;
+  shape_given_ = true;
+}
+
+void TreeGenerator::NextTree() {
+  plat::DrawingSurface& s = surface_;
+  s.Clear();
+  if (!shape_given_) {
+    ForkCount = static_cast<std::int16_t>(std::floor(random_.Next() * 3.0f + 4.0f));
+    TreeDepth = static_cast<std::int16_t>(std::floor(random_.Next() * 3.0f + 6.0f));
+    LengthScale = std::floor(random_.Next() * 5.0f + 10.0f);
   }
-}
-
-void TreeDrawer::DrawOneTree() {
-  with_.surface->Clear();
-  const auto fork_count = static_cast<std::int16_t>(std::floor(with_.random->Next() * 3.0f + 4.0f));
-  const auto depth = static_cast<std::int16_t>(std::floor(with_.random->Next() * 3.0f + 6.0f));
-  const double length_scale = std::floor(with_.random->Next() * 5.0f + 10.0f);
-  DrawTree(fork_count, depth, length_scale);
-}
-
-void TreeDrawer::DrawTree(std::int16_t fork_count, std::int16_t depth, double length_scale) {
-  plat::DrawingSurface& s = *with_.surface;
-  state_.TreeDepth = depth;
-  if (with_.pace) with_.pace->StartTree(BranchCount(fork_count, depth));
+  shape_given_ = false;
+  tree_branches_ = BranchCount(ForkCount, TreeDepth);
+  yields_ = 0;
+  if (pace_) pace_->StartTree(tree_branches_);
   s.SetPenWidth(10);
   s.DrawLineFore(s.Width() / 2, s.Height(), s.Width() / 2, s.Height() - 100);
-  Branches(fork_count, depth, length_scale, s.Width() / 2, s.Height() - 100);
-  with_.yield_to_events();
+  tree_open_ = true;
+  Branches(TreeDepth, s.Width() / 2, s.Height() - 100);
 }
 
-void TreeDrawer::YieldAfterBranch() {
-  if (with_.pace && with_.yield_until)
-    with_.yield_until(with_.pace->NextWake());
-  else
-    with_.yield_to_events();
+bool TreeGenerator::Branches(std::int16_t depth, double x, double y) {
+  random_.Reseed(ClockSeconds());
+  if (depth == 0) return false;
+  calls_.push_back({depth, x, y, 0});
+  return true;
 }
 
-void TreeDrawer::DrawTrees() {
+void TreeGenerator::Branch(BranchesCall& call) {
+  const double angle_step = 3.14 / ForkCount;  // 3.14, not pi: a fan spans a little less than a half turn
+  const double base = call.i * angle_step;
+  random_.Reseed(ClockSeconds());
+  const double length = std::floor(random_.Next() * (call.Depth * LengthScale * 2));
+  const double dx = std::cos(random_.Next() * angle_step + base) * length;
+  const double dy = std::sin(random_.Next() * angle_step + base) * length;
+  surface_.SetPenWidth(call.Depth);
+  plat::Colour colour = 0;
+  if (BranchColour(ColourScheme, call.Depth, TreeDepth, &colour))
+    surface_.DrawLine(static_cast<float>(call.X), static_cast<float>(call.Y), static_cast<float>(call.X + dx),
+                      static_cast<float>(call.Y - dy), colour);
+  ++call.i;
+  const double x = call.X + dx, y = call.Y - dy;
+  Branches(static_cast<std::int16_t>(call.Depth - 1), x, y);  // may move the stack: call is not used after it
+}
+
+std::int64_t TreeGenerator::DrawTrees() {
+  if (calls_.empty() && !tree_open_) NextTree();
+  // The yield after a branch: as long as the pace says.
+  auto branch_done = [this] {
+    ++yields_;
+    return pace_ ? pace_->NextWake() : 0;
+  };
   for (;;) {
-    start_again_ = false;
-    DrawOneTree();
+    if (calls_.empty()) {  // the outermost Branches has returned: the yield that ends the tree
+      tree_open_ = false;
+      ++yields_;
+      return 0;
+    }
+    BranchesCall& call = calls_.back();
+    if (call.i >= ForkCount) {  // this Branches returns, and its caller yields
+      calls_.pop_back();
+      if (calls_.empty()) continue;
+      return branch_done();
+    }
+    const std::size_t depth_before = calls_.size();
+    Branch(call);
+    if (calls_.size() == depth_before) return branch_done();  // the call for its end was depth 0: yield
+    // Otherwise the first branch of that call comes next, with no yield between.
   }
-}
-
-void TreeDrawer::PickColourScheme() {
-  with_.random->Reseed(with_.clock_seconds());
-  state_.ColourScheme = std::floor(with_.random->Next() * 6.0f) + 1;
 }
 
 }  // namespace brisalo

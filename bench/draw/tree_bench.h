@@ -41,13 +41,15 @@ inline float FixedClock() { return 43200.0f; }  // noon
 inline TreeRun DrawTrees(plat::DrawingSurface& surface, void (*yield)(), int trees, std::uint64_t seed) {
   CountingSurface counting(surface);
   plat::MixingRandom random(seed);
-  brisalo::TreeState state;
-  state.ColourScheme = 1;
-  brisalo::TreeDrawer drawer({&counting, &random, &FixedClock, yield}, state);
+  double scheme = 1;
+  brisalo::TreeGenerator generator(counting, random, &FixedClock, scheme);
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < trees; ++i) {
-    state.ColourScheme = 1 + i % 6;
-    drawer.DrawOneTree();
+    scheme = 1 + i % 6;
+    do {
+      generator.DrawTrees();
+      yield();
+    } while (generator.YieldsInTree() != generator.TreeBranches() + 1);
   }
   const auto end = std::chrono::steady_clock::now();
   return {trees, counting.lines, std::chrono::duration<double>(end - start).count()};

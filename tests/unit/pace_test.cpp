@@ -27,9 +27,7 @@ struct PaceTest : ::testing::Test {
   void SetUp() override {
     g_now = 5 * kSecond;  // any start: due times are relative to it
     g_reads = 0;
-    brisalo::SetPaceOnForBenchmarks(true);
   }
-  void TearDown() override { brisalo::SetPaceOnForBenchmarks(true); }
 };
 
 TEST_F(PaceTest, DurationIsBranchesOver20000ClampedTo3And30Seconds) {
@@ -168,10 +166,11 @@ TEST_F(PaceTest, AMachineThatCannotKeepUpDrawsAsFastAsItCan) {
 }
 
 TEST_F(PaceTest, OffForBenchmarksItNeverWaitsNorReadsTheClock) {
-  brisalo::SetPaceOnForBenchmarks(false);
-  EXPECT_FALSE(brisalo::PaceOn());
-  pace.StartTree(5'460);
-  for (int k = 1; k <= 5'460; ++k) ASSERT_EQ(pace.NextWake(), 0);
+  TreePace off(&Now, false);
+  EXPECT_FALSE(off.On());
+  EXPECT_TRUE(pace.On());
+  off.StartTree(5'460);
+  for (int k = 1; k <= 5'460; ++k) ASSERT_EQ(off.NextWake(), 0);
   EXPECT_EQ(g_reads, 0);
 }
 

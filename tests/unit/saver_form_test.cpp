@@ -65,8 +65,8 @@ TEST(SaverForm, LoadSizesShowsAndSetsTimers) {
     EXPECT_EQ(S().timers.at(id).interval_ms, want.first);
     EXPECT_EQ(S().timers.at(id).enabled, want.second);
   }
-  EXPECT_GE(form.trees.ColourScheme, 1);
-  EXPECT_LE(form.trees.ColourScheme, 6);
+  EXPECT_GE(form.ColourScheme, 1);
+  EXPECT_LE(form.ColourScheme, 6);
   EXPECT_EQ(form.MouseMoves, 0);
 }
 
@@ -238,7 +238,7 @@ TEST(SaverForm, WindowCoversEveryMonitorAndEachGrowsItsOwnTree) {
   EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 2304x1024"});
   EXPECT_EQ(fake::Calls("SaverDisplayPlace"), std::vector<std::string>{"SaverDisplayPlace 0,0 2304x1024"});
   EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 1024x768+1280+0 1280x1024+0+0"});
-  ASSERT_EQ(form.OtherMonitorCount(), 1);
+  ASSERT_EQ(form.MonitorCount(), 2);
   // Nothing is drawn before the first Timer3 tick, on any monitor.
   EXPECT_TRUE(fake::Calls("area1 ").empty());
   EXPECT_TRUE(fake::Calls("line ").empty());
@@ -248,7 +248,9 @@ TEST(SaverForm, WindowCoversEveryMonitorAndEachGrowsItsOwnTree) {
   S().steady_step = 1'000;
   const std::int64_t start = S().steady_ns;
   S().on_yield = [start] {
-    if (S().steady_ns >= start + 1'500'000'000) throw fake::ProcessEnded{};
+    // Stopped once the drawing has caught up with 1.5 s, not at the end of a sleep, before it.
+    const bool after_sleep = !S().wakes.empty() && S().wakes.back() == S().steady_ns;
+    if (S().steady_ns >= start + 1'500'000'000 && !after_sleep) throw fake::ProcessEnded{};
   };
   EXPECT_THROW(fake::Tick(form.Timer3), fake::ProcessEnded);
   S().on_yield = nullptr;
@@ -262,11 +264,11 @@ TEST(SaverForm, WindowCoversEveryMonitorAndEachGrowsItsOwnTree) {
   EXPECT_EQ(other[2], "area1 line 640,1024 640,924 fore");
   // The same pace: each monitor is as far through its own tree as its size says (a tree of N
   // branches takes N / 20,000 s, 3 to 30 s), give or take a frame.
-  const brisalo::TreeGrower& grower = form.OtherMonitor(0);
+  const brisalo::TreeGenerator& grower = form.Trees(1);
   const double other_share = static_cast<double>(grower.YieldsInTree()) / grower.TreeBranches();
-  const double primary_share = static_cast<double>(form.Pace().Drawn()) / form.Pace().Branches();
+  const double primary_share = static_cast<double>(form.Pace(0).Drawn()) / form.Pace(0).Branches();
   const double other_due = elapsed * 1e9 / brisalo::TreeDurationNs(grower.TreeBranches());
-  const double primary_due = elapsed * 1e9 / brisalo::TreeDurationNs(form.Pace().Branches());
+  const double primary_due = elapsed * 1e9 / brisalo::TreeDurationNs(form.Pace(0).Branches());
   EXPECT_NEAR(other_share, other_due, 0.02);
   EXPECT_NEAR(primary_share, primary_due, 0.02);
   EXPECT_GT(other_share, 0.05);
@@ -284,16 +286,16 @@ TEST(SaverForm, OtherMonitorsShareTheColourScheme) {
   auto& form = Start("/s", kNt, kPrimaryRight);
   for (double scheme : {1.0, 4.0, 6.0}) {
     SCOPED_TRACE(scheme);
-    form.trees.ColourScheme = scheme;  // as a Timer4 tick leaves it
+    form.ColourScheme = scheme;  // as a Timer4 tick leaves it
     S().log.clear();
     // A step that draws ends with a branch of depth 1; one that only closes a fan draws nothing.
     for (int i = 0; i < 50 && fake::Calls("area1 line ").empty(); ++i) {
       S().steady_ns += 20'000'000;  // a little later: more branches are due
-      form.YieldToEvents();
+      form.DrawDue();
     }
     const auto lines = fake::Calls("area1 line ");
     ASSERT_FALSE(lines.empty());
-    const std::int16_t depth = form.OtherMonitor(0).TreeDepth();
+    const std::int16_t depth = form.Trees(1).TreeDepth;
     plat::Colour want = 0;
     ASSERT_TRUE(brisalo::BranchColour(scheme, 1, depth, &want));
     EXPECT_NE(lines.back().find("#" + std::to_string(want)), std::string::npos) << lines.back();
@@ -305,7 +307,7 @@ TEST(SaverForm, MonitorsLeftOfTheOriginAndOneMonitorAsToday) {
   EXPECT_EQ(fake::Calls("SaverWindowMove"), std::vector<std::string>{"SaverWindowMove -1280,-256"});
   EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 1024x768+1280+256 1280x1024+0+0"});
   auto& one = Start("/s", kNt, {{0, 0, 1024, 768}});
-  EXPECT_EQ(one.OtherMonitorCount(), 0);
+  EXPECT_EQ(one.MonitorCount(), 1);
   EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 1024x768"});
 }
 
@@ -339,11 +341,11 @@ TEST(SaverForm, DesktopChangeFollowedAndEveryMonitorStartsANewTree) {
       throw fake::ProcessEnded{};
     }
   };
-  EXPECT_THROW(form.Drawer().DrawTrees(), fake::ProcessEnded);
+  EXPECT_THROW(fake::Tick(form.Timer3), fake::ProcessEnded);
   S().on_yield = nullptr;
   EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 800x600"});
   EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 800x600+0+0"});
-  EXPECT_EQ(form.OtherMonitorCount(), 0);
+  EXPECT_EQ(form.MonitorCount(), 1);
   // No line of the old tree after the change; the new tree's trunk at the new bottom centre.
   const auto& log = S().log;
   const auto change = std::find(log.begin(), log.end(), "SaverDisplayAreas 800x600+0+0");
@@ -357,8 +359,8 @@ TEST(SaverForm, DesktopChangeFollowedAndEveryMonitorStartsANewTree) {
   S().monitors = kPrimaryRight;
   S().log.clear();
   S().saver_handlers.desktop_changed();
-  ASSERT_EQ(form.OtherMonitorCount(), 1);
-  form.YieldToEvents();
+  ASSERT_EQ(form.MonitorCount(), 2);
+  form.DrawDue();
   const auto other = fake::Calls("area1 ");
   ASSERT_GE(other.size(), 3u);
   EXPECT_EQ(other[0], "area1 clear");

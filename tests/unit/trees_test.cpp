@@ -40,13 +40,28 @@ class ScriptedRandom final : public plat::RandomSource {
 
 struct Rig {
   ScriptedRandom random;
-  brisalo::TreeState state;
-  brisalo::TreeDrawer drawer{{&S().surface, &random, &plat::ClockSeconds, &plat::YieldToEvents}, state};
-  Rig() {
+  double ColourScheme = 1;
+  brisalo::TreeGenerator trees{S().surface, random, &plat::ClockSeconds, ColourScheme};
+  explicit Rig(int width = 1024, int height = 768) {
     fake::Reset();
-    S().saver_width = 1024;
-    S().saver_height = 768;
+    S().saver_width = width;
+    S().saver_height = height;
     S().clock = [] { return 7.0f; };
+  }
+  // The drawing up to its next yield, then the yield; the fake's yield runs the test's hook.
+  void Step() {
+    trees.DrawTrees();
+    plat::YieldToEvents();
+  }
+  // One whole tree: its branches' yields and its own.
+  void WholeTree() {
+    do Step();
+    while (trees.YieldsInTree() != trees.TreeBranches() + 1);
+  }
+  // A tree of this shape whose trunk ends at (x, y), drawn whole.
+  void TreeFrom(std::int16_t fork, std::int16_t depth, double scale) {
+    trees.StartTree(fork, depth, scale);
+    WholeTree();
   }
 };
 
@@ -54,7 +69,7 @@ std::string Colour(int r, int g) { return "#" + std::to_string(plat::Rgb(r, g, 0
 
 TEST(Trees, SmallTreeInExactOrder) {
   Rig rig;
-  rig.state.ColourScheme = 1;
+  rig.ColourScheme = 1;
   // ForkCount 4, Depth 6, LengthScale 10 from the first three draws; then the script for the
   // first branch: r1 = 0.5 (length floor(0.5 * 120) = 60), r2 = r3 = 0.
   rig.random.script = {0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f};
@@ -62,8 +77,8 @@ TEST(Trees, SmallTreeInExactOrder) {
   S().on_yield = [] {
     if (S().yields == 1) throw fake::ProcessEnded{};  // stop after the first branch's sub-tree
   };
-  EXPECT_THROW(rig.drawer.DrawOneTree(), fake::ProcessEnded);
-  EXPECT_EQ(rig.state.TreeDepth, 6);
+  EXPECT_THROW(rig.WholeTree(), fake::ProcessEnded);
+  EXPECT_EQ(rig.trees.TreeDepth, 6);
   const std::vector<std::string> head(S().log.begin(), S().log.begin() + 17);
   EXPECT_EQ(head, (std::vector<std::string>{
                       "clear", "next 0", "next 0", "next 0", "pen 10", "line 512,768 512,668 fore",
@@ -86,38 +101,36 @@ TEST(Trees, SmallTreeInExactOrder) {
 
 TEST(Trees, DepthZeroReseedsAndDrawsNothing) {
   Rig rig;
-  rig.drawer.Branches(5, 0, 12, 10, 10);
-  EXPECT_EQ(S().log, std::vector<std::string>{"reseed 7"});
+  rig.TreeFrom(5, 0, 12);  // a tree whose first call of Branches has depth 0
+  EXPECT_EQ(S().log, (std::vector<std::string>{"clear", "pen 10", "line 512,768 512,668 fore", "reseed 7", "yield"}));
 }
 
 TEST(Trees, BranchEndPointsWithZeroAngles) {
-  Rig rig;
-  rig.state.ColourScheme = 5;
-  rig.state.TreeDepth = 1;
+  Rig rig(200, 300);  // the trunk ends at (100, 200)
+  rig.ColourScheme = 5;
   rig.random.fallback = 0.0f;
   rig.random.script = {0.5f, 0, 0, 0.5f, 0, 0, 0.5f, 0, 0, 0.5f, 0, 0};
-  rig.drawer.Branches(4, 1, 10, 100, 200);
+  rig.TreeFrom(4, 1, 10);
   // Length floor(0.5 * 20) = 10; branch i runs along i * 3.14 / 4.
   const auto lines = fake::Calls("line ");
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 5u);
   for (int i = 0; i < 4; ++i) {
     const double a = i * (3.14 / 4);
     char b[96];
     std::snprintf(b, sizeof b, "line 100,200 %g,%g #%u", static_cast<float>(100 + std::cos(a) * 10),
                   static_cast<float>(200 - std::sin(a) * 10), plat::Rgb(128, 128, 0));
-    EXPECT_EQ(lines[i], b);
+    EXPECT_EQ(lines[i + 1], b);
   }
-  EXPECT_EQ(fake::Calls("yield").size(), 4u);
-  EXPECT_EQ(fake::Calls("pen 1").size(), 4u);
+  EXPECT_EQ(fake::Calls("yield").size(), 4u + 1u);
+  EXPECT_EQ(std::count(S().log.begin(), S().log.end(), "pen 1"), 4);
 }
 
 TEST(Trees, SchemeOutsideOneToSixDrawsNoLineButRecurses) {
   Rig rig;
-  rig.state.ColourScheme = 7;
-  rig.state.TreeDepth = 2;
-  rig.drawer.Branches(4, 2, 10, 100, 200);
-  EXPECT_TRUE(fake::Calls("line ").empty());
-  EXPECT_EQ(fake::Calls("yield").size(), 4u + 16u);
+  rig.ColourScheme = 7;
+  rig.TreeFrom(4, 2, 10);
+  EXPECT_EQ(fake::Calls("line ").size(), 1u);  // the trunk alone
+  EXPECT_EQ(fake::Calls("yield").size(), 4u + 16u + 1u);
 }
 
 TEST(Trees, ColourTables) {
@@ -171,13 +184,11 @@ TEST(Trees, BranchCountsOfEveryTreeShape) {
       // The generator itself: a forced shape, counting lines and yields.
       Rig rig;
       S().log_drawing = false;
-      plat::MixingRandom random;
-      rig.state.ColourScheme = 3;
-      rig.state.TreeDepth = static_cast<std::int16_t>(depth);
-      brisalo::TreeDrawer drawer({&S().surface, &random, &plat::ClockSeconds, &plat::YieldToEvents}, rig.state);
-      drawer.Branches(static_cast<std::int16_t>(fork), static_cast<std::int16_t>(depth), 10, 512, 668);
-      EXPECT_EQ(S().lines, table[fork - 4][depth - 6]);
-      EXPECT_EQ(S().yields, table[fork - 4][depth - 6]);
+      rig.ColourScheme = 3;
+      rig.random.fallback = 0.3f;
+      rig.TreeFrom(static_cast<std::int16_t>(fork), static_cast<std::int16_t>(depth), 10);
+      EXPECT_EQ(S().lines, table[fork - 4][depth - 6] + 1);  // and the trunk
+      EXPECT_EQ(S().yields, table[fork - 4][depth - 6] + 1);  // and the tree's own
     }
   }
 }
@@ -192,24 +203,25 @@ TEST(Trees, TreeShapesComeFromTheFirstThreeDraws) {
     S().log_drawing = false;
     rig.random.script = {row.r[0], row.r[1], row.r[2]};
     rig.random.fallback = 0.0f;
-    rig.state.ColourScheme = 1;
-    rig.drawer.DrawOneTree();
-    EXPECT_EQ(rig.state.TreeDepth, row.depth);
+    rig.ColourScheme = 1;
+    rig.WholeTree();
+    EXPECT_EQ(rig.trees.TreeDepth, row.depth);
+    EXPECT_EQ(rig.trees.ForkCount, row.fork);
     EXPECT_EQ(S().yields, brisalo::BranchCount(row.fork, row.depth) + 1);  // one yield per branch and tree
   }
 }
 
 TEST(Trees, SchemeChangeInsideAYieldRecoloursLaterBranchesOnly) {
   Rig rig;
-  rig.state.ColourScheme = 1;
-  rig.state.TreeDepth = 1;
+  rig.ColourScheme = 1;
   S().on_yield = [&] {
-    if (S().yields == 2) rig.state.ColourScheme = 5;
+    if (S().yields == 2) rig.ColourScheme = 5;  // a Timer4 tick between two steps
   };
   rig.random.fallback = 0.5f;
-  rig.drawer.Branches(4, 1, 10, 100, 200);
-  const auto lines = fake::Calls("line ");
-  ASSERT_EQ(lines.size(), 4u);
+  rig.TreeFrom(4, 1, 10);
+  auto lines = fake::Calls("line ");
+  ASSERT_EQ(lines.size(), 5u);
+  lines.erase(lines.begin());  // the trunk
   const std::string s1 = Colour(10, 0), s5 = Colour(128, 128);
   auto ends_with = [](const std::string& s, const std::string& t) {
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
@@ -225,13 +237,13 @@ TEST(Trees, PickColourSchemeReseedsAndStaysInRange) {
   for (float r : {0.0f, 0.1666f, 0.5f, 0.9999f}) {
     S().log.clear();
     rig.random.script = {r};
-    rig.drawer.PickColourScheme();
+    brisalo::PickColourScheme(rig.random, &plat::ClockSeconds, rig.ColourScheme);
     EXPECT_EQ(S().log, (std::vector<std::string>{"reseed 7", "next " + [&] {
                                                    char b[32];
                                                    std::snprintf(b, sizeof b, "%g", r);
                                                    return std::string(b);
                                                  }()}));
-    EXPECT_EQ(rig.state.ColourScheme, std::floor(r * 6.0f) + 1);
+    EXPECT_EQ(rig.ColourScheme, std::floor(r * 6.0f) + 1);
   }
 }
 
@@ -251,23 +263,20 @@ TEST(Trees, PacedAndUnpacedDrawingMakeTheSameCalls) {
     S().steady_ns = 1'000'000'000;
     S().steady_step = 2'000;  // 2 us pass between two clock reads: a fast machine
     fake::LoggedRandom random;
-    brisalo::TreePace pace(&plat::SteadyNanoseconds);
-    brisalo::TreeCollaborators with{&S().surface, &random, &plat::ClockSeconds, &plat::YieldToEvents};
-    if (paced) {
-      with.pace = &pace;
-      with.yield_until = &plat::YieldToEventsUntil;
-    }
-    rig.state.ColourScheme = 4;
-    brisalo::TreeDrawer drawer(with, rig.state);
+    brisalo::TreePace pace(&plat::SteadyNanoseconds, paced);
+    const double scheme = 4;
+    brisalo::TreeGenerator trees(S().surface, random, &plat::ClockSeconds, scheme, &pace);
     random.ReseedUnlogged(3.0f);  // the first tree: 4 forks, depth 6 (5,460 branches)
-    drawer.DrawOneTree();
-    drawer.DrawOneTree();
+    for (int tree = 0; tree < 2; ++tree) {
+      do plat::YieldToEventsUntil(trees.DrawTrees());  // the fake sleeps to the wake
+      while (trees.YieldsInTree() != trees.TreeBranches() + 1);
+    }
     return Run{S().log, S().wakes, S().steady_ns};
   };
   const Run unpaced = draw_two_trees(false);
   const Run paced = draw_two_trees(true);
   ASSERT_GT(unpaced.log.size(), 2 * 5460u * 8);
-  EXPECT_TRUE(unpaced.wakes.empty());
+  EXPECT_TRUE(std::all_of(unpaced.wakes.begin(), unpaced.wakes.end(), [](std::int64_t w) { return w == 0; }));
   ASSERT_EQ(paced.log.size(), unpaced.log.size());
   for (std::size_t i = 0; i < paced.log.size(); ++i) ASSERT_EQ(paced.log[i], unpaced.log[i]) << "call " << i;
   // The paced run waited, and took at least the two trees' durations (3 s or more each).
