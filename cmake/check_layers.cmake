@@ -6,7 +6,7 @@ if(NOT SOURCE)
   message(FATAL_ERROR "check_layers: SOURCE is not set")
 endif()
 
-set(behaviour startup saver music settings_ui)
+set(behaviour program startup saver music settings_ui)
 set(allowed_folders platform runtime ${behaviour})
 # The C++17 standard library's headers (the C ones by their <cname> names).
 set(standard_headers

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "music/mci.h"
-#include "startup/settings.h"
+#include "program/settings.h"
 
 namespace brisalo {
 

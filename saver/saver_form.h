@@ -7,9 +7,9 @@
 
 #include "music/players.h"
 #include "platform/events.h"
+#include "program/program.h"
 #include "runtime/random.h"
 #include "saver/trees.h"
-#include "startup/startup.h"
 
 namespace brisalo {
 

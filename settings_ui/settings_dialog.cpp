@@ -4,8 +4,7 @@
 #include "platform/dialog.h"
 #include "platform/profile.h"
 #include "platform/system.h"
-#include "startup/settings.h"
-#include "startup/startup.h"
+#include "program/program.h"
 
 namespace brisalo {
 

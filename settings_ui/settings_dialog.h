@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "program/settings.h"
 #include "settings_ui/skin_button.h"
-#include "startup/settings.h"
 
 namespace brisalo {
 

@@ -5,14 +5,11 @@
 #include "saver/saver_form.h"
 #include "settings_ui/settings_dialog.h"
 #include "startup/preview.h"
-#include "startup/settings.h"
 
 namespace brisalo {
 
 Program::Program() = default;
 Program::~Program() = default;
-
-bool IsWindowsNT() { return !plat::HasLegacyPasswordServices(); }
 
 plat::WindowHandle SettingsOwner(const std::string& args) {
   // The display settings pass their window as /c:HWND or /c HWND; without one the dialog belongs
@@ -74,7 +71,5 @@ void Main(Program& program) {
 
   LoadSaverForm(program);
 }
-
-void SetSaverRunning(bool flag) { plat::AnnounceSaverRunning(!flag); }
 
 }  // namespace brisalo

@@ -15,8 +15,8 @@
 #include "backends/linux/start_options.h"
 #include "platform/events.h"
 #include "platform/system.h"
+#include "program/settings.h"
 #include "saver/saver_form.h"
-#include "startup/settings.h"
 #include "startup/startup.h"
 
 namespace {

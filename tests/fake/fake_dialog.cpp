@@ -2,7 +2,7 @@
 
 #include "platform/dialog.h"
 #include "platform/skin_button.h"
-#include "startup/settings.h"
+#include "program/settings.h"
 #include "tests/fake/fake_platform.h"
 
 namespace fake {

@@ -7,7 +7,7 @@ cmake -DSOURCE="$src" -P "$check" || { echo "FAIL: the tree breaks its own layer
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-cp -r "$src/startup" "$src/saver" "$src/music" "$src/settings_ui" "$tmp/"
+cp -r "$src/program" "$src/startup" "$src/saver" "$src/music" "$src/settings_ui" "$tmp/"
 echo '#include <QWidget>' >>"$tmp/saver/trees.h"
 echo '#include "backends/linux/qt_app.h"' >>"$tmp/music/mci.cpp"
 echo '#include "settings.h"' >>"$tmp/startup/startup.h"

@@ -8,8 +8,8 @@
 
 #include "music/mci.h"
 #include "music/players.h"
+#include "program/settings.h"
 #include "saver/saver_form.h"
-#include "startup/settings.h"
 #include "tests/fake/fake_media.h"
 #include "tests/fake/fake_platform.h"
 

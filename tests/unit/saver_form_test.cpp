@@ -5,9 +5,10 @@
 #include <memory>
 
 #include "music/players.h"
+#include "program/program.h"
+#include "program/settings.h"
 #include "saver/saver_form.h"
-#include "startup/settings.h"
-#include "startup/startup.h"
+#include "startup/command_line.h"
 #include "tests/fake/fake_platform.h"
 
 using fake::S;

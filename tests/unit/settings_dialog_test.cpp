@@ -2,10 +2,10 @@
 // the close box and the link.
 #include <gtest/gtest.h>
 
+#include "program/program.h"
+#include "program/settings.h"
 #include "runtime/convert.h"
 #include "settings_ui/settings_dialog.h"
-#include "startup/settings.h"
-#include "startup/startup.h"
 #include "tests/fake/fake_dialog.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/fake/profile_fake.h"

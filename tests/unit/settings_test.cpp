@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "startup/settings.h"
+#include "program/settings.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/fake/profile_fake.h"
 

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
+#include "program/settings.h"
 #include "runtime/convert.h"
-#include "startup/settings.h"
 #include "startup/startup.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/fake/fake_preview.h"

@@ -18,7 +18,7 @@
 #include "music/players.h"
 #include "backends/linux/media/media_linux.h"
 #include "platform/media.h"
-#include "startup/settings.h"
+#include "program/settings.h"
 
 namespace {
 // Set from the arguments: this tool reads no settings file.

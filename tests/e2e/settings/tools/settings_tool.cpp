@@ -14,7 +14,7 @@
 
 #include "runtime/convert.h"
 #include "platform/system.h"
-#include "startup/settings.h"
+#include "program/settings.h"
 
 namespace {
 std::string g_folder;

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/system.h"
-#include "startup/startup.h"
+#include "program/program.h"
 
 int main() {
   std::printf("command_line=%s\n", plat::CommandLine().c_str());

@@ -1,4 +1,4 @@
-#include "startup/settings.h"
+#include "program/settings.h"
 
 #include <cstddef>
 #include <optional>
