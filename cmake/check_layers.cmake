@@ -1,13 +1,20 @@
 # The behaviour folders include nothing but the seam (platform/), the forms runtime (runtime/),
 # the behaviour's own headers and the standard library: what keeps every Part testable against
-# the fake and the two backends from drifting apart. Run at every build:
+# the fake and the two backends from drifting apart. Inside the behaviour the includes point one
+# way, down: start-up dispatches to the modes, the saver plays the music, and every mode reads the
+# program's values, which know no mode. Run at every build:
 #   cmake -DSOURCE=<source tree> -P check_layers.cmake
 if(NOT SOURCE)
   message(FATAL_ERROR "check_layers: SOURCE is not set")
 endif()
 
-set(behaviour program startup saver music settings_ui)
-set(allowed_folders platform runtime ${behaviour})
+# Each behaviour folder and the behaviour folders it may include, itself among them.
+set(behaviour startup saver settings_ui music program)
+set(below_startup startup saver settings_ui music program)
+set(below_saver saver music program)
+set(below_settings_ui settings_ui program)
+set(below_music music program)
+set(below_program program)
 # The C++17 standard library's headers (the C ones by their <cname> names).
 set(standard_headers
   algorithm any array atomic bitset cassert cctype cerrno cfenv cfloat charconv chrono cinttypes
@@ -21,6 +28,7 @@ set(standard_headers
 
 set(faults "")
 foreach(folder ${behaviour})
+  set(allowed platform runtime ${below_${folder}})
   file(GLOB files "${SOURCE}/${folder}/*.h" "${SOURCE}/${folder}/*.cpp")
   foreach(file ${files})
     file(RELATIVE_PATH name "${SOURCE}" "${file}")
@@ -32,7 +40,7 @@ foreach(folder ${behaviour})
           list(APPEND faults "${name}: ${line}")
         endif()
       elseif(line MATCHES "#[ \t]*include[ \t]*\"([^/\"]*)/[^\"]*\"")
-        list(FIND allowed_folders "${CMAKE_MATCH_1}" found)
+        list(FIND allowed "${CMAKE_MATCH_1}" found)
         if(found EQUAL -1)
           list(APPEND faults "${name}: ${line}")
         endif()
@@ -46,6 +54,6 @@ endforeach()
 
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "The behaviour includes something besides platform/, runtime/, its own headers "
-                      "and the standard library:\n  ${text}")
+  message(FATAL_ERROR "The behaviour includes something besides platform/, runtime/, the behaviour "
+                      "folders below it and the standard library:\n  ${text}")
 endif()

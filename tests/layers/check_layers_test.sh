@@ -1,5 +1,7 @@
-# The layer check of the build: the tree passes it, and a copy of the behaviour with a Qt header,
-# a backend header and a bare file name planted in it fails it, each named.
+# The layer check of the build: the tree passes it, and a copy of the behaviour with faults planted
+# in it fails it, each fault named: a Qt header, a backend header, a bare file name, and includes
+# that point up the behaviour (a mode into start-up, the program's values into a mode, the music
+# into the saver).
 set -euo pipefail
 src=${BRISALO_SOURCE:?}
 check=$src/cmake/check_layers.cmake
@@ -8,14 +10,25 @@ cmake -DSOURCE="$src" -P "$check" || { echo "FAIL: the tree breaks its own layer
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cp -r "$src/program" "$src/startup" "$src/saver" "$src/music" "$src/settings_ui" "$tmp/"
-echo '#include <QWidget>' >>"$tmp/saver/trees.h"
-echo '#include "backends/linux/qt_app.h"' >>"$tmp/music/mci.cpp"
-echo '#include "settings.h"' >>"$tmp/startup/startup.h"
+plant() { echo "#include $2" >>"$tmp/$1"; faults+=("$1: #include $2"); }
+faults=()
+plant saver/trees.h '<QWidget>'
+plant music/mci.cpp '"backends/linux/qt_app.h"'
+plant startup/startup.h '"settings.h"'
+plant saver/saver_form.h '"startup/startup.h"'
+plant settings_ui/settings_dialog.cpp '"startup/preview.h"'
+plant program/settings.cpp '"music/players.h"'
+plant program/program.h '"saver/saver_form.h"'
+plant music/players.cpp '"saver/trees.h"'
+plant settings_ui/skin_button.h '"saver/pace.h"'
 if cmake -DSOURCE="$tmp" -P "$check" >"$tmp/out" 2>&1; then
   echo "FAIL: planted includes were not refused" >&2
   exit 1
 fi
-for fault in 'saver/trees.h: #include <QWidget>' 'music/mci.cpp: #include "backends/linux/qt_app.h"' \
-  'startup/startup.h: #include "settings.h"'; do
+for fault in "${faults[@]}"; do
   grep -qF "$fault" "$tmp/out" || { echo "FAIL: not named: $fault" >&2; cat "$tmp/out" >&2; exit 1; }
 done
+# Every fault is named, and nothing else: the includes that point down stay allowed.
+named=$(grep -c ': #include' "$tmp/out")
+[ "$named" -eq "${#faults[@]}" ] || { echo "FAIL: $named named, ${#faults[@]} planted" >&2; cat "$tmp/out" >&2; exit 1; }
+echo "PASS: ${#faults[@]} planted includes refused"
