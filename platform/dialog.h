@@ -93,6 +93,9 @@ struct FormHandlers {
 void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, FormHandlers handlers);
 // Moves the form's outer top-left corner, in twips.
 void MoveForm(int left_twips, int top_twips);
+// The primary monitor in the units forms are placed in: its rectangle on the desktop, in twips.
+// Its size is the forms runtime's screen width and height.
+Rect PrimaryMonitorTwips();
 // Shows the form and runs events until UnloadForm has been called. With an owner (0: none) the
 // form is owned by that window of any process and modal to it: the owner is disabled while the
 // form is shown and enabled again when it is unloaded (on Linux: the transient-for hint only).

@@ -161,16 +161,12 @@ void SettingsDialog::LoadSequence() {
   cmd_set_.Initialize();
   cmd_can_.Initialize();
 
-  // Centred across, a third of the free height from the top.
-  const double free_w = plat::ScreenWidthPixels() * static_cast<double>(plat::TwipsPerPixelX()) - kDialogWidth;
-  const double free_h = plat::ScreenHeightPixels() * static_cast<double>(plat::TwipsPerPixelY()) - kDialogHeight;
-  const auto w = plat::RoundToInt32(free_w), hh = plat::RoundToInt32(free_h);
-  // The screen is the primary monitor, wherever it lies on the desktop of several.
-  const std::vector<plat::Rect> monitors = plat::Monitors();
-  const plat::Rect primary = monitors.empty() ? plat::Rect{} : monitors.front();
-  const auto left = plat::RoundToInt32(primary.left * static_cast<double>(plat::TwipsPerPixelX()));
-  const auto top = plat::RoundToInt32(primary.top * static_cast<double>(plat::TwipsPerPixelY()));
-  if (w && hh && left && top) plat::MoveForm(*left + *w / 2, *top + *hh / 3);
+  // Centred across, a third of the free height from the top, on the primary monitor wherever it
+  // lies on the desktop of several.
+  const plat::Rect screen = plat::PrimaryMonitorTwips();
+  const int free_w = screen.right - screen.left - kDialogWidth;
+  const int free_h = screen.bottom - screen.top - kDialogHeight;
+  plat::MoveForm(screen.left + free_w / 2, screen.top + free_h / 3);
 
   for (int i = 0; i < 3; ++i) plat::CopyPicture(kImgBgm0 + i, kImgOptOff);
   cmd_bgm_.SetEnabled(false);

@@ -8,9 +8,12 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <cmath>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #undef KeyPress  // Xlib's event number, not Qt's QEvent::KeyPress
 
 #include "assets/embedded.h"
@@ -79,6 +82,30 @@ void SkipTaskbar(QWidget* w) {
   e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False));
   e.xclient.data.l[3] = 1;  // a normal application
   XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(d);
+}
+
+// Qt marks a window it was told to move as placed by the user (USPosition), which a window
+// manager keeps whatever the screen; the dialog's place is the program's (PPosition). Qt writes the
+// hint again as it maps the window, so the hint is mended between the two under a server grab:
+// the window manager reads it only after the grab.
+void ShowWithProgramPosition(QWidget* w) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  Display* d = x11 ? x11->display() : nullptr;
+  if (!d) {
+    w->show();
+    return;
+  }
+  const Window window = static_cast<Window>(w->winId());
+  XGrabServer(d);
+  w->show();
+  XSizeHints hints{};
+  long supplied = 0;
+  if (XGetWMNormalHints(d, window, &hints, &supplied) && (hints.flags & USPosition)) {
+    hints.flags = (hints.flags & ~USPosition) | PPosition;
+    XSetWMNormalHints(d, window, &hints);
+  }
+  XUngrabServer(d);
   XFlush(d);
 }
 
@@ -175,7 +202,7 @@ void ShowFormModal(WindowHandle owner) {
   FormState& s = State();
   if (!s.form || s.unloaded) return;
   SetTransientOwner(s.form, owner);
-  s.form->show();
+  ShowWithProgramPosition(s.form);
   SkipTaskbar(s.form);
   s.form->raise();
   s.form->activateWindow();
@@ -192,6 +219,18 @@ void UnloadForm() {
   s.form->hide();
   s.form->deleteLater();  // the current handler may still be running inside it
   if (s.loop) s.loop->quit();
+}
+
+Rect PrimaryMonitorTwips() {
+  // In Qt's own units, the ones the form is moved and sized in: at a scale above 1 (Qt's scale
+  // factor, Xft.dpi) the device pixels would place it that much further out.
+  linux_qt::App();
+  const QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return {};
+  const QRect g = s->geometry();
+  const double x = TwipsPerPixelX(), y = TwipsPerPixelY();
+  auto tw = [](double v) { return static_cast<int>(std::lround(v)); };
+  return {tw(g.left() * x), tw(g.top() * y), tw((g.left() + g.width()) * x), tw((g.top() + g.height()) * y)};
 }
 
 WindowHandle FormWindow() { return Form() ? static_cast<WindowHandle>(Form()->winId()) : 0; }

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "backends/shared/form_layout.h"
 #include "backends/windows/backend.h"
@@ -227,6 +229,15 @@ void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, Fo
 
 void MoveForm(int left_twips, int top_twips) {
   if (FormHwnd()) SetWindowPos(g->hwnd, nullptr, Px(left_twips), PxY(top_twips), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Rect PrimaryMonitorTwips() {
+  // The primary's place from the monitor list, its size from the system's screen metrics.
+  const std::vector<Rect> monitors = Monitors();
+  const Rect at = monitors.empty() ? Rect{} : monitors.front();
+  const double x = TwipsPerPixelX(), y = TwipsPerPixelY();
+  auto tw = [](double v) { return static_cast<int>(std::lround(v)); };
+  return {tw(at.left * x), tw(at.top * y), tw((at.left + ScreenWidthPixels()) * x), tw((at.top + ScreenHeightPixels()) * y)};
 }
 
 void ShowFormModal(WindowHandle owner) {

@@ -1,5 +1,7 @@
 #include "tests/fake/fake_dialog.h"
 
+#include <cmath>
+
 #include "platform/dialog.h"
 #include "platform/skin_button.h"
 #include "program/settings.h"
@@ -52,6 +54,14 @@ void MoveForm(int left_twips, int top_twips) {
   D().left = left_twips;
   D().top = top_twips;
   fake::Log("MoveForm " + fake::I(left_twips) + "," + fake::I(top_twips));
+}
+
+Rect PrimaryMonitorTwips() {
+  // The primary's place from the monitor list, its size from the screen, as Windows gives them.
+  const fake::State& p = fake::S();
+  const Rect at = p.monitors.empty() ? Rect{} : p.monitors.front();
+  auto tw = [&p](int px) { return static_cast<int>(std::lround(px * static_cast<double>(p.twips_per_pixel))); };
+  return {tw(at.left), tw(at.top), tw(at.left + p.screen_width), tw(at.top + p.screen_height)};
 }
 
 void ShowFormModal(WindowHandle owner) {
