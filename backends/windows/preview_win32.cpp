@@ -71,6 +71,9 @@ LRESULT CALLBACK PreviewWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARA
     case WM_PAINT:
       Paint(hwnd);
       return 0;
+    case WM_MOUSEACTIVATE:
+      // A click on the picture leaves the display settings' windows as they were.
+      return MA_NOACTIVATE;
     case WM_CLOSE:
       // Closing unloads the form: its handler runs, then the window goes.
       Unload();
@@ -154,7 +157,8 @@ void PreviewImagePlace(float left, float top, float width, float height) {
 }
 
 void PreviewWindowShow() {
-  ShowWindow(preview.hwnd, SW_SHOWNORMAL);
+  // Shown without activation: the display settings keep the keyboard.
+  ShowWindow(preview.hwnd, SW_SHOWNA);
   UpdateWindow(preview.hwnd);
 }
 

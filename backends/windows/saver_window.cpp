@@ -35,6 +35,9 @@ struct Saver {
   std::vector<RECT> areas;
   std::uint32_t* bits = nullptr;
   bool button_down = false;
+  // Activation: the window has it (from its first activation on), and its unload has begun.
+  bool active = false;
+  bool unloading = false;
 };
 
 // WM_DISPLAYCHANGE may come several times for one change: the handler runs once, a moment later.
@@ -117,6 +120,22 @@ void Run(const std::function<void()>& handler) {
   if (handler) handler();
 }
 
+// Another program's window took the foreground: the saver ends, as the system's own screen savers
+// do (WM_ACTIVATEAPP with FALSE, WM_ACTIVATE with WA_INACTIVE). Only once per loss, and only after the saver had been active, so that
+// the messages of its own activation at start end nothing; a window of this process (the password
+// check's dialog) and the window's own destruction in the exit take nothing away.
+void ActivationChanged(bool now_active, HWND other) {
+  if (now_active) {
+    saver.active = true;
+    return;
+  }
+  DWORD other_process = 0;
+  if (other) GetWindowThreadProcessId(other, &other_process);
+  if (!saver.active || saver.unloading || other_process == GetCurrentProcessId()) return;
+  saver.active = false;
+  Run(saver.handlers.stop);
+}
+
 LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_MOUSEMOVE:
@@ -138,6 +157,12 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       Run(saver.handlers.key_down);
+      return 0;
+    case WM_ACTIVATE:
+      ActivationChanged(LOWORD(wparam) != WA_INACTIVE, reinterpret_cast<HWND>(lparam));
+      return DefWindowProcW(hwnd, message, wparam, lparam);
+    case WM_ACTIVATEAPP:
+      ActivationChanged(wparam != FALSE, nullptr);
       return 0;
     case WM_DISPLAYCHANGE:
       SetTimer(hwnd, kDesktopSettleTimer, 100, nullptr);
@@ -290,6 +315,7 @@ WindowHandle SaverWindowHandle() { return static_cast<WindowHandle>(reinterpret_
 DrawingSurface& SaverDisplay() { return saver.surface; }
 
 void UnloadSaverWindow() {
+  saver.unloading = true;
   if (saver.hwnd) DestroyWindow(saver.hwnd);
   ReleaseBuffer();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The preview under Wine. Brisalo.scr /p <hwnd> makes its window a child of a host window of
 # another process, at the host's origin and of its size, leaves the cursor and the settings file
-# alone and ends when the host is destroyed; handles that name no window end it at once. Wine 8
+# alone, takes no activation when it is shown or clicked, and ends when the host is destroyed;
+# handles that name no window end it at once. Wine 8
 # draws no window of one process inside another's, so the picture's pixels are checked with the
 # preview embedded in the host's own process.
 set -euo pipefail
@@ -48,6 +49,15 @@ query_preview() {
   QUERY="$out"
 }
 
+# A window of a third program, which stays the foreground window while the preview shows and is
+# clicked.
+wine "$WINE_TOOLS/owner_host.exe" "$(winpath "$WINE_TMP/other.txt")" >>"$WINE_TMP/tool.log" 2>&1 &
+WINE_PIDS+=($!)
+for _ in $(seq 300); do grep -q '^other=' "$WINE_TMP/other.txt" 2>/dev/null && break; sleep 0.1; done
+OTHER=$(host_value other "$WINE_TMP/other.txt")
+[ -n "$OTHER" ] || wine_die "the third program's window did not appear"
+foreground() { wine_tool window "$OTHER" && wine_tool_value foreground; }
+
 # --- Brisalo.scr in a host of another process: parent, place, size, look, lifetime.
 inotifywait -m -q -e open,access --format '%f' "$WINE_APP_DIR" >"$WINE_TMP/opened" 2>/dev/null &
 WATCH_PID=$!
@@ -58,6 +68,7 @@ for size in "152 112 200 150 1" "301 97 40 500 2"; do
   read -r w h x y n <<<"$size"
   start_host host "$w" "$h" "$x" "$y" "$n"
   xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  [ "$n" = 1 ] && { wine_tool activate "$OTHER" || wine_die "the third window could not take the foreground"; }
   wine_start /p "$HOST_ID"
   scr=$WINE_PID
   for i in $(seq 120); do  # 30 s at least: Wine starts slowly on a loaded machine
@@ -76,6 +87,12 @@ for size in "152 112 200 150 1" "301 97 40 500 2"; do
   if [ "$n" = 1 ]; then
     wine_tool cursor
     [ "$(wine_tool_value cursor_showing)" = 1 ] || wine_die "the cursor is hidden over the preview"
+    # Shown and clicked, the preview activates nothing (a click on the host itself would).
+    [ "$(foreground)" = "$OTHER" ] || wine_die "showing the preview took the foreground to $(foreground)"
+    xdotool click 1
+    sleep 1
+    [ "$(foreground)" = "$OTHER" ] || wine_die "a click on the preview took the foreground to $(foreground)"
+    echo "ok: shown and clicked, the preview leaves the foreground window in front"
   fi
   echo destroy >"$HOST_CMD"
   wine_wait_end "$scr" 15 || wine_die "${w}x${h}: the preview outlived its host"
