@@ -75,10 +75,10 @@ struct FormHandlers {
   // The close box of the title bar (or the system's close request). The window stays until the
   // handler unloads the form.
   std::function<void()> close_box;
-  // The form's cancel and default keys: Esc and Enter pressed anywhere in the form, except while
-  // the combo box's list is open, which keeps both keys for itself.
+  // The form's cancel key: Esc pressed anywhere in the form, except while the combo box's list is
+  // open, which keeps it for itself. The form has no default key: Enter does only what the
+  // focused control does with it (the list takes its entry; the other controls do nothing).
   std::function<void()> cancel_key;
-  std::function<void()> default_key;
   // Skin buttons: their own surface's events.
   std::function<void(ControlId)> resize;
   std::function<void(ControlId)> focus_in;

@@ -122,7 +122,6 @@ void SettingsDialog::Route(plat::FormHandlers& h) {
   };
   h.close_box = [this] { CloseBox(); };
   h.cancel_key = [this] { Cancel(); };  // what ｷｬﾝｾﾙ does
-  h.default_key = [this] { Save(); };   // what 設定 does
   h.resize = [this, is_button](plat::ControlId id) {
     if (is_button(id)) Button(id).OnResize();
   };

@@ -1,5 +1,5 @@
 // The dialog form on Qt Widgets: a fixed-size top-level window holding the controls placed in
-// twips, its modal loop with the form's cancel and default keys, and the lookups the other dialog
+// twips, its modal loop with the form's cancel key, and the lookups the other dialog
 // files share. The controls are in dialog_controls.cpp, the skin buttons in dialog_skin.cpp.
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,9 +45,10 @@ bool ComboListOpen() {
   return false;
 }
 
-// Esc and Enter in the form are its cancel and default keys. An open combo box list keeps them
-// (its popup is a window of its own, and Esc closes it, Enter takes the entry), as does anything
-// outside the form. Seen before the focused widget, so no control uses them first.
+// Esc in the form is its cancel key. Enter writes nothing: no control of the form does anything
+// with it, so it is taken before a widget could (a read-only line edit, an editable combo box).
+// An open combo box list keeps both keys (its popup is a window of its own, and Esc closes it,
+// Enter takes the entry), as does anything outside the form.
 class FormKeys final : public QObject {
  protected:
   bool eventFilter(QObject* target, QEvent* e) override {
@@ -58,11 +59,10 @@ class FormKeys final : public QObject {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     if (ComboListOpen()) return false;
-    // A held key repeats: only its first press counts, so a key held through the failed-save
-    // message does not save again behind it.
+    if (key != Qt::Key_Escape) return true;
+    // A held key repeats: only its first press counts.
     if (static_cast<QKeyEvent*>(e)->isAutoRepeat()) return true;
-    auto handler = key == Qt::Key_Escape ? s.handlers.cancel_key : s.handlers.default_key;
-    if (handler) handler();
+    if (s.handlers.cancel_key) s.handlers.cancel_key();
     return true;
   }
 };

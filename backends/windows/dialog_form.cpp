@@ -1,6 +1,6 @@
 // The dialog form on Win32: a fixed-border window owned by a hidden window (so it has no task bar
 // button) with child windows for the picture box, text box, combo box and skin buttons, its
-// modal loop with the form's cancel and default keys, and the lookups the other dialog files
+// modal loop with the form's cancel key, and the lookups the other dialog files
 // share. Window-less images and labels are in dialog_controls.cpp, skin buttons in dialog_skin.cpp.
 #include <windows.h>
 
@@ -84,17 +84,18 @@ bool ComboListOpen() {
   return false;
 }
 
-// Esc and Enter in the form are its cancel and default keys. An open combo box list keeps them
-// (Esc closes it, Enter takes the entry), as does anything outside the form. True when taken.
+// Esc in the form is its cancel key. Enter writes nothing: no control of the form does anything
+// with it, and the system's dialog handling would make it the default command. An open combo
+// box list keeps both keys (Esc closes it, Enter takes the entry), as does anything outside the
+// form. True when taken.
 bool FormKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN || (msg.wParam != VK_ESCAPE && msg.wParam != VK_RETURN)) return false;
   if (msg.hwnd != g->hwnd && !IsChild(g->hwnd, msg.hwnd)) return false;
   if (ComboListOpen()) return false;
-  // A held key repeats: only its first press counts, so a key held through the failed-save
-  // message does not save again behind it.
+  if (msg.wParam == VK_RETURN) return true;
+  // A held key repeats: only its first press counts.
   if (msg.lParam & (1 << 30)) return true;
-  auto handler = msg.wParam == VK_ESCAPE ? g->handlers.cancel_key : g->handlers.default_key;
-  if (handler) handler();
+  if (g->handlers.cancel_key) g->handlers.cancel_key();
   return true;
 }
 
@@ -127,9 +128,11 @@ HWND CreateControlWindow(Control& c, HWND parent, HINSTANCE inst) {
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | (c.look.locked ? ES_READONLY : 0), x,
                              y, w, h, parent, nullptr, inst, nullptr);
     case plat::ControlKind::ComboBox:
-      // The window's height includes the drop-down list.
-      return CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN, x, y,
-                             w, h + 200, parent, nullptr, inst, nullptr);
+      // The window's height includes the drop-down list. The edit field scrolls, so that it keeps
+      // whatever is typed, as wide as it is: without that it stops at the width of three digits.
+      return CreateWindowExW(0, L"COMBOBOX", L"",
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, x, y, w,
+                             h + 200, parent, nullptr, inst, nullptr);
     case plat::ControlKind::SkinButton:
       // Shown once every control exists; it gets its resize while it is created.
       c.caption_font = c.font;

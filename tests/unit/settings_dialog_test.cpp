@@ -358,38 +358,26 @@ TEST_F(Dialog, TheLinkOpensTheAddressUnderTheHourglass) {
 
 namespace {
 
-TEST_F(Dialog, EscDoesWhatCancelDoesAndEnterWhatSaveDoes) {
-  struct Row {
-    plat::ControlId button;
-    bool enter;
-    std::size_t writes;
-  } rows[] = {{kCmdCan, false, 0}, {kCmdSet, true, 3}};
-  for (const auto& r : rows) {
-    std::vector<std::string> logs[2], writes[2];
-    bool ended[2];
-    for (int by_key = 0; by_key < 2; ++by_key) {
-      Fresh(2, 4, "D:\\a.mp3");
-      dialog->Load();
-      dialog->SelectSource(1);
-      S().log.clear();
-      ended[by_key] = Ends([&] {
-        if (!by_key) {
-          D().handlers.button_up(r.button, plat::kLeftButton, 0);
-        } else if (r.enter) {
-          D().handlers.default_key();
-        } else {
-          D().handlers.cancel_key();
-        }
-      });
-      logs[by_key] = S().log;
-      writes[by_key] = fake::Profile().writes;
-    }
-    EXPECT_TRUE(ended[0] && ended[1]) << r.button;
-    EXPECT_EQ(logs[1], logs[0]) << r.button;
-    EXPECT_EQ(writes[1], writes[0]) << r.button;
-    EXPECT_EQ(writes[1].size(), r.writes) << r.button;
-    EXPECT_EQ(logs[1].back(), "EndProcess");
+TEST_F(Dialog, EscDoesWhatCancelDoes) {
+  std::vector<std::string> logs[2], writes[2];
+  bool ended[2];
+  for (int by_key = 0; by_key < 2; ++by_key) {
+    Fresh(2, 4, "D:\\a.mp3");
+    dialog->Load();
+    dialog->SelectSource(1);
+    S().log.clear();
+    ended[by_key] = Ends([&] {
+      if (by_key) D().handlers.cancel_key();
+      else D().handlers.button_up(kCmdCan, plat::kLeftButton, 0);
+    });
+    logs[by_key] = S().log;
+    writes[by_key] = fake::Profile().writes;
   }
+  EXPECT_TRUE(ended[0] && ended[1]);
+  EXPECT_EQ(logs[1], logs[0]);
+  EXPECT_TRUE(writes[1].empty());
+  EXPECT_EQ(writes[1], writes[0]);
+  EXPECT_EQ(logs[1].back(), "EndProcess");
 }
 
 }  // namespace

@@ -102,13 +102,14 @@ frame_fills() {
 
 # Esc and Enter in the dialog, the same on both builds. The test defines open_dialog (sets APP
 # and WX, WY, the client area's corner) and click_at X Y (in the client area); INI is the
-# settings file. Esc does what ｷｬﾝｾﾙ does and Enter what 設定 does, except while the combo box's
-# list is open, which keeps both keys.
+# settings file. Esc does what ｷｬﾝｾﾙ does; Enter writes nothing, whichever control has the focus
+# (the combo box's open list takes it for its entry, and Esc to close).
 # dialog_keys_scenario MUSIC_PATH LIST_OPEN ALIVE ENDS DIE: commands that say whether the combo
 # box's list shows, whether a pid lives, wait up to SECONDS for a pid to end (PID SECONDS), and fail.
 dialog_keys_scenario() {
-  local music=$1 list_open=$2 alive=$3 ends=$4 die=$5 pic=12 i key
+  local music=$1 list_open=$2 alive=$3 ends=$4 die=$5 pic=12 i key stop
   local cd_label=($((pic + 45)) $((pic + 46))) field=($((pic + 112)) $((pic + 46))) arrow=($((pic + 137)) $((pic + 46)))
+  local save=(366 194)
   wait_list() {  # wait_list open|closed
     for i in $(seq 1 50); do
       if [ "$1" = open ]; then $list_open && return 0; else $list_open || return 0; fi
@@ -116,15 +117,20 @@ dialog_keys_scenario() {
     done
     return 1
   }
+  # The file's bytes and its time: a write of the same bytes shows in the time.
+  unchanged() { cmp -s "$INI" "$E2E_TMP/before.ini" && [ "$(stat -c %y "$INI")" = "$stamp" ]; }
   ini_bytes ' 2' ' 3' "$music" >"$INI"
   cp "$INI" "$E2E_TMP/before.ini"
+  touch -d '2001-02-03 04:05:06.789' "$INI"
+  local stamp
+  stamp=$(stat -c %y "$INI")
 
   # Esc, after a change that only the dialog holds: the program ends and the file stays.
   open_dialog
   click_at "${cd_label[@]}"
   xdotool key Escape
   $ends "$APP" 10 || $die "Esc did not end the program"
-  cmp -s "$INI" "$E2E_TMP/before.ini" || $die "Esc changed the settings file: $(od -c "$INI")"
+  unchanged || $die "Esc changed the settings file: $(od -c "$INI")"
 
   # The combo box's open list takes Esc (it closes) and Enter (it takes the entry).
   open_dialog
@@ -136,15 +142,27 @@ dialog_keys_scenario() {
     wait_list closed || $die "$key did not close the combo box's list"
     sleep 0.3
     $alive "$APP" || $die "$key with the list open ended the program"
-    cmp -s "$INI" "$E2E_TMP/before.ini" || $die "$key with the list open changed the settings file"
+    unchanged || $die "$key with the list open changed the settings file"
   done
 
-  # Enter: the file holds exactly the three values shown.
+  # Enter on every control the focus reaches (the repeat box, the file box, 「...」, 設定 and
+  # ｷｬﾝｾﾙ, and round again): the dialog stays and the file is not touched.
+  click_at "${field[@]}"
+  for stop in 1 2 3 4 5 6 7; do
+    xdotool key Return
+    sleep 0.3
+    $alive "$APP" || $die "Enter at focus stop $stop ended the program"
+    unchanged || $die "Enter at focus stop $stop wrote the settings file: $(od -c "$INI")"
+    xdotool key Tab
+    sleep 0.2
+  done
+
+  # 40000 in the repeat box is beyond a track number: 設定 saves the track loaded at start-up.
   click_at "${field[@]}"
   xdotool key End shift+Home
-  xdotool type 7
+  xdotool type 40000
   sleep 0.2
-  xdotool key Return
-  $ends "$APP" 10 || $die "Enter did not end the program"
-  expect_ini_bytes "$INI" ' 1' ' 7' "$music" || $die "settings file after Enter: $(od -c "$INI")"
+  click_at "${save[@]}"
+  $ends "$APP" 10 || $die "設定 did not end the program"
+  expect_ini_bytes "$INI" ' 1' ' 3' "$music" || $die "settings file after 40000 and 設定: $(od -c "$INI")"
 }

@@ -248,8 +248,8 @@ pid_alive "$APP" || fail "the first dialog ended"
 kill "$APP" 2>/dev/null || true
 wait_pid_end "$APP" 15 || fail "the dialog did not end"
 
-# 9. Esc and Enter: the file unchanged after Esc, its exact bytes after Enter, and the combo box's
-# open list (a window of its own) keeping both keys.
+# 9. Esc and Enter: the file unchanged after Esc and after Enter on every control, the combo box's
+# open list (a window of its own) keeping both keys, and 40000 typed as the track.
 list_open() { [ "$(xdotool search --onlyvisible --pid "$APP" 2>/dev/null | wc -l)" -ge 2 ]; }
 rmdir "$INI"
 dialog_keys_scenario "$E2E_TMP/music/tone.mp3" list_open pid_alive wait_pid_end fail

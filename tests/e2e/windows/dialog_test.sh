@@ -185,8 +185,8 @@ wine_alive "$APP" || wine_die "the first dialog ended"
 kill "$APP" 2>/dev/null || true
 wine_wait_end "$APP" 10 || wine_die "the dialog did not end"
 
-# 9. Esc and Enter: the file unchanged after Esc, its exact bytes after Enter, and the combo box's
-# open list keeping both keys.
+# 9. Esc and Enter: the file unchanged after Esc and after Enter on every control, the combo box's
+# open list keeping both keys, and 40000 typed as the track.
 list_open() { wine_tool combo Brisalo && [ "$(wine_tool_value dropped)" = 1 ]; }
 rmdir "$INI"
 dialog_keys_scenario 'C:\music\tone.mp3' list_open wine_alive wine_wait_end wine_die
