@@ -24,7 +24,23 @@ bool TakesInstanceGuard(const std::string& args) {
   return args.empty() || letter == "S" || letter == "C";
 }
 
-void Main(Program& program) {
+namespace {
+
+// The saver in the host's window: the settings, then the saver form with the cursor as it is.
+void RunHostedSaver(Program& program, const Launch& launch) {
+  LoadSettings(program.settings);
+  if (!launch.plays_music) program.settings.BgmMode = 0;
+  program.session = Session();
+  LoadSaverForm(program);
+}
+
+}  // namespace
+
+void Main(Program& program, const Launch& launch) {
+  if (launch.hosted_saver) {
+    RunHostedSaver(program, launch);
+    return;
+  }
   // The title search cannot see a window that a start made at the same instant has not shown
   // yet, so the saver and the dialog first claim a guard that only one process can hold. The
   // claim goes first; a start that loses it ends with the searches.

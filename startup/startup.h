@@ -17,8 +17,19 @@ plat::WindowHandle SettingsOwner(const std::string& args);
 // beside anything.
 bool TakesInstanceGuard(const std::string& args);
 
+// How the program was started, in its own words; by default by the system's saver machinery,
+// whose argument text Main reads itself.
+struct Launch {
+  // The saver draws into a window that a host program owns (a screen-saver daemon): the host
+  // decides when it runs and when it ends, so neither the command line nor the instance guard
+  // applies, and the cursor and the input are the host's.
+  bool hosted_saver = false;
+  // Of the hosted savers on one display (one for each monitor) only one plays the music.
+  bool plays_music = true;
+};
+
 // The program's own entry. Returns only in preview and saver modes, leaving the process to the
 // event loop of the window it loaded; every other case ends the process.
-void Main(Program& program);
+void Main(Program& program, const Launch& launch = {});
 
 }  // namespace brisalo

@@ -15,8 +15,6 @@
 #include "backends/linux/start_options.h"
 #include "platform/events.h"
 #include "platform/system.h"
-#include "program/settings.h"
-#include "saver/saver_form.h"
 #include "startup/startup.h"
 
 namespace {
@@ -64,14 +62,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "brisalo: %s\nTry 'brisalo --help'.\n", start.problem.c_str());
       return 1;
     case Kind::kHack:
-      // The daemon decides when hacks run, so the guard against a second instance does not
-      // apply; the window is the daemon's, and so are input and the end.
+      // The window is the daemon's, and so are input and the end; one instance may run for each
+      // monitor: all draw, one plays.
       plat::linux_qt::SetArgumentText("");
       plat::linux_hack::Begin(start.window);
-      brisalo::LoadSettings(program.settings);
-      // One instance per monitor may run: all draw, one plays.
-      if (!plat::linux_hack::ElectMusicPlayer()) program.settings.BgmMode = 0;
-      brisalo::LoadSaverForm(program);
+      brisalo::Main(program, {/*hosted_saver=*/true, /*plays_music=*/plat::linux_hack::ElectMusicPlayer()});
       break;
     case Kind::kModes:
       plat::linux_qt::SetArgumentText(start.argument_text);

@@ -11,6 +11,7 @@
 #include "startup/startup.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/fake/fake_preview.h"
+#include "tests/fake/profile_fake.h"
 
 using fake::S;
 
@@ -185,6 +186,32 @@ TEST(Main, PreviewWindowBlocksNothing) {
   brisalo::Program program;
   brisalo::Main(program);
   EXPECT_TRUE(S().saver_window_loaded);
+}
+
+// A saver in a host's window is started by the host whatever runs: no guard, no search, no
+// command line and no cursor call; the settings are read, and only the elected one plays.
+TEST(Main, HostedSaverLoadsTheSaverAtOnceAndPlaysOnlyWhenElected) {
+  for (bool plays : {true, false}) {
+    SCOPED_TRACE(plays ? "elected" : "not elected");
+    fake::Reset();
+    S().command_line = "/c";
+    S().window_titles = {"Talvane_Main", "Brisalo"};
+    S().guard_held_elsewhere = true;
+    S().program_folder = "C:\\Sentinel";
+    fake::Profile().files["C:\\Sentinel\\Brisalo.ini"]["Section"]["BGM区分"] = "1";
+    g_program = std::make_unique<brisalo::Program>();
+    EXPECT_NO_THROW(brisalo::Main(*g_program, {/*hosted_saver=*/true, /*plays_music=*/plays}));
+    EXPECT_TRUE(S().saver_window_loaded);
+    EXPECT_TRUE(S().guard_claims.empty());
+    EXPECT_TRUE(fake::Calls("FindWindow").empty());
+    EXPECT_TRUE(fake::Calls("ShowCursor").empty());
+    EXPECT_EQ(g_program->settings.BgmDir, "C:\\Sentinel");
+    EXPECT_EQ(g_program->settings.BgmMode, plays ? 1 : 0);
+    EXPECT_EQ(g_program->session.CursorCounter, 0);
+    EXPECT_FALSE(g_program->session.SaverCommand);
+    // The elected one opens the drive; the others leave it alone.
+    EXPECT_EQ(fake::Calls("mci open cdaudio").empty(), !plays);
+  }
 }
 
 TEST(Main, PasswordChangeOnlyOnThe9xFamily) {
