@@ -1,9 +1,11 @@
 #include "music/players.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "music/mci.h"
+#include "music/music_file.h"
 #include "runtime/convert.h"
 #include "platform/media.h"
 
@@ -24,6 +26,19 @@ double AsNumber(const std::string& text) {
   const auto value = plat::WholeNumber(text);
   if (!value) throw NotANumber{};
   return *value;
+}
+
+// The music file, read through the media services; a file that cannot be opened is empty.
+FileBytes MusicFile(const std::string& path) {
+  FileBytes file;
+  std::string none;
+  file.size = plat::ReadFilePart(path, 0, 0, none).value_or(0);
+  file.read = [path](std::uint64_t offset, std::size_t count) {
+    std::string bytes;
+    plat::ReadFilePart(path, offset, count, bytes);
+    return bytes;
+  };
+  return file;
 }
 
 }  // namespace
@@ -74,8 +89,16 @@ void Music::CdClose() {
 }
 
 void Music::Mp3Start() {
+  // A file that is no MP3 is not opened, as if its open had failed: the device's own reader
+  // would take seconds over a large one, or choke on it.
+  if (!StartsWithMpegAudio(MusicFile(settings_.BgmFile))) return;
   const std::string open = "open \"" + settings_.BgmFile + "\" type MPEGVideo Alias " + kMp3Alias;
-  if (Mci.SendMciPlain(open) == 0) Mci.SendMciPlain(std::string("play ") + kMp3Alias);
+  // Opening a long file can take seconds: the saver draws meanwhile, and plays once it is open.
+  mp3_opening_ = true;
+  plat::MciSendStringThen(open, [this](std::int32_t code) {
+    mp3_opening_ = false;
+    if (code == 0) Mci.SendMciPlain(std::string("play ") + kMp3Alias);
+  });
 }
 
 bool Music::Mp3IsPlaying() {
@@ -84,6 +107,8 @@ bool Music::Mp3IsPlaying() {
 }
 
 void Music::Mp3LoopTick() {
+  // While the open runs, every command to the device would wait for it.
+  if (mp3_opening_) return;
   if (Mp3IsPlaying()) return;
   Mci.SendMciPlain(std::string("stop ") + kMp3Alias);
   Mci.SendMciPlain(std::string("play ") + kMp3Alias + " from 0");
@@ -96,6 +121,10 @@ void Music::Mp3Close() {
 
 void Music::WavStart() {
   if (plat::WaveOutGetNumDevs() == 0) return;
+  // A file the sound player cannot read safely, or a sound so short that its loop would restart
+  // it without pause, is not played.
+  const std::optional<std::int64_t> ms = WaveSoundMs(MusicFile(settings_.BgmFile));
+  if (!ms || *ms < kShortestLoopMs) return;
   plat::PlaySoundFile(settings_.BgmFile, plat::kSndAsync | plat::kSndLoop);
 }
 

@@ -11,6 +11,8 @@ namespace brisalo {
 inline constexpr std::uint32_t kCdModeBufferLength = 256;
 inline constexpr std::uint32_t kCdModeCapacity = 255;
 inline constexpr std::uint32_t kMp3ModeBufferLength = 30;
+// The shortest WAV sound that is looped; a shorter one plays nothing.
+inline constexpr std::int64_t kShortestLoopMs = 100;
 
 // The players of one saver form, playing what the settings name.
 class Music {
@@ -25,15 +27,17 @@ class Music {
   // Stops and closes "cdaudio".
   void CdClose();
 
-  // Opens the music file under the alias MP3Play and plays it.
+  // Opens the music file under the alias MP3Play, when it holds MPEG audio, and plays it once
+  // it is open.
   void Mp3Start();
   // True while "status MP3Play mode" answers "playing".
   bool Mp3IsPlaying();
-  // Starts the file again from its beginning when it is not playing.
+  // Starts the file again from its beginning when it is not playing; nothing while it opens.
   void Mp3LoopTick();
   void Mp3Close();
 
-  // Loops the music file through the sound player until WavStop.
+  // Loops the music file through the sound player until WavStop, when it holds a sound of at
+  // least kShortestLoopMs that the player can read.
   void WavStart();
   void WavStop();
 
@@ -46,6 +50,9 @@ class Music {
 
  private:
   void CdMonitorSteps();
+
+  // True from Mp3Start until the device's open has answered.
+  bool mp3_opening_ = false;
 
   const Settings& settings_;
 };

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -84,6 +85,10 @@ std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_
   return static_cast<std::int32_t>(code);
 }
 
+void MciSendStringThen(const std::string& command, std::function<void(std::int32_t code)> done) {
+  done(MciSendString(command, nullptr, 0));
+}
+
 bool MciGetErrorString(std::int32_t code, char* buffer, std::uint32_t capacity) {
   if (buffer == nullptr || capacity == 0) return false;
   std::wstring wide(capacity, L'\0');
@@ -104,6 +109,38 @@ bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) 
     return *stopped != FALSE;
   }
   return ::PlaySoundW(winplat::Utf8ToWide(*name).c_str(), nullptr, flags) != FALSE;
+}
+
+// The start of a music file for the players' check, by its wide path. Only a file on a disk:
+// a pipe or device named as music would answer slowly or not at all.
+std::optional<std::uint64_t> ReadFilePart(const std::string& path, std::uint64_t offset, std::size_t count,
+                                          std::string& bytes) {
+  bytes.clear();
+  const HANDLE h = CreateFileW(winplat::Utf8ToWide(path).c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  LARGE_INTEGER size{};
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size) || size.QuadPart < 0) {
+    CloseHandle(h);
+    return std::nullopt;
+  }
+  const auto total = static_cast<std::uint64_t>(size.QuadPart);
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  if (offset < total && count > 0 && SetFilePointerEx(h, at, nullptr, FILE_BEGIN)) {
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, total - offset)));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      DWORD n = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1u << 20));
+      if (!ReadFile(h, bytes.data() + got, chunk, &n, nullptr) || n == 0) break;
+      got += n;
+    }
+    bytes.resize(got);
+  }
+  CloseHandle(h);
+  return total;
 }
 
 }  // namespace plat

@@ -22,6 +22,12 @@ void ResetMedia() {
   M().error_texts = {{263, "The specified device is not open or is not recognized by MCI."}};
 }
 
+void AnswerHeldCommands() {
+  auto held = std::move(M().held);
+  M().held.clear();
+  for (auto& [code, done] : held) done(code);
+}
+
 }  // namespace fake
 
 namespace plat {
@@ -37,6 +43,23 @@ std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_
     reply[n] = '\0';
   }
   return r.code;
+}
+
+void MciSendStringThen(const std::string& command, std::function<void(std::int32_t code)> done) {
+  const std::int32_t code = MciSendString(command, nullptr, 0);
+  if (fake::M().hold_answers)
+    fake::M().held.emplace_back(code, std::move(done));
+  else
+    done(code);
+}
+
+std::optional<std::uint64_t> ReadFilePart(const std::string& path, std::uint64_t offset, std::size_t count,
+                                          std::string& bytes) {
+  bytes.clear();
+  const auto it = fake::M().files.find(path);
+  if (it == fake::M().files.end()) return std::nullopt;
+  if (offset < it->second.size()) bytes = it->second.substr(static_cast<std::size_t>(offset), count);
+  return it->second.size();
 }
 
 bool MciGetErrorString(std::int32_t code, char* buffer, std::uint32_t capacity) {

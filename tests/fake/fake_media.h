@@ -22,9 +22,17 @@ struct Media {
   std::vector<std::uint32_t> capacities;  // the capacity passed with each command, in order
   std::map<std::int32_t, std::string> error_texts;
   std::uint32_t wave_devices = 1;
+  // The files ReadFilePart finds, by path.
+  std::map<std::string, std::string> files;
+  // True keeps the answers of MciSendStringThen back until AnswerHeldCommands; they are sent
+  // (logged and scripted) at once either way.
+  bool hold_answers = false;
+  std::vector<std::pair<std::int32_t, std::function<void(std::int32_t)>>> held;
 };
 
 Media& M();
 void ResetMedia();
+// Delivers the held answers of MciSendStringThen, in order.
+void AnswerHeldCommands();
 
 }  // namespace fake

@@ -12,6 +12,7 @@
 #include "saver/saver_form.h"
 #include "tests/fake/fake_media.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/unit/music_fixtures.h"
 
 using fake::M;
 using fake::S;
@@ -160,6 +161,7 @@ TEST(Mp3Player, StartOpensThePathAsItStandsAndPlaysOnlyAfterASuccessfulOpen) {
   for (const bool opens : {true, false}) {
     SCOPED_TRACE(opens);
     auto& music = Fresh(0, "C:\\My Music\\Ein Lied.mP3");
+    M().files["C:\\My Music\\Ein Lied.mP3"] = fixtures::Mp3Frames(20);
     M().mci = [opens](const std::string& c) -> fake::MciReply {
       return {c.rfind("open", 0) == 0 && !opens ? 277 : 0, ""};
     };
@@ -203,6 +205,7 @@ TEST(WavPlayer, LoopsTheFileOnlyWithAWaveDeviceAndStopAlwaysCalls) {
   for (const std::uint32_t devices : {0u, 2u}) {
     SCOPED_TRACE(devices);
     auto& music = Fresh(0, "C:\\a b.WAV");
+    M().files["C:\\a b.WAV"] = fixtures::PcmWav(1000);
     M().wave_devices = devices;
     music.WavStart();
     music.WavStop();
@@ -214,6 +217,81 @@ TEST(WavPlayer, LoopsTheFileOnlyWithAWaveDeviceAndStopAlwaysCalls) {
       if (e.rfind("waveOut", 0) == 0 || e.rfind("PlaySoundFile", 0) == 0) got.push_back(e);
     EXPECT_EQ(got, want);
   }
+}
+
+// Files that the system's players would choke on, spin on or read for seconds are not handed to
+// them: nothing plays, as with a file that is not there.
+TEST(MusicFiles, OnlyFilesThatPassTheCheckReachTheSystem) {
+  using namespace fixtures;
+  const std::string second(176400, '\0');
+  const struct {
+    const char* name;
+    std::optional<std::string> bytes;  // none: no such file
+    bool played;
+  } mp3s[] = {{"MP3", Mp3Frames(20), true},
+              {"missing", std::nullopt, false},
+              {"random bytes", std::string(50000, '\x5A'), false},
+              {"zeros", std::string(100000, '\0'), false},
+              {"cut inside its second frame", Mp3Frames(3).substr(0, 600), false}},
+    wavs[] = {{"one second", PcmWav(1000), true},
+              {"100 ms, the shortest loop", PcmWav(100, 1, 8000, 8), true},
+              {"99 ms", PcmWav(99, 1, 8000, 8), false},
+              {"10 ms", PcmWav(10), false},
+              {"no samples", Riff({PcmFormat(2, 44100, 16), Chunk("data", "")}), false},
+              {"format chunk claims 0xFFFFFFF0",
+               Riff({Chunk("fmt ", FormatBody(1, 2, 44100, 176400, 4, 16), 0xFFFFFFF0), Chunk("data", second)}), false},
+              {"4 KB claiming 2 GB", Riff({PcmFormat(2, 44100, 16), Chunk("data", std::string(4052, '\0'), 0x80000000)}), false},
+              {"missing", std::nullopt, false}};
+  for (const auto& row : mp3s) {
+    SCOPED_TRACE(std::string("mp3 ") + row.name);
+    auto& music = Fresh(0, "/m/x.mp3");
+    if (row.bytes) M().files["/m/x.mp3"] = *row.bytes;
+    M().mci = [](const std::string&) -> fake::MciReply { return {0, ""}; };
+    music.Mp3Start();
+    Cmds want;
+    if (row.played) want = {"mci open \"/m/x.mp3\" type MPEGVideo Alias MP3Play", "mci play MP3Play"};
+    EXPECT_EQ(fake::Calls("mci"), want);
+  }
+  for (const auto& row : wavs) {
+    SCOPED_TRACE(std::string("wav ") + row.name);
+    auto& music = Fresh(0, "/m/x.wav");
+    if (row.bytes) M().files["/m/x.wav"] = *row.bytes;
+    music.WavStart();
+    Cmds want;
+    if (row.played) want = {"PlaySoundFile /m/x.wav 9"};
+    EXPECT_EQ(fake::Calls("PlaySoundFile"), want);
+  }
+}
+
+// The open of a long file answers later: until then the loop tick sends nothing (every command to
+// the device would wait for the open), the play follows a successful answer, and the exit's stop
+// and close go out as always.
+TEST(Mp3Player, TheOpenIsAwaitedWithoutHoldingTheTicks) {
+  for (const std::int32_t answer : {0, 277}) {
+    SCOPED_TRACE(answer);
+    auto& music = Fresh(0, "/m/long.mp3");
+    M().files["/m/long.mp3"] = fixtures::Mp3Frames(20);
+    M().hold_answers = true;
+    M().mci = [answer](const std::string& c) -> fake::MciReply { return {c.rfind("open", 0) == 0 ? answer : 0, "stopped"}; };
+    music.Mp3Start();
+    music.Mp3LoopTick();
+    music.Mp3LoopTick();
+    EXPECT_EQ(fake::Calls("mci"), Cmds{"mci open \"/m/long.mp3\" type MPEGVideo Alias MP3Play"});
+    S().log.clear();
+    fake::AnswerHeldCommands();
+    music.Mp3LoopTick();
+    Cmds want;
+    if (answer == 0) want.push_back("mci play MP3Play");
+    want.insert(want.end(), {"mci status MP3Play mode", "mci stop MP3Play", "mci play MP3Play from 0"});
+    EXPECT_EQ(fake::Calls("mci"), want);
+  }
+  auto& music = Fresh(0, "/m/long.mp3");
+  M().files["/m/long.mp3"] = fixtures::Mp3Frames(20);
+  M().hold_answers = true;
+  music.Mp3Start();
+  S().log.clear();
+  music.Mp3Close();
+  EXPECT_EQ(fake::Calls("mci"), (Cmds{"mci stop MP3Play", "mci close MP3Play"}));
 }
 
 // The saver's load, timers and exit drive the players.
@@ -234,6 +312,7 @@ TEST(SaverMusic, LoadTicksAndExitReachThePlayers) {
     fake::Reset();
     fake::ResetMedia();
     M().mci = Disc{10, "1", false, "playing"};
+    M().files = {{"/m/a.Mp3", fixtures::Mp3Frames(20)}, {"/m/a.wav", fixtures::PcmWav(1000)}};
     S().command_line = "/s";
     brisalo::Program program;
     program.session.SaverCommand = true;

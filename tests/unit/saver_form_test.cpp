@@ -9,7 +9,9 @@
 #include "program/settings.h"
 #include "saver/saver_form.h"
 #include "startup/command_line.h"
+#include "tests/fake/fake_media.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/unit/music_fixtures.h"
 
 using fake::S;
 
@@ -317,6 +319,7 @@ TEST(SaverForm, MusicStartsOnceWhateverTheMonitors) {
     brisalo::Program& program = Fresh("/s", kNt, monitors);
     program.settings.BgmMode = 2;
     program.settings.BgmFile = "C:\\a.mp3";
+    fake::M().files["C:\\a.mp3"] = fixtures::Mp3Frames(20);
     auto& form = brisalo::LoadSaverForm(program);
     EXPECT_EQ(fake::Calls("mci open").size(), 1u);
     DrawUntilYield(form, 20);

@@ -1,6 +1,10 @@
 // The media service functions of platform/media.h on Linux.
+#include <fcntl.h>
 #include <gst/gst.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -92,6 +96,11 @@ std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_
   return request->code;
 }
 
+// Our devices answer at once: a file device's open waits only for its output to start.
+void MciSendStringThen(const std::string& command, std::function<void(std::int32_t code)> done) {
+  done(MciSendString(command, nullptr, 0));
+}
+
 bool MciGetErrorString(std::int32_t code, char* buffer, std::uint32_t capacity) {
   if (buffer == nullptr || capacity == 0) return false;
   const char* text = mcieng::ErrorDescription(code);
@@ -99,6 +108,33 @@ bool MciGetErrorString(std::int32_t code, char* buffer, std::uint32_t capacity) 
   if (text) std::memcpy(buffer, text, n);
   buffer[n] = '\0';
   return text != nullptr;
+}
+
+// Reading the start of a music file for the players' check.
+std::optional<std::uint64_t> ReadFilePart(const std::string& path, std::uint64_t offset, std::size_t count,
+                                          std::string& bytes) {
+  bytes.clear();
+  // Not blocking: a named pipe given as a music file must not hold the saver until a writer comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (offset < size) {
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, size - offset)));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+  }
+  ::close(fd);
+  return size;
 }
 
 }  // namespace plat
