@@ -13,6 +13,7 @@
 #include "backends/linux/hack.h"
 #include "backends/linux/qt_app.h"
 #include "backends/linux/start_options.h"
+#include "backends/linux/xscreensaver_add.h"
 #include "platform/events.h"
 #include "platform/system.h"
 #include "startup/startup.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     case Kind::kVersion:
       std::printf("brisalo %s\n", BRISALO_VERSION);
       return std::fflush(stdout) == 0 ? 0 : 1;
+    case Kind::kXScreenSaverAdd:
+      return plat::linux_xss::AddToUserList();
     case Kind::kBadUsage:
       std::fprintf(stderr, "brisalo: %s\nTry 'brisalo --help'.\n", start.problem.c_str());
       return 1;

@@ -76,6 +76,10 @@ Start ReadStart(const std::vector<std::string>& args, const char* xscreensaver_w
     start.kind = Kind::kVersion;
     return start;
   }
+  if (!args.empty() && IsOption(args[0], "xscreensaver-add")) {
+    start.kind = Kind::kXScreenSaverAdd;
+    return start;
+  }
 
   // The hack options may come in any order among the daemon's other options, which are ignored.
   bool root = false;
@@ -141,6 +145,8 @@ std::string UsageText() {
          "  --root, -root       draw in the window XScreenSaver gives (XSCREENSAVER_WINDOW),\n"
          "                      else in the root window\n"
          "  --window-id ID      draw in the X window ID (decimal, or hex with 0x)\n"
+         "  --xscreensaver-add  add brisalo to your list of screen savers (~/.xscreensaver),\n"
+         "                      which xscreensaver-settings shows\n"
          "\n"
          "  --help              show this text\n"
          "  --version           show the version\n";

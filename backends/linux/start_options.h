@@ -13,6 +13,7 @@ enum class Kind {
   kModes,     // everything else: the mode table reads the argument text
   kHelp,      // print the usage and end with 0
   kVersion,   // print the version and end with 0
+  kXScreenSaverAdd,  // list the hack in the user's ~/.xscreensaver
   kHack,      // draw into a window a saver daemon gives
   kBadUsage,  // an option the program cannot follow: say why and end with 1
 };

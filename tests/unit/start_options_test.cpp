@@ -50,6 +50,7 @@ TEST(StartOptions, Table) {
       {{"-h"}, nullptr, Kind::kHelp, 0, ""},
       {{"--version"}, nullptr, Kind::kVersion, 0, ""},
       {{"-version"}, "0x10", Kind::kVersion, 0, ""},
+      {{"--xscreensaver-add"}, "0x10", Kind::kXScreenSaverAdd, 0, ""},
       // The hack options.
       {{"--root"}, nullptr, Kind::kHack, 0, ""},
       {{"-root"}, nullptr, Kind::kHack, 0, ""},

@@ -17,7 +17,7 @@ user_setup() {
     # The user passes through the test's folder to its own, and reaches the private sound server.
     chmod 711 "$E2E_TMP"
     [ -z "${XDG_RUNTIME_DIR:-}" ] || chmod 711 "$XDG_RUNTIME_DIR"
-    [ -d "${XDG_RUNTIME_DIR:-}/pulse" ] && chmod 711 "$XDG_RUNTIME_DIR/pulse"
+    if [ -d "${XDG_RUNTIME_DIR:-}/pulse" ]; then chmod 711 "$XDG_RUNTIME_DIR/pulse"; fi
   fi
 }
 
