@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "backends/shared/mci_engine.h"
+#include "backends/linux/media/mci_engine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "backends/shared/mci_engine.h"
+#include "backends/linux/media/mci_engine.h"
 
 namespace linuxmedia {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "backends/shared/mci_engine.h"
+#include "backends/linux/media/mci_engine.h"
 
 namespace linuxmedia {
 

@@ -1,4 +1,4 @@
-#include "backends/shared/mci_engine.h"
+#include "backends/linux/media/mci_engine.h"
 
 #include <cctype>
 #include <cstdio>
