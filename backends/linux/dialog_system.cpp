@@ -112,7 +112,9 @@ std::optional<std::string> ChooseMusicFile(const std::string& folder, const File
   QFileDialog dialog(Form(), Q(d.title), Q(d.initial_dir));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::AnyFile);  // no existence test, as with no flags on Windows
+  // Only a file that is there: a typed name of none is refused with a message and the chooser stays
+  // open, as the system's file-open dialog does. Saved, such a name would be dropped at the next start.
+  dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(QtFilters(d.filter));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The settings dialog of the Linux program on a private X server, driven with xdotool: its look,
 # choosing the file source and a file, a file whose name code page 932 cannot hold (message, the
-# field keeps its file), saving the CD source with track 5 (the settings file's
-# exact bytes), cancelling and the close box (file untouched), a save that cannot be written
-# (message, dialog stays), a second start while the dialog is open, and the Esc and Enter keys.
+# field keeps its file), a typed name of a file that is not there (refused by the chooser),
+# saving the CD source with track 5 (the settings file's exact bytes), cancelling and the close
+# box (file untouched), a save that cannot be written (message, dialog stays), a second start
+# while the dialog is open, and the Esc and Enter keys.
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/../dialog/dialog_lib.sh"
 e2e_init
@@ -167,6 +168,46 @@ screenshot "$E2E_TMP/kept.png"
 convert "$E2E_TMP/kept.png" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-after.png"
 [ "$(compare -metric AE "$E2E_TMP/field-before.png" "$E2E_TMP/field-after.png" null: 2>&1)" = 0 ] ||
   fail "the file field changed after the refused name"
+
+# A typed name of a file that is not there: the chooser refuses it with a message and stays open,
+# and the field keeps its file.
+click_at "${CMD_BGM[@]}"
+CHOOSER=$(wait_window 'ﾌｧｲﾙを開く' 10) || fail "no file chooser titled ﾌｧｲﾙを開く"
+eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+sleep 0.5
+paste_text "$E2E_TMP/music/nothere.mp3"
+xdotool key Return
+for _ in $(seq 1 50); do
+  [ "$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' | wc -l)" -ge 2 ] && break
+  sleep 0.1
+done
+[ "$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' | wc -l)" -ge 2 ] || fail "no message for a file that is not there"
+screenshot "$E2E_TMP/not-there.png"
+cp "$E2E_TMP/not-there.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_not_there.png"
+BOX=$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' | grep -vx "$CHOOSER" | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$BOX")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + 5))
+sleep 0.2
+xdotool key Return
+for _ in $(seq 1 50); do
+  [ "$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' | wc -l)" -eq 1 ] && break
+  sleep 0.1
+done
+[ "$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$')" = "$CHOOSER" ] || fail "the chooser did not stay open after the message"
+eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+sleep 0.2
+xdotool key Escape
+for _ in $(seq 1 50); do
+  xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+sleep 0.3
+screenshot "$E2E_TMP/kept2.png"
+convert "$E2E_TMP/kept2.png" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-after2.png"
+[ "$(compare -metric AE "$E2E_TMP/field-before.png" "$E2E_TMP/field-after2.png" null: 2>&1)" = 0 ] ||
+  fail "the file field changed after a file that is not there"
 
 # 4. Cancel leaves the settings file as it was, and ends the program.
 printf '[Section]\r\nkeep=1\r\n' >"$INI"
