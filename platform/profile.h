@@ -33,9 +33,9 @@ std::optional<std::string> StorablePath(const std::string& path);
 // The separator of folders in paths: "\" on Windows, "/" on Linux.
 char PathSeparator();
 
-// The folder that holds the settings file, without a trailing separator. On Windows the
-// program's folder. On Linux the program's folder when a settings file is there (a portable
-// copy), otherwise the user's configuration folder of the program, which the first write creates.
+// The folder that holds the settings file, without a trailing separator: the program's folder
+// when a settings file is there (a portable copy), otherwise the user's folder of the program
+// (%APPDATA%\Brisalo on Windows, $XDG_CONFIG_HOME/brisalo on Linux), which the first write creates.
 std::string SettingsFolder();
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "backends/shared/ini_text.h"
+#include "backends/windows/places_win32.h"
 #include "backends/windows/text.h"
 #include "platform/profile.h"
 
@@ -104,6 +105,16 @@ bool WriteIniString(const std::string& section, const std::string& key, const st
   std::string text;
   const ReadResult read = ReadWholeFile(path, text);
   if (read == ReadResult::kFailed) return false;
+  // The user's folder of the program is made by the first save; any other missing folder fails
+  // the write, as it does with the system's own profile functions.
+  if (read == ReadResult::kMissing) {
+    const std::string utf8 = file.substr(0, file.find('\0'));
+    const std::size_t slash = utf8.rfind('\\');
+    const std::string user = winplat::places::UserSettingsFolder();
+    if (slash != std::string::npos && !user.empty() && utf8.substr(0, slash) == user &&
+        !winplat::places::MakeUserSettingsFolder(user))
+      return false;
+  }
   const auto updated = ini::WriteProfileValue(text, section, key, value, kCodec);
   return updated && ReplaceWholeFile(path, *updated, read == ReadResult::kRead);
 }

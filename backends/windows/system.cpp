@@ -7,6 +7,7 @@
 #include "runtime/command_line.h"
 #include "backends/windows/dialog_win32.h"
 #include "backends/windows/backend.h"
+#include "backends/windows/places_win32.h"
 #include "backends/windows/text.h"
 #include "backends/windows/win32_words.h"
 
@@ -103,8 +104,16 @@ std::string ProgramFolder() {
   return ProgramFolderOf(winplat::WideToUtf8(path));
 }
 
-// Both live beside the program, as they always have on Windows.
-std::string SettingsFolder() { return ProgramFolder(); }
+std::string SettingsFolder() {
+  // A file beside the program wins: a portable copy, or one kept from before. Otherwise each user
+  // has a file of their own, which also works where the program's folder is not theirs to write.
+  const std::string beside = ProgramFolder();
+  const std::wstring file = winplat::Utf8ToWide(beside + (beside.empty() || beside.back() != '\\' ? "\\" : "") + "Brisalo.ini");
+  if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) return beside;
+  const std::string user = winplat::places::UserSettingsFolder();
+  return user.empty() ? beside : user;
+}
+
 std::string DefaultMusicFolder() { return ProgramFolder(); }
 
 float ClockSeconds() {

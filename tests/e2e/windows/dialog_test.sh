@@ -139,7 +139,8 @@ wine_expect_end "$APP" 10 Brisalo || wine_die "the close box did not end the pro
 cmp -s "$INI" "$WINE_TMP/before.ini" || wine_die "the close box changed the settings file"
 
 # 6. A file, then audio CD, track 5, save: the three keys in code page 932, the numbers with their
-# leading blank as on Linux, and the end.
+# leading blank as on Linux, and the end. With no file beside the program they go to the user's
+# file, which the save creates with its folder.
 rm -f "$INI"
 open_dialog
 click_at "${LBL_FILE[@]}"
@@ -151,7 +152,9 @@ xdotool key --delay 60 Down Down Down Down Down Down
 sleep 0.3
 click_at "${CMD_SET[@]}"
 wine_expect_end "$APP" 10 Brisalo || wine_die "save did not end the program ($WINE_SEEN)"
-expect_ini_bytes "$INI" ' 1' ' 5' 'C:\music\tone.mp3' || wine_die "settings file after saving: $(od -c "$INI")"
+expect_ini_bytes "$WINE_USER_INI" ' 1' ' 5' 'C:\music\tone.mp3' ||
+  wine_die "the user's settings file after saving: $(od -c "$WINE_USER_INI")"
+[ ! -e "$INI" ] || wine_die "the save wrote beside the program although no file was there"
 
 # 7. A folder in the settings file's place: the message, and the dialog stays open.
 rm -f "$INI"

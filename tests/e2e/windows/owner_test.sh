@@ -12,7 +12,8 @@ source "$(dirname "$0")/wine_lib.sh"
 wine_dialog_tools
 wine_setup
 [ -f "$WINE_TOOLS/owner_host.exe" ] || wine_die "owner_host.exe is not built"
-INI="$WINE_APP_DIR/Brisalo.ini"
+# No file beside the program: the settings are the user's.
+INI="$WINE_USER_INI"
 
 wine "$WINE_TOOLS/owner_host.exe" "Z:${WINE_TMP//\//\\}\\host.txt" >>"$WINE_TMP/host.out" 2>&1 &
 WINE_PIDS+=($!)

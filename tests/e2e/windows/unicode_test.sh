@@ -140,8 +140,9 @@ for LOCALE in ja_JP:932 en_US:1252 zh_CN:936; do
     wine_die "$LOCALE: the file saved in the Zoë folder: $(od -c "$ZOE_DIR/Brisalo.ini" | head -5)"
   expect_music "$ZOE_DIR" "Zoë.mp3"
 
-  # The 140-character path, chosen and saved in the Korean folder, plays.
-  rm -f "$KOREAN_DIR/Brisalo.ini"
+  # The 140-character path, chosen and saved in the Korean folder, plays. An empty file beside the
+  # program keeps the settings there.
+  : >"$KOREAN_DIR/Brisalo.ini"
   open_dialog "$KOREAN_DIR"
   choose "$WINE_TMP/long.txt" 화면보호기
   list_controls
@@ -173,7 +174,7 @@ wine_wait_window Brisalo 30 || wine_die "no dialog from the folder of 329 charac
 sleep 0.5
 list_controls
 [ "$(file_box)" = "$JAPANESE_FILE" ] || wine_die "long folder: the file box shows '$(file_box)', not $JAPANESE_FILE"
-rm "$LONG_DIR/Brisalo.ini"
+: >"$LONG_DIR/Brisalo.ini"
 save
 cmp -s "$LONG_DIR/Brisalo.ini" <(printf '[Section]\r\nBGM区分= 1\r\nBGMﾘﾋﾟｰﾄ= 7\r\nBGMﾌｧｲﾙ=%s\r\n' "$JAPANESE_FILE" | iconv -f UTF-8 -t CP932) ||
   wine_die "long folder: the saved file: $(od -c "$LONG_DIR/Brisalo.ini" | head -5)"

@@ -79,6 +79,8 @@ wine_setup() {
   mkdir -p "$WINE_APP_DIR"
   cp "$BRISALO_SCR" "$WINE_APP_DIR/Brisalo.scr"
   WINE_SCR='C:\Brisalo\Brisalo.scr'
+  # Where the settings go while no file lies beside the program: %APPDATA%\Brisalo.
+  WINE_USER_INI="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Brisalo/Brisalo.ini"
 }
 
 # Starts Brisalo.scr with the given arguments in the background; its Unix pid is WINE_PID (the
