@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "backends/shared/media_stops.h"  // kSoundStopWaitMs
+#include "backends/shared/media_device.h"
+#include "backends/shared/media_stops.h"
 #include "backends/windows/backend.h"
+#include "backends/windows/media_threads.h"
 #include "backends/windows/text.h"
 #include "platform/media.h"
 
@@ -65,28 +67,83 @@ void CopyOut(const wchar_t* wide, char* buffer, std::uint32_t capacity) {
   buffer[n] = '\0';
 }
 
-}  // namespace
+// The answer of a command that was not awaited, on its way to the user-interface thread.
+struct Answer {
+  std::function<void(std::int32_t)> done;
+  std::int32_t code;
+};
+constexpr UINT kAnswerMessage = WM_APP + 0x4D;
 
-// The wide functions: a file name of any language reaches the device unchanged. Stays on the
-// calling thread: Wine's multimedia library knows a device's alias only on the thread that
-// opened it, so a stop sent from a helper thread would address no device.
-std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_t capacity) {
-  if (winplat::MediaStopLeftBehind()) {
-    if (reply && capacity > 0) reply[0] = '\0';
-    return MCIERR_DEVICE_NOT_READY;
-  }
-  const std::wstring wide = winplat::Utf8ToWide(command);
-  if (reply == nullptr || capacity == 0)
-    return static_cast<std::int32_t>(::mciSendStringW(wide.c_str(), nullptr, 0, nullptr));
-  std::wstring buffer(capacity, L'\0');
-  const MCIERROR code = ::mciSendStringW(wide.c_str(), buffer.data(), capacity, nullptr);
-  buffer.back() = L'\0';
-  CopyOut(buffer.c_str(), reply, capacity);
-  return static_cast<std::int32_t>(code);
+LRESULT CALLBACK AnswerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != kAnswerMessage) return DefWindowProcW(window, message, wparam, lparam);
+  std::unique_ptr<Answer> answer(reinterpret_cast<Answer*>(lparam));
+  answer->done(answer->code);
+  return 0;
 }
 
+// A message-only window of the user-interface thread that receives the answers; made at the
+// first use, which is on that thread.
+HWND AnswerWindow() {
+  static const HWND window = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = AnswerProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"BrisaloMediaAnswers";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  }();
+  return window;
+}
+
+}  // namespace
+
+// Winmm's wide function, on the device's own thread: a file name of any language reaches the
+// device unchanged, and every command of one alias runs on the thread that opened it (Wine's
+// multimedia library knows an alias nowhere else). A stop or close is awaited only briefly.
+std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_t capacity) {
+  const bool wants_reply = reply != nullptr && capacity > 0;
+  if (winplat::MediaStopLeftBehind()) {
+    if (wants_reply) reply[0] = '\0';
+    return MCIERR_DEVICE_NOT_READY;
+  }
+  struct Request {
+    std::wstring command, buffer;
+    MCIERROR code = 0;
+  };
+  auto request = std::make_shared<Request>();
+  request->command = winplat::Utf8ToWide(command);
+  if (wants_reply) request->buffer.assign(capacity, L'\0');
+  const DWORD wait = mediastop::IsStopCommand(command) ? mediastop::kStopWaitMs : INFINITE;
+  const bool finished = winplat::RunOnDeviceThread(mediastop::CommandDevice(command), [request, wants_reply, capacity] {
+    request->code = ::mciSendStringW(request->command.c_str(), wants_reply ? request->buffer.data() : nullptr,
+                                     wants_reply ? capacity : 0, nullptr);
+  }, wait);
+  if (!finished) {
+    InterlockedExchange(&g_stop_left_behind, 1);
+    if (wants_reply) reply[0] = '\0';
+    return MCIERR_DEVICE_NOT_READY;
+  }
+  if (wants_reply) {
+    request->buffer.back() = L'\0';
+    CopyOut(request->buffer.c_str(), reply, capacity);
+  }
+  return static_cast<std::int32_t>(request->code);
+}
+
+// The device's thread runs the command and posts its code to a window of the user-interface
+// thread, where done runs inside the next yield.
 void MciSendStringThen(const std::string& command, std::function<void(std::int32_t code)> done) {
-  done(MciSendString(command, nullptr, 0));
+  const HWND window = AnswerWindow();
+  if (winplat::MediaStopLeftBehind() || !window) {
+    done(MciSendString(command, nullptr, 0));
+    return;
+  }
+  auto* answer = new Answer{std::move(done), 0};
+  winplat::PostToDeviceThread(mediastop::CommandDevice(command), [wide = winplat::Utf8ToWide(command), answer, window] {
+    answer->code = static_cast<std::int32_t>(::mciSendStringW(wide.c_str(), nullptr, 0, nullptr));
+    // Without the window (the process is ending) nobody waits for the answer any more.
+    if (!PostMessageW(window, kAnswerMessage, 0, reinterpret_cast<LPARAM>(answer))) delete answer;
+  });
 }
 
 bool MciGetErrorString(std::int32_t code, char* buffer, std::uint32_t capacity) {
