@@ -95,6 +95,45 @@ require_sound() {
   segments "$1" | awk '$1 != "silence" { found = 1 } END { exit !found }' || fail "nothing was heard at the sink: $(segments "$1" | tr '\n' ';')"
 }
 
+# Music that must not be heard may still start late: a loaded machine delays the open and the
+# start, and the MP3 loop's one-second timer or the CD monitor's ticks could start a wrong sound
+# seconds after the window. So a case that must stay silent listens from the moment the saver's
+# window shows (music_window_shown) for silence_ms: three times the longest delay from the
+# window to the first sound that a case of this run which plays has seen (music_heard keeps
+# it), at least 4 s (two ticks of the loop timer and a margin), at most 20 s.
+MUSIC_LATEST_MS=0
+music_window_shown() { WINDOW_SHOWN_MS=$(now_ms); }
+silence_ms() {
+  local ms=$((3 * MUSIC_LATEST_MS))
+  [ "$ms" -ge 4000 ] || ms=4000
+  [ "$ms" -le 20000 ] || ms=20000
+  echo "$ms"
+}
+# listen_for_silence: waits until silence_ms have passed since the window showed (what the
+# caller did meanwhile counts); the recording goes on, and the caller checks it after the exit.
+listen_for_silence() {
+  local left=$(( WINDOW_SHOWN_MS + $(silence_ms) - $(now_ms) ))
+  [ "$left" -le 0 ] || sleep "$(awk -v ms="$left" 'BEGIN { printf "%.3f", ms / 1000 }')"
+}
+# music_heard REC FREQ: true when FREQ is heard in the recording REC (started before the window
+# showed); its delay after the window is kept for silence_ms.
+music_heard() {
+  local first delay
+  first=$(segments "$1" "$2" | awk -v f="$2" '$1 == f { print $2; exit }')
+  [ -n "$first" ] || return 1
+  delay=$(( REC_START_MS + first - WINDOW_SHOWN_MS ))
+  note "the tone came $delay ms after the window"
+  [ "$delay" -le "$MUSIC_LATEST_MS" ] || MUSIC_LATEST_MS=$delay
+}
+# await_music REC FREQ SECONDS: music_heard, waiting for it up to SECONDS after the window.
+await_music() {
+  local deadline=$(( WINDOW_SHOWN_MS + $3 * 1000 ))
+  until music_heard "$1" "$2"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+
 # cd_image DIR SECONDS FREQ...: a BIN/CUE image of audio tracks, one sine tone each; prints the
 # CUE's absolute path. Each track is a whole number of seconds (75 sectors a second).
 cd_image() {

@@ -22,6 +22,7 @@ while read -r kind file min_runs seconds; do
   music_ini "$E2E_TMP/prog/Brisalo.ini" 2 0 "$E2E_TMP/音楽/$file"
   start_recording "$E2E_TMP/$kind.raw"
   start_saver /s
+  music_window_shown
   sleep "$seconds"
   screenshot "$E2E_TMP/$kind.png"
   branches=$(colours "$E2E_TMP/$kind.png" 1024x668+0+0 | awk '$4 == 0 && ($2 != 0 || $3 != 0) { n += $1 } END { print n + 0 }')
@@ -34,6 +35,7 @@ while read -r kind file min_runs seconds; do
   segments "$E2E_TMP/$kind.raw" 440 >"$E2E_TMP/$kind.runs"
   note "$kind heard: $(tr '\n' ';' <"$E2E_TMP/$kind.runs") exit at about $exit_ms ms"
   require_sound "$E2E_TMP/$kind.raw"
+  music_heard "$E2E_TMP/$kind.raw" 440 || fail "$kind: the tone was not heard"
   [ "$(runs_of 440 <"$E2E_TMP/$kind.runs" | wc -l)" -ge "$min_runs" ] || fail "$kind: not looped"
   awk '$1 == "?" { exit 1 }' "$E2E_TMP/$kind.runs" || fail "$kind: unexpected sound"
   # The last sound ends within a moment of the exit (the clocks agree to some tens of ms).
@@ -46,12 +48,13 @@ mp3 曲.mp3 2 2.6
 wav 曲.WAV 4 3.5
 CASES
 # The audio CD with no drive: the monitor gives up at its first tick, the saver draws on and ends
-# cleanly, and nothing is heard.
+# cleanly, and nothing is heard, however late.
 if [ -z "$(ls /dev/cdrom /dev/sr[0-9]* 2>/dev/null)" ]; then
   music_ini "$E2E_TMP/prog/Brisalo.ini" 1 0 ""
   start_recording "$E2E_TMP/cd.raw"
   start_saver /s
-  sleep 1
+  music_window_shown
+  listen_for_silence
   expect_saver_running "cd without a drive"
   xdotool key a
   expect_saver_ended "cd: a key"

@@ -32,9 +32,10 @@ for g in $(awk '$1 == "silence" { print $3 - $2 }' "$E2E_TMP/beat.runs" | sed '1
 done
 
 # One wave device (the null sink); unplayable and missing names are silent; a stop with nothing
-# playing is harmless.
+# playing is harmless. Each name gets two seconds of its own before the next call would stop it,
+# time enough for a sound that starts late on a loaded machine to be heard.
 start_recording "$E2E_TMP/none.raw"
-out=$("$MEDIA_PROBE" devices sound "$E2E_TMP/text.wav" 9 sound "$E2E_TMP/missing.wav" 9 sleep 500 sound - 0 sound - 0 |
+out=$("$MEDIA_PROBE" devices sound "$E2E_TMP/text.wav" 9 sleep 2000 sound "$E2E_TMP/missing.wav" 9 sleep 2000 sound - 0 sound - 0 |
   cut -d' ' -f2- | tr '\n' ';')
 stop_recording
 # (Whether the call for the unplayable file reports a failure is not relied on: its result is

@@ -40,16 +40,11 @@ run_case() {
     chmod +x "$program"
   fi
   BRISALO="$program" start_saver "$@"
-  sleep 1.2  # the music opens within a few hundred milliseconds
-  # On a slow machine (or with the plugin registry still to build) it may take longer: where
-  # music is due, wait for it a while before the key.
-  if [ "$music" = yes ]; then
-    local i
-    for i in $(seq 40); do
-      segments "$E2E_TMP/$name.raw" 523 | awk '$1 == 523 { f = 1 } END { exit !f }' && break
-      sleep 0.2
-    done
-  fi
+  music_window_shown
+  # Music that is due opens within a few hundred milliseconds, later on a slow machine (or with
+  # the plugin registry still to build): wait for it a while before the key. (Whether it came
+  # is checked after the exit.)
+  [ "$music" = yes ] && { await_music "$E2E_TMP/$name.raw" 523 10 || true; }
   pid_alive "$SAVER_PID" || fail "$name: the saver ended by itself; stderr: $(cat "$E2E_TMP/saver.err")"
   # Still drawing: a tree (pixels other than the light-blue background) is on the screen.
   local drawn=0 i
@@ -60,6 +55,7 @@ run_case() {
     sleep 0.2
   done
   [ "$drawn" -ge 500 ] || fail "$name: no tree on the screen ($drawn pixels besides the background)"
+  [ "$music" = no ] && listen_for_silence
   xdotool key space
   expect_saver_ended "$name"
   stop_recording
@@ -72,7 +68,9 @@ run_case() {
   folder_state "$folder" >"$E2E_TMP/$name.after"
   diff "$E2E_TMP/$name.before" "$E2E_TMP/$name.after" >"$E2E_TMP/$name.diff" ||
     fail "$name: the program's folder changed: $(cat "$E2E_TMP/$name.diff")"
-  note "$name: ran, music $music, ended on a key, folder unchanged"
+  local listened=""
+  [ "$music" = no ] && listened=" (listened $(silence_ms) ms after the window)"
+  note "$name: ran, music $music$listened, ended on a key, folder unchanged"
 }
 
 # The test tone: two seconds of 523 Hz, an MP3 in a folder with a Japanese name.

@@ -33,13 +33,13 @@ saver_case() {  # NAME MUSIC [ARGS]
   start_recording "$rec"
   wine_start "$@"
   wine_wait_window Talvane_Main 30 || fail "$name: no saver window"
-  sleep 1.5
-  if [ "$music" = yes ]; then  # a slow machine may take longer to start the music
-    local i
-    for i in $(seq 40); do
-      segments "$rec" 523 | awk '$1 == 523 { f = 1 } END { exit !f }' && break
-      sleep 0.2
-    done
+  music_window_shown
+  # A slow machine may take a while to start the music; music that must not come may come late.
+  # (What was heard is checked after the exit.)
+  if [ "$music" = yes ]; then
+    await_music "$rec" 523 10 || true
+  else
+    listen_for_silence
   fi
   wine_alive "$WINE_PID" || fail "$name: the saver ended by itself"
   xdotool key space
@@ -53,7 +53,9 @@ saver_case() {  # NAME MUSIC [ARGS]
   esac
   state >"$WINE_TMP/after"
   diff "$WINE_TMP/before" "$WINE_TMP/after" >"$WINE_TMP/diff" || fail "$name: the folder changed: $(cat "$WINE_TMP/diff")"
-  note "$name: ran, music $music, ended on a key, folder unchanged"
+  local listened=""
+  [ "$music" = no ] && listened=" (listened $(silence_ms) ms after the window)"
+  note "$name: ran, music $music$listened, ended on a key, folder unchanged"
 }
 ends_case() {  # NAME ARGS: ends by itself without a saver window
   local name=$1
@@ -101,7 +103,8 @@ xdotool mousemove 512 300
 start_wine_recording "$WINE_TMP/noserver.raw"
 wine_start /s
 wine_wait_window Talvane_Main 30 || fail "no sound server: no saver window"
-sleep 1.5
+music_window_shown
+listen_for_silence
 wine_alive "$WINE_PID" || fail "no sound server: the saver ended by itself"
 xdotool key space
 wine_expect_end "$WINE_PID" 10 || fail "no sound server: a key did not end the saver ($WINE_SEEN)"
