@@ -5,7 +5,9 @@
 #   bench/idle_cpu.sh [SECONDS [SUBJECT...]]   (60 s; SUBJECTs brisalo wine ccurve coral sierpinski,
 #                                               all unless given)
 # For each: CPU % of one core over SECONDS for the program plus the X server (for Brisalo.scr
-# every process of its Wine prefix, the wineserver included), from utime + stime in /proc; then,
+# every process of its Wine prefix, the wineserver included): the program's processes run in a
+# control group of their own, whose total counts those that end inside the window too (without
+# one, utime + stime in /proc of the processes alive at the start or the end, and it says so); then,
 # over another SECONDS with the screen sampled every 20 ms by frame_sampler (which costs the X
 # server time of its own, so the CPU is measured before it runs), how long a picture stays: the
 # mean and shortest time between two clears. For the saver also its resident memory at the start
@@ -21,13 +23,6 @@ bench_begin_probe
 SAMPLER="$BRISALO_BUILD/tests/e2e/linux/tools/frame_sampler"
 [ -x "$SAMPLER" ] || fail "frame_sampler is not built"
 HACKS=/usr/libexec/xscreensaver
-TICK=$(getconf CLK_TCK)
-
-# "pid ticks" for each pid.
-ticks_of() {
-  local p
-  for p in "$@"; do echo "$p $(ticks "$p")"; done
-}
 
 rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 
@@ -35,20 +30,17 @@ rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 measure() {
   local name=$1 back=$2
   sleep 2  # past the start: the window shown and the first picture begun
-  local before after cpu rss0 rss1 pids
-  pids=$(subject_pids)
-  ticks_of $pids "$XVFB_PID" >"$E2E_TMP/before"
+  local rss0 rss1 cpu
+  cpu_window_begin
   rss0=$(rss_kb "$SUBJECT_PID")
   sleep "$seconds"
-  pids=$(subject_pids)
-  ticks_of $pids "$XVFB_PID" >"$E2E_TMP/after"
-  # Processes gone meanwhile count with what they had at the start; new ones with all they used.
-  cpu=$(awk -v tick="$TICK" -v s="$seconds" -v prog="$SUBJECT_PID" -v x="$XVFB_PID" '
-        NR == FNR { b[$1] = $2; next }
-        { d = $2 - b[$1]; used += d; if ($1 == prog) p += d; else if ($1 == x) xs += d; else o += d }
-        END { printf "%.2f (program %.2f, X server %.2f", 100 * used / tick / s, 100 * p / tick / s, 100 * xs / tick / s
-              if (o) printf ", other Wine processes %.2f", 100 * o / tick / s
-              printf ")" }' "$E2E_TMP/before" "$E2E_TMP/after")
+  cpu_window_end "$seconds"
+  cpu="$CPU_ALL (program $CPU_PROGRAM, X server $CPU_X"
+  # (Below 0.05 the rest is the rounding of the program's 4 ms ticks against the group's exact time.)
+  if awk -v o="$CPU_OTHER" 'BEGIN { exit !(o >= 0.05) }' || [ -z "$BENCH_GROUP" ]; then
+    cpu="$cpu, its other processes $CPU_OTHER; of its processes $CPU_ENDED"
+  fi
+  cpu="$cpu)"
   "$SAMPLER" --back "$back" --interval 20 "$seconds" >"$E2E_TMP/frames.txt"
   rss1=$(rss_kb "$SUBJECT_PID")
   local mean min clears
@@ -92,7 +84,7 @@ stop_subject() {
 #   start_saver_subject SECONDS NAME
 start_saver_subject() {
   xdotool mousemove 100 100
-  "${PROGRAM[@]}" /s >/dev/null 2>&1 &
+  "${BENCH_IN_GROUP[@]}" "${PROGRAM[@]}" /s >/dev/null 2>&1 &
   SUBJECT_PID=$!
   track_pid "$SUBJECT_PID"
   wait_window Talvane_Main "$1" >/dev/null || fail "$2 showed no window"
@@ -102,6 +94,7 @@ echo "== CPU of program + X server over $seconds s, and the time a picture stays
 if wanted brisalo; then
   bench_linux_app
   fresh_display
+  bench_group_new
   start_saver_subject 10 brisalo
   measure "brisalo /s" 8080ff
   stop_subject
@@ -111,6 +104,7 @@ if ! wanted wine; then
   :
 elif [ -f "$BRISALO_SCR" ] && command -v wine >/dev/null; then
   fresh_display
+  bench_group_new
   bench_wine_app
   start_saver_subject 30 Brisalo.scr
   WINE_SUBJECT=1 measure "Brisalo.scr /s (all Wine)" 8080ff
@@ -127,7 +121,8 @@ for hack in ccurve coral sierpinski; do
     continue
   fi
   fresh_display
-  "$HACKS/$hack" -root >/dev/null 2>&1 &
+  bench_group_new
+  "${BENCH_IN_GROUP[@]}" "$HACKS/$hack" -root >/dev/null 2>&1 &
   SUBJECT_PID=$!
   track_pid "$SUBJECT_PID"
   measure "$hack -root" 000000

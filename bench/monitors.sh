@@ -3,8 +3,9 @@
 # dummy driver), beside the same X server with one monitor, one after another in one run:
 #   bench/monitors.sh [SECONDS]   (60 unless given)
 # For brisalo /s and Brisalo.scr /s: CPU % of one core over SECONDS for the program plus the X
-# server (for Brisalo.scr every process of its Wine prefix, the wineserver included), from utime
-# + stime in /proc, and the program's resident memory at the start and the end of that time.
+# server (for Brisalo.scr every process of its Wine prefix, the wineserver included, counted
+# through a control group of its own, as bench/idle_cpu.sh does), and the program's resident
+# memory at the start and the end of that time.
 set -euo pipefail
 BENCH_ROOT=${BRISALO_SOURCE:-$(cd "$(dirname "$0")/.." && pwd)}
 seconds=${1:-60}
@@ -14,23 +15,19 @@ BRISALO_SCR=${BRISALO_SCR:-$BENCH_ROOT/build/windows/Brisalo.scr}
 . "$BENCH_ROOT/tests/e2e/lib.sh"
 e2e_init
 . "$BENCH_ROOT/bench/bench_lib.sh"
-TICK=$(getconf CLK_TCK)
 
 rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 
 measure() {
-  local name=$1 pids p cpu rss0 rss1
+  local name=$1 rss0 rss1 ended=""
   sleep 2  # past the start: the window shown and the first trees begun
-  pids=$(subject_pids)
-  for p in $pids "$XVFB_PID"; do echo "$p $(ticks "$p")"; done >"$E2E_TMP/before"
+  cpu_window_begin
   rss0=$(rss_kb "$SUBJECT_PID")
   sleep "$seconds"
-  pids=$(subject_pids)
-  for p in $pids "$XVFB_PID"; do echo "$p $(ticks "$p")"; done >"$E2E_TMP/after"
+  cpu_window_end "$seconds"
   rss1=$(rss_kb "$SUBJECT_PID")
-  cpu=$(awk -v tick="$TICK" -v s="$seconds" 'NR == FNR { b[$1] = $2; next } { used += $2 - b[$1] }
-        END { printf "%.2f", 100 * used / tick / s }' "$E2E_TMP/before" "$E2E_TMP/after")
-  printf '%-40s CPU %6s %% of a core   resident %d -> %d KB\n' "$name" "$cpu" "$rss0" "$rss1"
+  [ "$CPU_ENDED" = "0 ended inside the window, counted" ] || ended="   (of its processes $CPU_ENDED)"
+  printf '%-40s CPU %6s %% of a core   resident %d -> %d KB%s\n' "$name" "$CPU_ALL" "$rss0" "$rss1" "$ended"
 }
 
 # A fresh X server for each run, so that its time is the run's alone; "one" leaves one monitor.
@@ -48,7 +45,7 @@ run() {  # run MONITORS NAME PROGRAM...
   shift 2
   fresh_display "$monitors"
   xdotool mousemove 100 100
-  "$@" /s >/dev/null 2>&1 &
+  "${BENCH_IN_GROUP[@]}" "$@" /s >/dev/null 2>&1 &
   SUBJECT_PID=$!
   track_pid "$SUBJECT_PID"
   wait_window Talvane_Main 30 >/dev/null || fail "$name showed no window"
@@ -59,9 +56,11 @@ run() {  # run MONITORS NAME PROGRAM...
 
 echo "== CPU of program + X server over $seconds s (Xorg dummy; 1024x768 primary, 1280x1024 second)"
 bench_linux_app
+bench_group_new
 run one "brisalo /s, one monitor" "${PROGRAM[@]}"
 run two "brisalo /s, two monitors" "${PROGRAM[@]}"
 if [ -f "$BRISALO_SCR" ] && command -v wine >/dev/null; then
+  bench_group_new
   bench_wine_app
   WINE_SUBJECT=1 run one "Brisalo.scr /s (all Wine), one monitor" "${PROGRAM[@]}"
   WINE_SUBJECT=1 run two "Brisalo.scr /s (all Wine), two monitors" "${PROGRAM[@]}"
