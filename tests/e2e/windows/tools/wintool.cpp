@@ -131,6 +131,12 @@ int Resources(const char* file) {
     for (const char* name : {"FileVersion", "ProductVersion", "ProductName", "OriginalFilename"})
       VersionString(data, key, name);
   }
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  if (VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length) && fixed)
+    std::fprintf(Out(), "FileFields=%u,%u,%u,%u\nProductFields=%u,%u,%u,%u\n", HIWORD(fixed->dwFileVersionMS),
+                 LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS),
+                 HIWORD(fixed->dwProductVersionMS), LOWORD(fixed->dwProductVersionMS),
+                 HIWORD(fixed->dwProductVersionLS), LOWORD(fixed->dwProductVersionLS));
   HMODULE module = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!module) return 1;
   EnumResourceNamesA(module, MAKEINTRESOURCEA(14), PrintIconGroup, 0);
