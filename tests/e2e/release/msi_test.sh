@@ -3,7 +3,7 @@
 # Brisalo.scr into the system folder, where it then runs as the saver; the uninstall entry names
 # the product, its version, publisher and icon; the next version installed over it replaces it
 # and leaves one entry; removal takes the files away and leaves a user's settings in
-# %APPDATA%\Brisalo byte for byte.
+# %APPDATA%\Brisalo byte for byte. The older version's installer refuses to go back.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../windows/wine_lib.sh"
@@ -89,6 +89,12 @@ expect_one_entry "$RELEASE_NEWER_VERSION"
 cmp -s "$SYSTEM_SCR" "$WINE_TMP/scr-$RELEASE_NEWER_VERSION" || wine_die "the upgrade left another Brisalo.scr in the system folder"
 settings_untouched || wine_die "the upgrade changed the user's settings file"
 echo "ok: $RELEASE_NEWER_VERSION replaced $RELEASE_VERSION, with one uninstall entry"
+
+# The older installer refuses to go back over the newer version, and changes nothing.
+if wine msiexec /i "Z:${msi//\//\\}" /qn >>"$WINE_TMP/msiexec.log" 2>&1; then wine_die "the older installer installed over the newer version"; fi
+expect_one_entry "$RELEASE_NEWER_VERSION"
+cmp -s "$SYSTEM_SCR" "$WINE_TMP/scr-$RELEASE_NEWER_VERSION" || wine_die "the refused downgrade changed Brisalo.scr"
+echo "ok: $RELEASE_VERSION refuses to replace $RELEASE_NEWER_VERSION"
 
 # Removal: the files and the entry go, the user's settings stay.
 msiexec_quiet /x "$newer"
