@@ -27,6 +27,10 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (g->handlers.close_box) g->handlers.close_box();
       return 0;
     }
+    if (msg == WM_DPICHANGED) {
+      Rescale(LOWORD(wp), HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+      return 0;
+    }
     bool handled;
     const LRESULT r = ContainerMessage(hwnd, msg, wp, lp, &handled);
     if (handled) return r;
@@ -99,6 +103,8 @@ bool FormKey(const MSG& msg) {
   return true;
 }
 
+}  // namespace
+
 // The outer height leaves the client area short of the lowest controls once the title bar and
 // borders are taken off; the window grows until they show whole, with the panel's margin below.
 void FitClientArea(int design_width_px) {
@@ -117,8 +123,15 @@ void FitClientArea(int design_width_px) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The window's height includes the drop-down list.
+int WindowHeight(const Control& c) {
+  return c.rect.bottom - c.rect.top + (c.look.kind == plat::ControlKind::ComboBox ? 200 : 0);
+}
+
+namespace {
+
 HWND CreateControlWindow(Control& c, HWND parent, HINSTANCE inst) {
-  const int x = c.rect.left, y = c.rect.top, w = c.rect.right - x, h = c.rect.bottom - y;
+  const int x = c.rect.left, y = c.rect.top, w = c.rect.right - x, h = WindowHeight(c);
   switch (c.look.kind) {
     case plat::ControlKind::PictureBox:
       return CreateWindowExW(WS_EX_CONTROLPARENT, L"BrisaloPanel", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, y,
@@ -128,11 +141,11 @@ HWND CreateControlWindow(Control& c, HWND parent, HINSTANCE inst) {
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | (c.look.locked ? ES_READONLY : 0), x,
                              y, w, h, parent, nullptr, inst, nullptr);
     case plat::ControlKind::ComboBox:
-      // The window's height includes the drop-down list. The edit field scrolls, so that it keeps
-      // whatever is typed, as wide as it is: without that it stops at the width of three digits.
+      // The edit field scrolls, so that it keeps whatever is typed, as wide as it is: without that
+      // it stops at the width of three digits.
       return CreateWindowExW(0, L"COMBOBOX", L"",
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, x, y, w,
-                             h + 200, parent, nullptr, inst, nullptr);
+                             h, parent, nullptr, inst, nullptr);
     case plat::ControlKind::SkinButton:
       // Shown once every control exists; it gets its resize while it is created.
       c.caption_font = c.font;
@@ -195,6 +208,7 @@ void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, Fo
   g->handlers = std::move(handlers);
   g->back = Ref(look.back);
   g->back_brush = CreateSolidBrush(g->back);
+  g->design_width = look.width;
   // A hidden owner keeps the dialog off the task bar.
   if (!look.in_taskbar) g->owner = CreateWindowExW(0, L"BrisaloOwner", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
   const std::wstring caption = winplat::Utf8ToWide(look.caption);
@@ -202,6 +216,11 @@ void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, Fo
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, Px(look.width),
                             PxY(look.height), g->owner, nullptr, inst, nullptr);
   winplat::ProgramWindowOpened();
+  // Laid out at the scale of the monitor it opens on, which may not be the system's.
+  if (const int dpi = WindowDpi(g->hwnd); dpi > 0 && (dpi != DpiX() || dpi != DpiY())) {
+    g->dpi_x = g->dpi_y = dpi;
+    SetWindowPos(g->hwnd, nullptr, 0, 0, Px(look.width), PxY(look.height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   SetClassLongPtrW(g->hwnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(g->back_brush));
   HICON icon = LoadIconW(inst, MAKEINTRESOURCEW(100));
   SendMessageW(g->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -212,7 +231,7 @@ void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, Fo
     auto c = std::make_unique<Control>();
     c->look = cl;
     c->text = winplat::Utf8ToWide(cl.text);
-    c->font = cl.default_font ? static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)) : MakeFont(cl.font);
+    c->font = ControlFont(*c);
     c->rect = PlaceRect(cl);
     Control* raw = c.get();
     g->controls.push_back(std::move(c));

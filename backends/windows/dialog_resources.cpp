@@ -44,12 +44,9 @@ HBITMAP Dib(const plat::pictures::Image& img) {
 }  // namespace
 
 HFONT MakeFont(const plat::Font& f) {
-  // Points at the display's resolution, as the runtime sizes fonts: 9.75 pt is 13 px at 96 dpi.
+  // Points at the form's resolution, as the runtime sizes fonts: 9.75 pt is 13 px at 96 dpi.
   // Crisp, unsmoothed glyphs, as the design font's bitmaps at this size are.
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  const int height = -static_cast<int>(std::lround(f.points * dpi / 72.0));
+  const int height = -static_cast<int>(std::lround(f.points * DpiY() / 72.0));
   const std::wstring face = winplat::Utf8ToWide(f.face);
   return CreateFontW(height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, f.underline, FALSE,
                      static_cast<BYTE>(f.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,

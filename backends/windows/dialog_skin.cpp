@@ -164,7 +164,10 @@ void SkinSetCaption(ControlId id, const std::string& text) {
 }
 void SkinSetCaptionFont(ControlId id, const Font& font) {
   if (Control* c = Find(id)) {
+    if (c->own_caption_font) FreeFont(c->caption_font);
     c->caption_font = MakeFont(font);
+    c->caption_look = font;
+    c->own_caption_font = true;
     Refresh(*c);
   }
 }

@@ -29,7 +29,9 @@ struct Control {
   int buffer_w = 0, buffer_h = 0;
   int back_style = 1;
   std::wstring caption;
-  HFONT caption_font = nullptr;
+  HFONT caption_font = nullptr;  // the control's own font until a caption font is set
+  plat::Font caption_look{};
+  bool own_caption_font = false;
   plat::Colour caption_colour = 0;
   bool caption_enabled = true;
   float cap_left = 0, cap_top = 0, cap_width = 0, cap_height = 0;  // twips
@@ -44,6 +46,9 @@ struct Form {
   HBRUSH back_brush = nullptr;
   bool unloaded = false;
   plat::ControlId pressed_label = -1;
+  int design_width = 0;  // twips
+  // The scale the form is laid out at (dots per inch): its monitor's; 0 the system's.
+  int dpi_x = 0, dpi_y = 0;
 };
 
 // The loaded form, or null before the first LoadForm.
@@ -57,10 +62,26 @@ HWND ContainerWindow(const Control& c);
 bool Windowless(const Control& c);
 
 COLORREF Ref(plat::Colour c);
-// Twips to pixels at the display's scale.
+// Twips to pixels at the form's scale.
 int Px(double twips);
 int PxY(double twips);
 RECT PlaceRect(const plat::ControlLook& look);
+// The height of a control's window: a combo box's includes its drop-down list.
+int WindowHeight(const Control& c);
+// Grows the form until its client area shows the lowest controls whole.
+void FitClientArea(int design_width_px);
+
+// The form's scale, or the system's while no form is loaded (dialog_scale.cpp).
+int DpiX();
+int DpiY();
+// The scale of the monitor a window is on where the system tells it (Windows 10 on), else 0.
+int WindowDpi(HWND hwnd);
+// A control's font at the form's scale; FreeFont releases one made so (not the stock font).
+HFONT ControlFont(const Control& c);
+void FreeFont(HFONT font);
+// WM_DPICHANGED: the form moved to a monitor of another scale. It takes the suggested
+// rectangle, and its fonts, controls and skin buttons are laid out again at the new scale.
+void Rescale(int dpi_x, int dpi_y, const RECT& suggested);
 
 int ButtonOf(UINT msg);
 int ButtonsHeld(WPARAM w);
@@ -78,6 +99,7 @@ void FitLabel(Control& c, HWND parent);
 
 LRESULT CALLBACK SkinProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
+// A font at the form's scale.
 HFONT MakeFont(const plat::Font& font);
 // An embedded bitmap as a 32-bit DIB section (cached), or null.
 HBITMAP Picture(const std::string& name);

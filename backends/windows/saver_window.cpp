@@ -164,6 +164,10 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_ACTIVATEAPP:
       ActivationChanged(wparam != FALSE, nullptr);
       return 0;
+    case WM_DPICHANGED:
+      // The cover is laid out in every monitor's physical pixels, whatever the scale of the
+      // monitor the system counts the window on: the suggested rectangle (scaled) is not taken.
+      return 0;
     case WM_DISPLAYCHANGE:
       SetTimer(hwnd, kDesktopSettleTimer, 100, nullptr);
       return 0;

@@ -164,16 +164,12 @@ std::vector<Rect> Monitors() {
 }
 
 namespace {
-float TwipsPerPixel(int index) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, index) : 0;
-  if (screen) ReleaseDC(nullptr, screen);
-  return dpi > 0 ? 1440.0f / static_cast<float>(dpi) : 15.0f;
-}
+float TwipsPerPixel(int dpi) { return dpi > 0 ? 1440.0f / static_cast<float>(dpi) : 15.0f; }
 }  // namespace
 
-float TwipsPerPixelX() { return TwipsPerPixel(LOGPIXELSX); }
-float TwipsPerPixelY() { return TwipsPerPixel(LOGPIXELSY); }
+// The settings dialog's scale while it is loaded (its monitor's), else the system's.
+float TwipsPerPixelX() { return TwipsPerPixel(winplat::dialog::DpiX()); }
+float TwipsPerPixelY() { return TwipsPerPixel(winplat::dialog::DpiY()); }
 
 void EndProcess() {
   // A window of another process that the settings dialog disabled must not stay so.

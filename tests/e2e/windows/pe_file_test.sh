@@ -35,7 +35,11 @@ expect OriginalFilename "Brisalo.scr"
 grep -q '^icon=100:32x32x32' "$out" || wine_die "no 32 x 32 icon under id 100: $(grep '^icon=' "$out")"
 
 manifest=$(sed -n '/^manifest<</,/^manifest>>/p' "$out")
-for needle in 'Microsoft.Windows.Common-Controls' 'version="6.0.0.0"' '<dpiAware' \
+# The scale of each monitor: per-monitor v2 where the system has it, else per monitor (v1), and
+# on Windows 8.1 per monitor through the older element.
+for needle in 'Microsoft.Windows.Common-Controls' 'version="6.0.0.0"' \
+  '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>' \
+  '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>' \
   '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' '{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}' \
   '{1f676c76-80e1-4239-95bb-83d0f6d0da78}' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' \
   '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>'; do

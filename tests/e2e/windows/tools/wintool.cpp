@@ -5,6 +5,10 @@
 //   wintool window HWND    prints whether the window (a decimal handle) exists, is enabled and
 //                          visible, and the foreground window
 //   wintool activate HWND  makes the window the foreground window
+//   wintool dpichanged HWND DPI LEFT TOP RIGHT BOTTOM
+//                          sends the window WM_DPICHANGED as the system does when it moves to a
+//                          monitor of that scale, with the suggested rectangle in the window's
+//                          own process; prints the window's rectangle after it
 //   wintool acp            prints the system's ANSI code page
 //   wintool shortpath PATH prints the short (8.3) form of the path
 //   wintool choose TITLE FILE
@@ -56,6 +60,11 @@ int Find(const wchar_t* title) {
                IsWindowVisible(w) != 0, GetWindow(w, GW_OWNER) != nullptr, lstrlenW(caption));
   std::fprintf(Out(), "hwnd=%lld\nowner_hwnd=%lld\nforeground=%lld\n", Decimal(w), Decimal(GetWindow(w, GW_OWNER)),
                Decimal(GetForegroundWindow()));
+  RECT client{};
+  GetClientRect(w, &client);
+  POINT origin{0, 0};
+  ClientToScreen(w, &origin);
+  std::fprintf(Out(), "client=%ld,%ld,%ld,%ld\n", origin.x, origin.y, origin.x + client.right, origin.y + client.bottom);
   return 0;
 }
 
@@ -75,6 +84,30 @@ int Activate(const char* handle) {
   const BOOL ok = SetForegroundWindow(w);
   std::fprintf(Out(), "activated=%d\nforeground=%lld\n", ok != 0, Decimal(GetForegroundWindow()));
   return ok ? 0 : 1;
+}
+
+int DpiChanged(char** argv) {
+  HWND w = FromDecimal(argv[2]);
+  const int dpi = std::atoi(argv[3]);
+  const RECT suggested{std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7])};
+  // The rectangle goes by address: it must be in the memory of the window's process.
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(w, &process_id);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process_id);
+  void* remote = process ? VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE) : nullptr;
+  if (!remote || !WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) {
+    std::fprintf(Out(), "sent=0\n");
+    return 1;
+  }
+  DWORD_PTR result = 0;
+  const LRESULT sent = SendMessageTimeoutW(w, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote),
+                                           SMTO_ABORTIFHUNG, 10000, &result);
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  RECT r{};
+  GetWindowRect(w, &r);
+  std::fprintf(Out(), "sent=%d\nrect=%ld,%ld,%ld,%ld\n", sent != 0, r.left, r.top, r.right, r.bottom);
+  return sent ? 0 : 1;
 }
 
 int Cursor() {
@@ -236,6 +269,7 @@ int main(int argc, char** argv) {
   else if (argc == 3 && std::string(argv[1]) == "resources") rc = Resources(argv[2]);
   else if (argc == 3 && std::string(argv[1]) == "window") rc = Window(argv[2]);
   else if (argc == 3 && std::string(argv[1]) == "activate") rc = Activate(argv[2]);
+  else if (argc == 8 && std::string(argv[1]) == "dpichanged") rc = DpiChanged(argv);
   else if (argc == 2 && std::string(argv[1]) == "acp") {
     std::fprintf(Out(), "acp=%u\n", GetACP());
     rc = 0;
@@ -247,7 +281,7 @@ int main(int argc, char** argv) {
     std::fprintf(Out(), "short=%s\n", n > 0 && n < 32768 ? Utf8(buf).c_str() : "");
     rc = n > 0 && n < 32768 ? 0 : 1;
   }
-  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE | window HWND | activate HWND | combo TITLE | acp | shortpath PATH | choose TITLE FILE\n");
+  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE | window HWND | activate HWND | dpichanged HWND DPI L T R B | combo TITLE | acp | shortpath PATH | choose TITLE FILE\n");
   std::fflush(Out());
   return rc;
 }
