@@ -70,7 +70,15 @@ grabDesktopImages: False
 programs: $1 \\n
 CONF
   [ ${#AS_USER[@]} -eq 0 ] || chown nobody: "$USER_HOME/.xscreensaver"
-  as_user xscreensaver --no-splash >"$E2E_TMP/daemon.log" 2>&1 &
+  # The daemon looks for hacks in /usr/libexec/xscreensaver first: while a test installs the
+  # package there (which it does holding this lock alone), the daemon would run that brisalo
+  # instead of this one. Held until the test ends; the daemon and its hacks do not inherit it.
+  if [ -z "${DAEMON_LOCK_HELD:-}" ]; then
+    exec 7>/tmp/brisalo-apt.lock
+    flock -s -w 900 7 || fail "waited 15 minutes for /tmp/brisalo-apt.lock"
+    DAEMON_LOCK_HELD=1
+  fi
+  as_user xscreensaver --no-splash >"$E2E_TMP/daemon.log" 2>&1 7>&- &
   DAEMON_PID=$!
   track_pid "$DAEMON_PID"
   # Hacks that outlive a failed test are ended with it.

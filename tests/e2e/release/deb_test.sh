@@ -37,7 +37,8 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print substr($6, 2) }' >"$E2E_TMP/files"
 grep -qx /usr/bin/brisalo "$E2E_TMP/files" || fail "the package has no /usr/bin/brisalo: $(cat "$E2E_TMP/files")"
 installed() { dpkg-query -W -f='${db:Status-Status}' brisalo 2>/dev/null | grep -qx installed; }
 
-# Other tests may install packages too: one at a time.
+# One test at a time installs the package, and none runs the XScreenSaver daemon meanwhile (it
+# would find the installed hack first; see start_daemon in desktop_lib.sh).
 exec 8>/tmp/brisalo-apt.lock
 flock -w 900 8 || fail "waited 15 minutes for /tmp/brisalo-apt.lock"
 # A Brisalo this machine's owner installed is theirs: the test neither replaces nor removes it.
