@@ -166,6 +166,7 @@ using namespace linux_dialog;
 void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, FormHandlers handlers) {
   linux_qt::App();
   InstallFontAliases();
+  InstallQtTranslation();
   static FormKeys* keys = nullptr;
   if (!keys) {
     keys = new FormKeys();  // for the process, like the application it watches

@@ -59,6 +59,8 @@ QCursor Cursor(const std::string& name);
 QFont MakeFont(const plat::Font& font);
 // Installs the project's fontconfig aliases; once, before the first font is made.
 void InstallFontAliases();
+// Qt's own words in the user's language; once a process.
+void InstallQtTranslation();
 
 // The form widget behind a window handle of the dialog, or null.
 QWidget* WidgetOf(WindowHandle handle);

@@ -64,8 +64,12 @@ QApplication& App() {
   const bool reachable = probe && xcb_connection_has_error(probe) == 0;
   if (probe) xcb_disconnect(probe);
   if (!reachable) {
+    // A Wayland session without XWayland has no X display at all: say what is needed.
     const char* name = std::getenv("DISPLAY");
-    std::fprintf(stderr, "brisalo: cannot open the X display \"%s\"\n", name ? name : "");
+    if (name && name[0])
+      std::fprintf(stderr, "brisalo needs an X11 display (XWayland on a Wayland desktop); cannot open \"%s\"\n", name);
+    else
+      std::fprintf(stderr, "brisalo needs an X11 display (XWayland on a Wayland desktop); DISPLAY is not set\n");
     _exit(1);
   }
   // Only X11 gives what the saver needs (finding other programs' windows, embedding in a host).

@@ -54,7 +54,7 @@ struct Disc {
     if (c.compare(0, pos.size(), pos) == 0) {
       const int n = std::atoi(c.c_str() + pos.size());
       if (n < 1 || n > tracks) return {282, ""};
-      char b[16];
+      char b[24];  // room for any int: the fortified build warns of a cut otherwise
       std::snprintf(b, sizeof b, "%02d:00:00:00", n);
       return {0, std::string(b)};
     }

@@ -30,8 +30,15 @@ desktop="$U/share/applications/brisalo.desktop"
 grep -qx 'Exec=brisalo /c' "$desktop" || fail "the desktop entry does not open the dialog"
 grep -qE '^Categories=(.*;)?Settings;' "$desktop" || fail "the desktop entry is not in the Settings category"
 grep -qx 'Icon=brisalo' "$desktop" || fail "the desktop entry names no icon"
-[ "$(identify -format '%m %wx%h' "$U/share/icons/hicolor/32x32/apps/brisalo.png")" = "PNG 32x32" ] ||
-  fail "no 32 x 32 PNG icon"
+for size in 16 24 32 48 64 128 256; do
+  icon="$U/share/icons/hicolor/${size}x${size}/apps/brisalo.png"
+  [ "$(identify -format '%m %wx%h' "$icon")" = "PNG ${size}x${size}" ] || fail "no ${size} x ${size} PNG icon"
+  # Drawn at that size: the ground, the trunk and the foliage, not one colour scaled up.
+  for rgb in '128 128 255' '0 0 0' '240 240 0'; do
+    colours "$icon" | awk -v want="$rgb" '$2 " " $3 " " $4 == want { found = 1 } END { exit !found }' ||
+      fail "the ${size} x ${size} icon lacks the colour $rgb"
+  done
+done
 zcat "$U/share/man/man1/brisalo.1.gz" | grep -q '^\.TH BRISALO 1' || fail "no manual page"
 MANWIDTH=80 man -l "$U/share/man/man1/brisalo.1.gz" 2>/dev/null | grep -q -- '--window-id' || fail "the manual page does not render"
 [ -f "$U/share/doc/brisalo/copyright" ] || fail "no copyright file"

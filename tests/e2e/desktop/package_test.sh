@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# `cpack -G DEB` makes a Debian package: it holds the installed files, its dependencies name Qt,
-# GStreamer with the good plugins and the PulseAudio sink, libcdio and a Japanese font, and
-# lintian finds no error in it.
+# `cpack -G DEB` makes a Debian package: it holds the installed files (the icon at every size
+# menus ask for), its dependencies name Qt, GStreamer with the good plugins and the PulseAudio
+# sink, libcdio and a Japanese font, it recommends Qt's translations, and lintian finds no error
+# and no warning in it, nor, among its notes, a missing hardening flag.
 here=$(dirname "$0")
 . "$here/../lib.sh"
 e2e_init
@@ -23,18 +24,26 @@ for want in 'libqt6widgets6' 'libqt6gui6' 'libgstreamer1.0-0' 'gstreamer1.0-plug
   echo "$depends" | grep -Eq "(^|, )$want( |,|$)" || fail "the dependencies lack $want: $depends"
 done
 grep -q '^ Package: brisalo$' "$E2E_TMP/info" || fail "the package is not called brisalo"
+grep -Eq '^ Recommends: (.*, )?qt6-translations-l10n(,|$)' "$E2E_TMP/info" || fail "the package does not recommend Qt's translations"
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$E2E_TMP/files"
 for f in ./usr/bin/brisalo ./usr/libexec/xscreensaver/brisalo ./usr/share/xscreensaver/config/brisalo.xml \
-    ./usr/share/applications/brisalo.desktop ./usr/share/icons/hicolor/32x32/apps/brisalo.png \
+    ./usr/share/applications/brisalo.desktop \
     ./usr/share/man/man1/brisalo.1.gz ./usr/share/doc/brisalo/copyright; do
   grep -qx -- "$f" "$E2E_TMP/files" || fail "the package lacks $f"
 done
+for size in 16 24 32 48 64 128 256; do
+  f=./usr/share/icons/hicolor/${size}x${size}/apps/brisalo.png
+  grep -qx -- "$f" "$E2E_TMP/files" || fail "the package lacks $f"
+done
 
-# lintian ends with 0 only when it checked the package and found no error.
+# lintian ends with 0 only when it checked the package and found no error; its notes (-I) name
+# the hardening flags a binary lacks.
 rc=0
-lintian --fail-on error --no-tag-display-limit "$deb" >"$E2E_TMP/lintian.out" 2>&1 || rc=$?
+lintian -I --fail-on error,warning --tag-display-limit 0 "$deb" >"$E2E_TMP/lintian.out" 2>&1 || rc=$?
 note "lintian: $(grep -c '^W:' "$E2E_TMP/lintian.out") warnings, $(grep -c '^I:' "$E2E_TMP/lintian.out") notes"
 if grep '^E:' "$E2E_TMP/lintian.out"; then fail "lintian reports errors"; fi
+if grep '^W:' "$E2E_TMP/lintian.out"; then fail "lintian reports warnings"; fi
+if grep 'hardening' "$E2E_TMP/lintian.out"; then fail "lintian finds hardening flags missing"; fi
 [ "$rc" = 0 ] || fail "lintian ended with $rc: $(cat "$E2E_TMP/lintian.out")"
 echo PASS

@@ -30,11 +30,21 @@ hidden /s 5678
 visible EMPTY
 visible NONE
 CASES
-# Without an X display the saver cannot start: a clear message and a failure status, not a crash.
-# A start that ends at once needs no display at all.
-rc=0
-env -u DISPLAY "$BRISALO" /s 2>"$E2E_TMP/nodisplay.err" || rc=$?
-[ "$rc" = 1 ] || fail "without a display: exit status $rc, not 1"
-grep -q "cannot open the X display" "$E2E_TMP/nodisplay.err" || fail "without a display: $(cat "$E2E_TMP/nodisplay.err")"
+# Without an X display (a Wayland session without XWayland, or none at all) nothing that shows a
+# window can start: a message that says what is needed and a failure status, not a crash. A start
+# that ends at once needs no display at all.
+for how in "no display" "a display that is not there"; do
+  for args in /s /c --root; do
+    rc=0
+    if [ "$how" = "no display" ]; then
+      env -u DISPLAY WAYLAND_DISPLAY=wayland-0 "$BRISALO" $args 2>"$E2E_TMP/nodisplay.err" || rc=$?
+    else
+      DISPLAY=:9999 "$BRISALO" $args 2>"$E2E_TMP/nodisplay.err" || rc=$?
+    fi
+    [ "$rc" = 1 ] || fail "$args with $how: exit status $rc, not 1"
+    grep -q "needs an X11 display (XWayland on a Wayland desktop)" "$E2E_TMP/nodisplay.err" ||
+      fail "$args with $how: $(cat "$E2E_TMP/nodisplay.err")"
+  done
+done
 env -u DISPLAY "$BRISALO" /x || fail "/x without a display failed"
 echo PASS

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The file chooser's own words (its labels and buttons) come in the user's language where Qt's
+# translation is installed: Japanese on a Japanese desktop, English on another, under the same
+# Japanese title.
+. "$(dirname "$0")/../lib.sh"
+e2e_init
+[ -x "${BRISALO:-}" ] || { echo "BRISALO is not built" >&2; exit 77; }
+command -v xdotool >/dev/null || exit 77
+ls /usr/share/qt6/translations/qtbase_ja.qm >/dev/null 2>&1 || { echo "Qt's Japanese translation is not installed" >&2; exit 77; }
+start_xvfb
+PROG="$E2E_TMP/prog"
+mkdir -p "$PROG"
+cp "$BRISALO" "$PROG/brisalo"
+: >"$PROG/Brisalo.ini"
+
+# chooser_shot LANG OUT.png: the chooser opened from the dialog under that locale, the labels of
+# its lower left corner (file name, type) cut out.
+chooser_shot() {
+  LANG=$1 LC_ALL= LANGUAGE= "$PROG/brisalo" /c >"$E2E_TMP/dialog.log" 2>&1 &
+  local app=$!
+  track_pid "$app"
+  local win
+  win=$(wait_window Brisalo 10) || fail "$1: no dialog: $(cat "$E2E_TMP/dialog.log")"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  local wx=$X wy=$Y
+  # The file source (its label), then "..."; the pointer comes from outside, so that the button
+  # sees it arrive.
+  xdotool mousemove 0 0
+  sleep 0.15
+  xdotool mousemove $((wx + 57)) $((wy + 98))
+  sleep 0.15
+  xdotool click 1
+  sleep 0.3
+  xdotool mousemove $((wx + 66)) $((wy + 122))
+  sleep 0.15
+  xdotool click 1
+  # The chooser: the program's other window (under a Japanese locale its title is not written in
+  # the form xdotool matches).
+  local chooser=""
+  for _ in $(seq 1 100); do
+    chooser=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -vx "$win" | head -n1 || true)
+    [ -n "$chooser" ] && break
+    sleep 0.1
+  done
+  [ -n "$chooser" ] || fail "$1: no file chooser"
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$chooser")"
+  screenshot "$E2E_TMP/full.png"
+  convert "$E2E_TMP/full.png" -crop "100x70+${X}+$((Y + HEIGHT - 70))" +repage "$2"
+  kill "$app"
+  wait_pid_end "$app" 5 || fail "$1: the dialog does not end"
+  for _ in $(seq 1 100); do
+    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
+    sleep 0.05
+  done
+}
+
+chooser_shot C.UTF-8 "$E2E_TMP/english.png"
+chooser_shot ja_JP.UTF-8 "$E2E_TMP/japanese.png"
+mkdir -p "$BRISALO_BUILD/e2e-screens"
+cp "$E2E_TMP/japanese.png" "$BRISALO_BUILD/e2e-screens/chooser_linux_japanese.png"
+differ=$(compare -metric AE "$E2E_TMP/english.png" "$E2E_TMP/japanese.png" null: 2>&1 || true)
+note "pixels that differ between the English and the Japanese chooser's labels: $differ"
+[ "${differ%% *}" -gt 500 ] || fail "the chooser's words are the same under a Japanese locale"
+echo PASS
