@@ -64,6 +64,13 @@ void SaverForm::Load() {
   CoverDesktop();
   MouseMoves = 0;
   PickColourScheme(ProcessRandom(), &plat::ClockSeconds, ColourScheme);
+  StartMusic();
+  plat::SaverWindowSetNormalState();
+  plat::SaverWindowShow();
+  plat::SaverWindowMakeTopmost();
+}
+
+void SaverForm::StartMusic() {
   if (settings_.BgmMode == 1) {
     music.CdOpen();
     plat::SetTimerEnabled(Timer2, true);
@@ -77,9 +84,6 @@ void SaverForm::Load() {
       plat::SetTimerEnabled(Timer1, true);
     }
   }
-  plat::SaverWindowSetNormalState();
-  plat::SaverWindowShow();
-  plat::SaverWindowMakeTopmost();
 }
 
 void SaverForm::Click() { ExitSaver(); }

@@ -23,6 +23,9 @@ class SaverForm {
 
   // The Load event: sizes the window to the screen, starts the music, shows the window.
   void Load();
+  // The Load event's music: what the settings name. A hosted saver that waited for its turn to
+  // play starts it again once its settings name the music.
+  void StartMusic();
   void Click();
   void MouseMove();
   void KeyDown();

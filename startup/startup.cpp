@@ -29,9 +29,16 @@ namespace {
 // The saver in the host's window: the settings, then the saver form with the cursor as it is.
 void RunHostedSaver(Program& program, const Launch& launch) {
   LoadSettings(program.settings);
+  const std::int16_t chosen = program.settings.BgmMode;
   if (!launch.plays_music) program.settings.BgmMode = 0;
   program.session = Session();
-  LoadSaverForm(program);
+  SaverForm& form = LoadSaverForm(program);
+  if (launch.plays_music || !launch.await_music_turn) return;
+  // The daemon restarts its hacks: the one that played may still be ending while this one starts.
+  launch.await_music_turn([&program, &form, chosen] {
+    program.settings.BgmMode = chosen;
+    form.StartMusic();
+  });
 }
 
 }  // namespace

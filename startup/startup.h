@@ -1,5 +1,6 @@
 // Start-up: the instance guard and the mode dispatch, which fill the program's values.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/types.h"
@@ -26,6 +27,9 @@ struct Launch {
   bool hosted_saver = false;
   // Of the hosted savers on one display (one for each monitor) only one plays the music.
   bool plays_music = true;
+  // For one that does not play: calls its argument once, when this saver's turn to play comes
+  // (the one that played has ended). Empty: the turn never comes.
+  std::function<void(std::function<void()>)> await_music_turn;
 };
 
 // The program's own entry. Returns only in preview and saver modes, leaving the process to the

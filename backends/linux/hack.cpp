@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "backends/linux/qt_app.h"
 #include "platform/system.h"
 
 // After Qt: Xlib's macros would clash with Qt's names.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace plat::linux_hack {
 
@@ -67,8 +69,53 @@ std::uint32_t TargetWindow() {
   return g_window;
 }
 
+namespace {
+constexpr const char* kMusicPlayer = "_BRISALO_MUSIC_PLAYER";
+}  // namespace
+
 // One instance a display plays the music: the first to claim it, for as long as it runs.
-bool ElectMusicPlayer() { return linux_qt::ClaimSelectionForLife("_BRISALO_MUSIC_PLAYER"); }
+bool ElectMusicPlayer() { return linux_qt::ClaimSelectionForLife(kMusicPlayer); }
+
+void AwaitMusicTurn(std::function<void()> on_turn) {
+  // The X server says when the player's claim goes (its process ends, however it ends): a
+  // connection of its own asks for those events, and the event loop wakes only for them.
+  static Display* watch = XOpenDisplay(nullptr);  // for the process's life, like the claim
+  int event_base = 0, error_base = 0;
+  if (!watch || !XFixesQueryExtension(watch, &event_base, &error_base)) return;
+  const Atom selection = XInternAtom(watch, kMusicPlayer, False);
+  XFixesSelectSelectionInput(watch, DefaultRootWindow(watch), selection,
+                             XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                 XFixesSelectionClientCloseNotifyMask);
+  XSync(watch, False);
+  static QSocketNotifier* notifier = nullptr;  // one wait a process
+  auto turn = std::make_shared<std::function<void()>>(std::move(on_turn));
+  // A free claim is taken; several waiting instances race for it, and the server lets one win.
+  auto try_claim = [selection, turn]() {
+    if (!*turn || XGetSelectionOwner(watch, selection) != None || !ElectMusicPlayer()) return;
+    if (notifier) notifier->setEnabled(false);
+    const std::function<void()> now = std::move(*turn);
+    *turn = nullptr;
+    now();
+  };
+  // The player may have ended between the lost claim and the watch.
+  try_claim();
+  if (!*turn) return;
+  linux_qt::App();
+  delete notifier;
+  notifier = new QSocketNotifier(ConnectionNumber(watch), QSocketNotifier::Read);
+  QObject::connect(notifier, &QSocketNotifier::activated, [event_base, try_claim] {
+    // The claim's own round trips may read further events into the queue: drained until none waits.
+    do {
+      bool changed = false;
+      while (XPending(watch) > 0) {
+        XEvent e;
+        XNextEvent(watch, &e);
+        if (e.type == event_base + XFixesSelectionNotify) changed = true;
+      }
+      if (changed) try_claim();
+    } while (XPending(watch) > 0);
+  });
+}
 
 void OnTermination(std::function<void()> on_end) {
   if (g_signal_pipe[0] < 0) return;

@@ -17,6 +17,11 @@ std::uint32_t TargetWindow();
 // True for the one process on this display that plays the music: several instances run at
 // once when the daemon starts one for each monitor. The choice holds for the process's life.
 bool ElectMusicPlayer();
+// For an instance that lost the election: waits, without waking, until the player ends, then
+// claims the music for this process and calls on_turn (once; from the event loop, or at once
+// when the player has gone already). Another waiting instance may win that claim instead; this
+// one then waits on.
+void AwaitMusicTurn(std::function<void()> on_turn);
 
 // Calls on_end from the event loop (inside a yield) when a termination signal came, even one
 // that came before this call. Without a handler the process simply ends.

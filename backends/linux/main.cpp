@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
       // monitor: all draw, one plays.
       plat::linux_qt::SetArgumentText("");
       plat::linux_hack::Begin(start.window);
-      brisalo::Main(program, {/*hosted_saver=*/true, /*plays_music=*/plat::linux_hack::ElectMusicPlayer()});
+      brisalo::Main(program, {/*hosted_saver=*/true, /*plays_music=*/plat::linux_hack::ElectMusicPlayer(),
+                              /*await_music_turn=*/plat::linux_hack::AwaitMusicTurn});
       break;
     case Kind::kModes:
       plat::linux_qt::SetArgumentText(start.argument_text);

@@ -214,6 +214,38 @@ TEST(Main, HostedSaverLoadsTheSaverAtOnceAndPlaysOnlyWhenElected) {
   }
 }
 
+// One that does not play waits for its turn: nothing until the turn comes, then the music the
+// settings name, once.
+TEST(Main, HostedSaverThatWaitsStartsTheMusicWhenItsTurnComes) {
+  fake::Reset();
+  S().program_folder = "C:\\Sentinel";
+  fake::Profile().files["C:\\Sentinel\\Brisalo.ini"]["Section"]["BGM区分"] = "1";
+  g_program = std::make_unique<brisalo::Program>();
+  std::function<void()> turn;
+  int waits = 0;
+  brisalo::Launch launch{/*hosted_saver=*/true, /*plays_music=*/false, [&](std::function<void()> t) {
+                           ++waits;
+                           turn = std::move(t);
+                         }};
+  EXPECT_NO_THROW(brisalo::Main(*g_program, launch));
+  EXPECT_EQ(waits, 1);
+  ASSERT_TRUE(turn);
+  EXPECT_EQ(g_program->settings.BgmMode, 0);
+  EXPECT_TRUE(fake::Calls("mci open cdaudio").empty());
+  turn();
+  EXPECT_EQ(g_program->settings.BgmMode, 1);
+  EXPECT_EQ(fake::Calls("mci open cdaudio").size(), 1u);
+
+  // The one that plays at once waits for nothing.
+  fake::Reset();
+  S().program_folder = "C:\\Sentinel";
+  g_program = std::make_unique<brisalo::Program>();
+  waits = 0;
+  launch.plays_music = true;
+  EXPECT_NO_THROW(brisalo::Main(*g_program, launch));
+  EXPECT_EQ(waits, 0);
+}
+
 TEST(Main, PasswordChangeOnlyOnThe9xFamily) {
   RunMain("/a 1234", kNt);
   EXPECT_TRUE(fake::Calls("ChangeSaverPassword").empty());

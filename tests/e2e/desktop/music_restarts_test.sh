@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The daemon restarts its hack over and over (SIGTERM, then at once a new --root): the new one
+# starts while the old one still holds the music, waits for its turn, and plays as soon as the
+# old one has gone. Twenty times in a row: after every restart the music is heard at the sink
+# within 2 s of the SIGTERM, and never from two at once.
+here=$(dirname "$0")
+. "$here/../lib.sh"
+. "$here/../audio.sh"
+. "$here/desktop_lib.sh"
+e2e_init
+[ -x "${BRISALO:-}" ] || { echo "BRISALO is not built" >&2; exit 77; }
+start_xvfb 800x600x24
+start_pulse
+PROG="$E2E_TMP/prog"
+mkdir -p "$PROG"
+cp "$BRISALO" "$PROG/brisalo"
+tone_mp3 "$PROG/tone.mp3" 4 440 0
+music_ini "$PROG/Brisalo.ini" 2 0 "$PROG/tone.mp3"
+
+start_hack() {
+  "$PROG/brisalo" --root >>"$E2E_TMP/hack.log" 2>&1 &
+  HACK=$!
+  track_pid "$HACK"
+}
+
+# Waits until the pid plays (a stream of its own at the sink) while no other brisalo does; false
+# after MS milliseconds. Every look checks that at most one plays.
+plays_alone_within() {
+  local pid=$1 ms=$2 players
+  local deadline=$(( $(now_ms) + ms ))
+  while :; do
+    players=$(streams_of $(hack_pids) | sort -u)
+    [ "$(echo "$players" | sed '/^$/d' | wc -l)" -le 1 ] || fail "two play at once: $(echo $players)"
+    [ "$(streams_of $(hack_pids) | wc -l)" -le 1 ] || fail "$(streams_of $(hack_pids) | wc -l) streams at once"
+    [ "$players" = "$pid" ] && return 0
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+start_recording "$E2E_TMP/restarts.raw"
+start_hack
+plays_alone_within "$HACK" 15000 || fail "the first hack does not play: $(cat "$E2E_TMP/hack.log")"
+worst=0
+for i in $(seq 1 20); do
+  old=$HACK
+  kill -TERM "$old"
+  start_hack
+  t0=$(now_ms)
+  plays_alone_within "$HACK" 2000 ||
+    fail "restart $i: the new hack does not play within 2 s (the old one $(pid_alive "$old" && echo still runs || echo has ended)): $(tail -n 5 "$E2E_TMP/hack.log")"
+  took=$(( $(now_ms) - t0 ))
+  [ "$took" -le "$worst" ] || worst=$took
+  wait_pid_end "$old" 5 || fail "restart $i: the old hack does not end"
+  # It keeps playing, alone, for a while: no second player comes late.
+  sleep 0.5
+  plays_alone_within "$HACK" 0 || fail "restart $i: the new hack stopped playing"
+done
+note "the new hack played at most $worst ms after the SIGTERM"
+kill -TERM "$HACK"
+wait_pid_end "$HACK" 5 || fail "the last hack does not end"
+sleep 0.5
+stop_recording
+segments "$E2E_TMP/restarts.raw" 440 >"$E2E_TMP/restarts.runs"
+require_sound "$E2E_TMP/restarts.raw"
+# Heard all along: between the first tone and the last no silence of 2 s or more.
+gaps=$(awk '$1 == "440" { if (seen && gap >= 2000) bad = bad " " gap; seen = 1; gap = 0; next }
+  seen { gap += $3 - $2 } END { print bad }' "$E2E_TMP/restarts.runs")
+[ -z "$gaps" ] || fail "silent for 2 s or more between restarts:$gaps ms"
+note "heard: $(tr '\n' ';' <"$E2E_TMP/restarts.runs")"
+echo PASS
