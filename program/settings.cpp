@@ -11,9 +11,10 @@ namespace brisalo {
 
 namespace {
 
-// A value is read up to 1,024 bytes of code page 932, beyond any path the file chooser gives: a
-// buffer of 256, as first designed, cut a 140-character Japanese path and the music was lost.
-constexpr std::uint32_t kReadBufferSize = 1025;
+// A value is read whole: a first buffer of 1,024 bytes of code page 932 holds every usual path,
+// and a value that fills it is read again into one twice as large. A cut path names no file, and
+// the music would be lost (a buffer of 256, as first designed, cut a 140-character Japanese path).
+constexpr std::uint32_t kFirstReadBufferSize = 1025;
 constexpr std::size_t kNameFieldChars = 128;
 // Positions in a path are counted in 16 bits; a longer path is not scanned at all.
 constexpr std::size_t kMaxScannedChars = 32767;
@@ -82,6 +83,7 @@ void LoadSettings(Settings& s) {
   Try([&] { s.BgmDir = plat::DefaultMusicFolder(); });
   t.clear();
   Try([&] { t = ReadIniValue(kSection, kKeyFile, IniFileName()); });
+  Try([&] { s.BgmFileAsRead = t; });
   Try([&] {
     if (t.empty()) {
       s.BgmFile.clear();
@@ -99,8 +101,13 @@ void LoadSettings(Settings& s) {
 }
 
 std::string ReadIniValue(const std::string& section, const std::string& key, const std::string& file) {
-  std::string buffer(kReadBufferSize, '\0');
-  plat::ReadIniString(section, key, "", buffer, kReadBufferSize, file);
+  std::string buffer;
+  for (std::uint32_t size = kFirstReadBufferSize;; size = (size - 1) * 2 + 1) {
+    buffer.assign(size, '\0');
+    const std::uint32_t copied = plat::ReadIniString(section, key, "", buffer, size, file);
+    // Short of the buffer's end: the whole value is in it.
+    if (copied < size - 1 || size > 0x7FFFFFFFu / 2) break;
+  }
   return buffer.substr(0, buffer.find('\0'));
 }
 

@@ -10,6 +10,10 @@ struct Settings {
   std::int16_t BgmRepeat = 0;  // CD track to repeat; 0 plays the whole disc
   std::string BgmFile;         // full path of the music file; empty when none
   std::string BgmDir;          // folder in which the file chooser opens; never stored
+  // The music file's text as the settings file held it, usable or not. A save in which no file
+  // was chosen writes it back, so that a path the program cannot use today (a drive not plugged
+  // in) is not lost.
+  std::string BgmFileAsRead;
 };
 
 inline constexpr const char* kSection = "Section";

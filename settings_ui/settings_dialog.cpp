@@ -229,7 +229,9 @@ void SettingsDialog::Save() {
     s.BgmRepeat = 0;
   }
   landed = WriteIniValue(kSection, kKeyRepeat, plat::NumberText(s.BgmRepeat), file) && landed;
-  landed = WriteIniValue(kSection, kKeyFile, s.BgmFile, file) && landed;
+  // No file chosen and none usable: the file keeps the path it had.
+  const std::string& music = s.BgmFile.empty() ? s.BgmFileAsRead : s.BgmFile;
+  landed = WriteIniValue(kSection, kKeyFile, music, file) && landed;
   if (!landed) {
     // Ending now would lose what the user chose without a word; say so and stay open.
     plat::ShowErrorMessage(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo");

@@ -6,8 +6,11 @@ Description Describe(const std::string& folder, const FileFilter& filter, const 
   Description d;
   d.struct_size = 76;
   d.filter = filter.description + '\0' + filter.patterns + '\0' + '\0';
-  d.max_file = 255;
-  d.max_file_title = 255;
+  // The longest path the system takes (32,767 characters) and its NUL: with the 255 of the first
+  // design a longer pick failed the chooser and was lost without a word.
+  d.max_file = 32768;
+  // The longest name of a file (255 characters) and its NUL.
+  d.max_file_title = 256;
   d.initial_dir = folder;
   d.title = title;
   d.flags = 0;

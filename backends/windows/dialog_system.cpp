@@ -15,7 +15,19 @@
 namespace plat {
 
 namespace {
+
 HWND Hwnd(WindowHandle w) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(w)); }
+
+// The chooser's first folder, only when it takes it: a folder that exists and fits its MAX_PATH
+// (Wine's chooser faults on a longer one). Otherwise none, and it opens where the system opens it.
+std::wstring ChooserFolder(const std::string& folder) {
+  std::wstring wide = winplat::Utf8ToWide(folder);
+  if (wide.empty() || wide.size() >= MAX_PATH) return {};
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+  return wide;
+}
+
 }  // namespace
 
 bool GetCursorPos(Point& point) {
@@ -56,7 +68,7 @@ std::optional<std::string> ChooseMusicFile(const std::string& folder, const File
   }
   wide_filter += L'\0';
   std::vector<wchar_t> file(d.max_file + 1, L'\0'), file_title(d.max_file_title + 1, L'\0');
-  const std::wstring initial = winplat::Utf8ToWide(d.initial_dir), caption = winplat::Utf8ToWide(d.title);
+  const std::wstring initial = ChooserFolder(d.initial_dir), caption = winplat::Utf8ToWide(d.title);
   OPENFILENAMEW ofn{};
   // The description of 76 bytes is the layout without the Windows 2000 fields; this is its size
   // in the program's own pointer width.

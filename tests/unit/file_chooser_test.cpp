@@ -14,8 +14,8 @@ TEST(FileChooser, DescriptionFields) {
   const auto d = plat::chooser::Describe("C:\\Start", {"BGMﾌｧｲﾙ (MP3 WAV)", "*.MP3;*.WAV"}, "ﾌｧｲﾙを開く");
   EXPECT_EQ(d.struct_size, 76u);
   EXPECT_EQ(d.filter, std::string(kFilter, sizeof kFilter - 1));
-  EXPECT_EQ(d.max_file, 255u);
-  EXPECT_EQ(d.max_file_title, 255u);
+  EXPECT_EQ(d.max_file, 32768u);
+  EXPECT_EQ(d.max_file_title, 256u);
   EXPECT_EQ(d.initial_dir, "C:\\Start");
   EXPECT_EQ(d.title, "ﾌｧｲﾙを開く");
   EXPECT_EQ(d.flags, 0u);

@@ -228,6 +228,36 @@ TEST_F(Dialog, FileChooserAndAChosenFile) {
   EXPECT_EQ(D().chooser_calls[1].folder, "D:\\Music");
 }
 
+TEST_F(Dialog, ASaveKeepsAPathTheProgramCouldNotUseUnlessAFileWasChosen) {
+  // As LoadSettings leaves a path whose file does not open: no file, the path as read kept.
+  const std::string gone = "E:\\" + std::string(600, 'g') + "\\gone.mp3";
+  struct Row {
+    const char* name;
+    std::string as_read, chosen;  // chosen: empty when the chooser is not used
+    std::string written;
+  };
+  const Row rows[] = {
+      {"nothing chosen", gone, "", gone},
+      {"a file chosen", gone, "D:\\new.mp3", "D:\\new.mp3"},
+      {"no path at all", "", "", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Fresh(0, 0, "");
+    settings.BgmFileAsRead = r.as_read;
+    dialog->Load();
+    EXPECT_EQ(Control(kLblFname).text, "");
+    if (!r.chosen.empty()) {
+      D().choose_file = [&] { return std::optional<std::string>(r.chosen); };
+      dialog->ChooseFile();
+    }
+    EXPECT_TRUE(Ends([&] { dialog->Save(); }));
+    const auto& writes = fake::Profile().writes;
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[2], "Section|BGMﾌｧｲﾙ|" + r.written + "|C:\\Prog\\Brisalo.ini");
+  }
+}
+
 TEST_F(Dialog, ACancelledOrFailedChooserChangesNothing) {
   Fresh(2, 0, "D:\\old.wav");
   dialog->Load();

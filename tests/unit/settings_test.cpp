@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "program/settings.h"
 #include "tests/fake/fake_platform.h"
@@ -93,6 +94,7 @@ TEST_F(SettingsTest, FileSourceWithoutAUsableFileFallsBackToNone) {
     EXPECT_EQ(settings.BgmMode, 0);
     EXPECT_EQ(settings.BgmRepeat, 3);
     EXPECT_EQ(settings.BgmFile, "");
+    EXPECT_EQ(settings.BgmFileAsRead, r.file);  // for a save that chooses no file
     EXPECT_EQ(settings.BgmDir, "C:\\Brisalo");
     const auto opens = fake::Calls("CanOpenForReading");
     if (*r.expected_open) {
@@ -138,24 +140,22 @@ TEST_F(SettingsTest, TheSourceDecidesWhatAMissingFileDoes) {
   }
 }
 
-TEST_F(SettingsTest, AValueIsReadUpTo1024Bytes) {
-  // 140 Japanese characters take 280 bytes in code page 932: read whole, the music stays.
+TEST_F(SettingsTest, AValueIsReadWholeHoweverLong) {
+  // 140 Japanese characters take 280 bytes in code page 932.
   std::string name;
   for (int i = 0; i < 140; ++i) name += "曲";
   const std::string japanese = "D:\\" + name + ".mp3";
-  // 1,024 bytes exactly still name their file; one more is cut and names none.
-  const std::string fits = "D:\\" + std::string(1015, 'm') + "\\x.mp3";
-  ASSERT_EQ(fits.size(), 1024u);
-  const std::string beyond = "D:\\" + std::string(1016, 'm') + "\\x.mp3";
+  const auto path_of = [](std::size_t bytes) { return "D:\\" + std::string(bytes - 9, 'm') + "\\x.mp3"; };
   struct Row {
     std::string path;
-    std::int16_t mode_after;
-    std::string opened;  // what the file test was asked about
+    std::vector<std::uint32_t> sizes;  // the buffers it is read with
   };
   const Row rows[] = {
-      {japanese, 2, japanese},
-      {fits, 2, fits},
-      {beyond, 0, beyond.substr(0, 1024)},
+      {japanese, {1025}},
+      {path_of(1023), {1025}},
+      {path_of(1024), {1025, 2049}},  // it fills the first buffer: no telling whether it was cut
+      {path_of(1200), {1025, 2049}},
+      {path_of(32767), {1025, 2049, 4097, 8193, 16385, 32769}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.path.size());
@@ -164,11 +164,16 @@ TEST_F(SettingsTest, AValueIsReadUpTo1024Bytes) {
     Put("BGM区分", "2");
     Put("BGMﾌｧｲﾙ", r.path);
     brisalo::LoadSettings(settings);
-    EXPECT_EQ(settings.BgmMode, r.mode_after);
-    EXPECT_EQ(settings.BgmFile, r.mode_after == 2 ? r.path : "");
+    EXPECT_EQ(settings.BgmMode, 2);
+    EXPECT_EQ(settings.BgmFile, r.path);
+    std::vector<std::uint32_t> sizes;
+    for (const std::string& call : fake::Calls("ReadIniString"))
+      if (call.find("|BGMﾌｧｲﾙ|") != std::string::npos)
+        sizes.push_back(static_cast<std::uint32_t>(std::stoul(call.substr(call.find("||") + 2))));
+    EXPECT_EQ(sizes, r.sizes);
     const auto opens = fake::Calls("CanOpenForReading");
     ASSERT_EQ(opens.size(), 1u);
-    EXPECT_EQ(opens[0], "CanOpenForReading " + r.opened);
+    EXPECT_EQ(opens[0], "CanOpenForReading " + r.path);
   }
 }
 

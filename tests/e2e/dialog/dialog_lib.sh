@@ -16,6 +16,27 @@ expect_ini_bytes() {
   cmp -s "$file" "$want"
 }
 
+# Lengths of a text: in characters, and in bytes of code page 932 (as the settings file holds it).
+measure_chars() { printf '%s' "$1" | wc -m; }
+measure_cp932() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | wc -c; }
+
+# A path of exactly WANT units (MEASURE: measure_chars or measure_cp932) below ROOT, ending in
+# SEP tone.mp3: folders of 80 repetitions of UNIT (names short enough for Linux's 255 bytes), the
+# last one filled up to the length. deep_path ROOT SEP UNIT WANT MEASURE
+deep_path() {
+  local p=$1 sep=$2 unit=$3 want=$4 measure=$5 seg left
+  seg=$(printf "$unit%.0s" $(seq 80))
+  while [ "$("$measure" "$p$sep$seg${sep}tone.mp3")" -le "$want" ]; do p="$p$sep$seg"; done
+  # Room for the last folder, between its two separators and the file's name.
+  left=$((want - $("$measure" "$p") - 10))
+  seg=""
+  while [ "$("$measure" "$seg$unit")" -le "$left" ]; do seg="$seg$unit"; done
+  while [ "$("$measure" "${seg}a")" -le "$left" ]; do seg="${seg}a"; done
+  p="$p$sep$seg${sep}tone.mp3"
+  [ "$("$measure" "$p")" -eq "$want" ] || return 1
+  printf '%s' "$p"
+}
+
 # A Wine test of the dialog (after wine_lib.sh): its prefix and display, the folder the helpers
 # here use, code page 932 and the dialog font mapped to the installed Japanese gothic.
 wine_dialog_setup() {

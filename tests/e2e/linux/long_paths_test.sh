@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Long music paths with the Linux program: a stored path of 600 characters and one of 1,200 bytes
+# in code page 932 are played by the saver and kept byte for byte by 設定 (after 「...」 opened the
+# chooser and was cancelled); a path of 300 characters picked in the chooser is stored whole.
+here=$(dirname "$0")
+. "$here/../lib.sh"
+. "$here/../audio.sh"
+. "$here/saver_lib.sh"
+. "$here/../dialog/dialog_lib.sh"
+e2e_init
+[ -x "${BRISALO:-}" ] || { echo "BRISALO is not built" >&2; exit 77; }
+command -v xdotool >/dev/null && command -v xclip >/dev/null || exit 77
+start_xvfb
+start_pulse
+
+mkdir -p "$E2E_TMP/prog"
+cp "$BRISALO" "$E2E_TMP/prog/brisalo"
+BRISALO="$E2E_TMP/prog/brisalo"
+INI="$E2E_TMP/prog/Brisalo.ini"
+tone_mp3 "$E2E_TMP/tone.mp3" 1 440 0.5
+deep_mp3() {  # UNIT WANT MEASURE
+  local p
+  p=$(deep_path "$E2E_TMP/m" / "$1" "$2" "$3") || fail "no path of $2 for $1"
+  mkdir -p "$(dirname "$p")"
+  cp "$E2E_TMP/tone.mp3" "$p"
+  printf '%s' "$p"
+}
+LATIN=$(deep_mp3 x 600 measure_chars)
+JAPANESE=$(deep_mp3 曲 1200 measure_cp932)
+PICK=$(deep_mp3 p 300 measure_chars)
+
+# The dialog's places, from the design (twips / 15); the panel's children count from (12, 12).
+CMD_BGM=(66 122)
+CMD_SET=(366 194)
+open_dialog() {
+  for _ in $(seq 1 100); do
+    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
+    sleep 0.05
+  done
+  "$BRISALO" /c >"$E2E_TMP/dialog.log" 2>&1 &
+  APP=$!
+  track_pid "$APP"
+  local win
+  win=$(wait_window Brisalo 10) || fail "no settings dialog: $(cat "$E2E_TMP/dialog.log")"
+  read -r WX WY < <(xdotool getwindowgeometry --shell "$win" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
+  sleep 0.3  # the opening animation and the first paint
+}
+click_at() {
+  xdotool mousemove $((WX + $1)) $((WY + $2))
+  sleep 0.15
+  xdotool click 1
+  sleep 0.2
+}
+# 「...」 and the chooser it opens, under the pointer so that it has the keyboard.
+open_chooser() {
+  click_at "${CMD_BGM[@]}"
+  CHOOSER=$(wait_window 'ﾌｧｲﾙを開く' 10) || fail "$1: 「...」 showed no chooser"
+  eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  sleep 0.5
+}
+chooser_gone() {
+  for _ in $(seq 1 100); do
+    xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "the chooser stayed open"
+}
+save() {
+  click_at "${CMD_SET[@]}"
+  wait_pid_end "$APP" 10 || fail "$1: 設定 did not end the program"
+}
+
+for what in LATIN JAPANESE; do
+  path=${!what}
+  music_ini "$INI" 2 0 "$path"
+  cp "$INI" "$E2E_TMP/before.ini"
+  start_recording "$E2E_TMP/$what.raw"
+  start_saver /s
+  for _ in $(seq 30); do
+    sleep 0.5
+    [ "$(segments "$E2E_TMP/$what.raw" 440 | runs_of 440 | wc -l)" -ge 1 ] && break
+  done
+  xdotool key a
+  expect_saver_ended "$what: a key"
+  stop_recording
+  [ "$(segments "$E2E_TMP/$what.raw" 440 | runs_of 440 | wc -l)" -ge 1 ] ||
+    fail "$what: not heard: $(segments "$E2E_TMP/$what.raw" 440 | tr '\n' ';')"
+  open_dialog
+  open_chooser "$what"
+  xdotool key Escape
+  chooser_gone
+  pid_alive "$APP" || fail "$what: the dialog ended with the chooser"
+  save "$what"
+  cmp -s "$INI" "$E2E_TMP/before.ini" || fail "$what: 設定 changed the file: $(od -c "$INI" | head -5)"
+  echo "$what ($(measure_chars "$path") characters, $(measure_cp932 "$path") bytes): played, kept by 設定"
+done
+
+# A pick of 300 characters, pasted into the chooser, is stored whole.
+open_dialog
+open_chooser PICK
+printf %s "$PICK" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+track_pid $!
+for _ in $(seq 1 100); do
+  [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$PICK" ] && break
+  sleep 0.05
+done
+xdotool key ctrl+v
+sleep 0.2
+xdotool key Return
+chooser_gone
+save PICK
+expect_ini_bytes "$INI" ' 2' ' 0' "$PICK" || fail "the 300-character pick: $(od -c "$INI" | head -5)"
+echo "a pick of 300 characters stored whole"
