@@ -22,16 +22,24 @@ for args in "/s" ""; do
   wine_wait_window Talvane_Main 30 || wine_die "$name: no saver window ($WINE_SEEN)"
   saver=$(wine_tool_value hwnd)
   for _ in $(seq 100); do
-    wine_tool window "$saver"
+    wine_tool window "$saver" || true  # (a start of the tool that fails on a loaded machine is one look less)
     [ "$(wine_tool_value foreground)" = "$saver" ] && break
     sleep 0.1
   done
-  [ "$(wine_tool_value foreground)" = "$saver" ] || wine_die "$name: the saver did not become the foreground window"
+  [ "$(wine_tool_value foreground)" = "$saver" ] ||
+    wine_die "$name: the saver did not become the foreground window ($(tr '\r\n' '  ' <"$WINE_TMP/tool.out"))"
   sleep 1
   wine_alive "$WINE_PID" || wine_die "$name: the saver ended by itself once shown"
   start=$(now_ms)
   wine_tool activate "$OTHER" || wine_die "$name: the other window could not be brought to the foreground"
   wine_expect_end "$WINE_PID" 5 || wine_die "$name: the saver kept running behind another window ($WINE_SEEN)"
   echo "ok: $name ends $(( $(now_ms) - start )) ms after another window took the foreground"
+  # The window of a saver that has ended can outlive its process for a moment on a loaded
+  # machine, until the wineserver sees the end: the next start must not take it for its own.
+  for _ in $(seq 100); do
+    [ "$(wine_window_state Talvane_Main)" = absent ] && break
+    sleep 0.1
+  done
+  [ "$(wine_window_state Talvane_Main)" = absent ] || wine_die "$name: the ended saver's window stayed"
 done
 echo "PASS: another window in the foreground ends the saver"
