@@ -18,6 +18,9 @@ struct Session {
   std::int32_t CursorCounter = 0;
   // The saver command (letter S) is in force.
   bool SaverCommand = false;
+  // The saver draws in a host's preview window, smaller than a screen: the trees are made small
+  // enough to fit it whole.
+  bool FittedPreview = false;
 };
 
 // Everything start-up makes that outlives Main: the settings, the session and the form it

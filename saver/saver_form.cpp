@@ -53,9 +53,17 @@ void SaverForm::CoverDesktop() {
   // Every monitor starts a new tree. Distinct starting states for the others: the clock-based
   // re-seeds alone would give every monitor the same tree.
   monitors_.clear();
-  for (int i = 0; i < plat::SaverDisplayAreaCount(); ++i)
-    monitors_.push_back(std::make_unique<Monitor>(plat::SaverDisplayArea(i), i == 0 ? &ProcessRandom() : nullptr,
+  for (int i = 0; i < plat::SaverDisplayAreaCount(); ++i) {
+    plat::DrawingSurface* area = &plat::SaverDisplayArea(i);
+    std::unique_ptr<FittedSurface> fitted;
+    if (session_.FittedPreview) {
+      fitted = std::make_unique<FittedSurface>(*area);
+      area = fitted.get();
+    }
+    monitors_.push_back(std::make_unique<Monitor>(*area, i == 0 ? &ProcessRandom() : nullptr,
                                                   0x9E3779B97F4A7C15ULL * static_cast<unsigned>(i + 1), ColourScheme));
+    monitors_.back()->fitted = std::move(fitted);
+  }
 }
 
 void SaverForm::DesktopChanged() { CoverDesktop(); }

@@ -9,6 +9,7 @@
 #include "platform/events.h"
 #include "program/program.h"
 #include "runtime/random.h"
+#include "saver/fitted_surface.h"
 #include "saver/trees.h"
 
 namespace brisalo {
@@ -64,6 +65,7 @@ class SaverForm {
     Monitor(plat::DrawingSurface& surface, plat::RandomSource* shared_random, std::uint64_t seed,
             const double& colour_scheme);
     plat::MixingRandom own_random;
+    std::unique_ptr<FittedSurface> fitted;  // a preview's scaling of the area, which trees draws on
     TreePace pace;
     TreeGenerator trees;
     std::int64_t wake = 0;  // its next step not before this moment

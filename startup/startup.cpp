@@ -30,10 +30,11 @@ namespace {
 void RunHostedSaver(Program& program, const Launch& launch) {
   LoadSettings(program.settings);
   const std::int16_t chosen = program.settings.BgmMode;
-  if (!launch.plays_music) program.settings.BgmMode = 0;
+  if (!launch.plays_music || launch.fitted_preview) program.settings.BgmMode = 0;
   program.session = Session();
+  program.session.FittedPreview = launch.fitted_preview;
   SaverForm& form = LoadSaverForm(program);
-  if (launch.plays_music || !launch.await_music_turn) return;
+  if (launch.plays_music || launch.fitted_preview || !launch.await_music_turn) return;
   // The daemon restarts its hacks: the one that played may still be ending while this one starts.
   launch.await_music_turn([&program, &form, chosen] {
     program.settings.BgmMode = chosen;

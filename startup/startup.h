@@ -30,6 +30,9 @@ struct Launch {
   // For one that does not play: calls its argument once, when this saver's turn to play comes
   // (the one that played has ended). Empty: the turn never comes.
   std::function<void(std::function<void()>)> await_music_turn;
+  // The host's window is a preview, smaller than a screen (a settings program's): the trees are
+  // fitted in whole, and no music plays.
+  bool fitted_preview = false;
 };
 
 // The program's own entry. Returns only in preview and saver modes, leaving the process to the

@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
@@ -67,6 +68,34 @@ bool Active() { return g_active; }
 std::uint32_t TargetWindow() {
   if (g_window == 0) g_window = RootOfDefaultScreen();
   return g_window;
+}
+
+bool TargetIsPreview() {
+  if (g_window == 0) return false;  // the root window: the whole screen
+  auto* x11 = linux_qt::App().nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return false;
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, g_window), nullptr);
+  if (!g) return false;
+  const int width = g->width, height = g->height;
+  const xcb_window_t root = g->root;
+  free(g);
+  int x = 0, y = 0;
+  if (xcb_translate_coordinates_reply_t* t =
+          xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, g_window, root, 0, 0), nullptr)) {
+    x = t->dst_x;
+    y = t->dst_y;
+    free(t);
+  }
+  // The monitor under the window's centre, in the X server's pixels.
+  const QPoint centre(x + width / 2, y + height / 2);
+  for (const QScreen* s : QGuiApplication::screens()) {
+    const QRect r = s->geometry();
+    const double ratio = s->devicePixelRatio();
+    const QRect device(QPoint(r.left(), r.top()), QSize(qRound(r.width() * ratio), qRound(r.height() * ratio)));
+    if (device.contains(centre)) return width < device.width() && height < device.height();
+  }
+  return false;
 }
 
 namespace {

@@ -14,6 +14,10 @@ bool Active();
 // The window drawn into, the root window resolved; needs the application.
 std::uint32_t TargetWindow();
 
+// True when the window drawn into is smaller than the monitor it lies on, in both directions: a
+// settings program's preview, not a saver daemon's window (which covers its monitor).
+bool TargetIsPreview();
+
 // True for the one process on this display that plays the music: several instances run at
 // once when the daemon starts one for each monitor. The choice holds for the process's life.
 bool ElectMusicPlayer();

@@ -64,14 +64,18 @@ int main(int argc, char** argv) {
     case Kind::kBadUsage:
       std::fprintf(stderr, "brisalo: %s\nTry 'brisalo --help'.\n", start.problem.c_str());
       return 1;
-    case Kind::kHack:
+    case Kind::kHack: {
       // The window is the daemon's, and so are input and the end; one instance may run for each
-      // monitor: all draw, one plays.
+      // monitor: all draw, one plays. A preview (a settings program's small window) plays
+      // nothing and takes no part in the music's election.
       plat::linux_qt::SetArgumentText("");
       plat::linux_hack::Begin(start.window);
-      brisalo::Main(program, {/*hosted_saver=*/true, /*plays_music=*/plat::linux_hack::ElectMusicPlayer(),
-                              /*await_music_turn=*/plat::linux_hack::AwaitMusicTurn});
+      const bool preview = plat::linux_hack::TargetIsPreview();
+      brisalo::Main(program, {/*hosted_saver=*/true, /*plays_music=*/!preview && plat::linux_hack::ElectMusicPlayer(),
+                              /*await_music_turn=*/preview ? nullptr : plat::linux_hack::AwaitMusicTurn,
+                              /*fitted_preview=*/preview});
       break;
+    }
     case Kind::kModes:
       plat::linux_qt::SetArgumentText(start.argument_text);
       brisalo::Main(program);

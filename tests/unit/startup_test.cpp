@@ -244,6 +244,24 @@ TEST(Main, HostedSaverThatWaitsStartsTheMusicWhenItsTurnComes) {
   launch.plays_music = true;
   EXPECT_NO_THROW(brisalo::Main(*g_program, launch));
   EXPECT_EQ(waits, 0);
+  EXPECT_FALSE(g_program->session.FittedPreview);
+}
+
+// A settings program's small preview window: the trees fitted in, no music, and no turn awaited.
+TEST(Main, HostedPreviewIsFittedAndSilent) {
+  fake::Reset();
+  S().program_folder = "C:\\Sentinel";
+  fake::Profile().files["C:\\Sentinel\\Brisalo.ini"]["Section"]["BGM区分"] = "1";
+  g_program = std::make_unique<brisalo::Program>();
+  int waits = 0;
+  brisalo::Launch launch{/*hosted_saver=*/true, /*plays_music=*/true, [&](std::function<void()>) { ++waits; },
+                         /*fitted_preview=*/true};
+  EXPECT_NO_THROW(brisalo::Main(*g_program, launch));
+  EXPECT_TRUE(S().saver_window_loaded);
+  EXPECT_TRUE(g_program->session.FittedPreview);
+  EXPECT_EQ(g_program->settings.BgmMode, 0);
+  EXPECT_EQ(waits, 0);
+  EXPECT_TRUE(fake::Calls("mci open cdaudio").empty());
 }
 
 TEST(Main, PasswordChangeOnlyOnThe9xFamily) {
