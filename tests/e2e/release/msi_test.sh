@@ -96,8 +96,13 @@ expect_one_entry "$RELEASE_NEWER_VERSION"
 cmp -s "$SYSTEM_SCR" "$WINE_TMP/scr-$RELEASE_NEWER_VERSION" || wine_die "the refused downgrade changed Brisalo.scr"
 echo "ok: $RELEASE_VERSION refuses to replace $RELEASE_NEWER_VERSION"
 
-# Removal: the files and the entry go, the user's settings stay.
-msiexec_quiet /x "$newer"
+# Removal by the product code of the entry, as Apps removes it: the files and the entry go, the
+# user's settings stay.
+key=$(brisalo_entries | cut -d'|' -f1)
+code=${key##*\\}
+[[ "$code" =~ ^\{[0-9A-F-]{36}\}$ ]] || wine_die "the uninstall entry's key $key names no product code"
+wine msiexec /x "$code" /qn >>"$WINE_TMP/msiexec.log" 2>&1 ||
+  wine_die "msiexec /x $code ended with $?: $(tail -c 400 "$WINE_TMP/msiexec.log")"
 [ ! -e "$SYSTEM_SCR" ] || wine_die "Brisalo.scr is still in the system folder after the removal"
 [ ! -e "$LICENCE_DIR" ] || wine_die "$LICENCE_DIR is still there after the removal"
 [ -z "$(brisalo_entries)" ] || wine_die "an uninstall entry is left: $(brisalo_entries)"
