@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The settings dialog at the scales a desktop sets, on a small and a large screen: Qt's scale
-# factor, Xft.dpi, and both at once. Whatever the scale, the whole dialog lies on the screen,
+# The settings dialog at the scales a desktop sets, on a small and a large screen and on the
+# primary of two monitors that does not start at the desktop's corner: Qt's scale factor,
+# Xft.dpi, and both at once. Whatever the scale, the whole dialog lies on the primary monitor,
 # centred across and a third of the free height from the top (in device pixels, as xwininfo sees
 # it), at the size the scale gives, and its place is marked as the program's, not the user's.
 . "$(dirname "$0")/../lib.sh"
@@ -9,9 +10,10 @@ e2e_init
 command -v xdotool >/dev/null && command -v xwininfo >/dev/null && command -v xrdb >/dev/null &&
   command -v xprop >/dev/null || exit 77
 
-# check_dialog SCREEN_W SCREEN_H SCALE XFT_DPI QT_SCALE_FACTOR ("-" for unset)
+# check_dialog SCREEN_W SCREEN_H SCALE XFT_DPI QT_SCALE_FACTOR ("-" for unset) [LEFT TOP]: the
+# primary monitor is SCREEN_W x SCREEN_H at LEFT, TOP of the desktop (0, 0 by default).
 check_dialog() {
-  local sw=$1 sh=$2 scale=$3 dpi=$4 factor=$5 case="$1x$2 Xft.dpi=$4 QT_SCALE_FACTOR=$5"
+  local sw=$1 sh=$2 scale=$3 dpi=$4 factor=$5 ml=${6:-0} mt=${7:-0} case="$1x$2+${6:-0}+${7:-0} Xft.dpi=$4 QT_SCALE_FACTOR=$5"
   xrdb -remove 2>/dev/null || true
   [ "$dpi" = - ] || echo "Xft.dpi: $dpi" | xrdb -merge
   local env_args=()
@@ -33,9 +35,9 @@ check_dialog() {
   ehh=$(awk -v s="$scale" 'BEGIN { printf "%d", 227 * s + 0.5 }')
   [ $((w - ew)) -ge -3 ] && [ $((w - ew)) -le 3 ] && [ $((h - ehh)) -ge -3 ] && [ $((h - ehh)) -le 3 ] ||
     fail "$case: the dialog is ${w}x${h}, not about ${ew}x${ehh}"
-  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ] ||
-    fail "$case: the dialog ${w}x${h}+${x}+${y} is not wholly on the ${sw}x${sh} screen"
-  local dx=$((x - (sw - w) / 2)) dy=$((y - (sh - h) / 3))
+  [ "$x" -ge "$ml" ] && [ "$y" -ge "$mt" ] && [ $((x + w)) -le $((ml + sw)) ] && [ $((y + h)) -le $((mt + sh)) ] ||
+    fail "$case: the dialog ${w}x${h}+${x}+${y} is not wholly on the ${sw}x${sh} monitor"
+  local dx=$((x - ml - (sw - w) / 2)) dy=$((y - mt - (sh - h) / 3))
   [ "${dx#-}" -le 3 ] && [ "${dy#-}" -le 3 ] ||
     fail "$case: the dialog is at +${x}+${y}, $dx and $dy pixels from where it belongs"
   xprop -id "$win" WM_NORMAL_HINTS | grep -q 'program specified location' ||
@@ -67,4 +69,19 @@ for screen in 1024x768 2560x1440; do
   kill "$server"
   wait_pid_end "$server" 5 || true
 done
+
+# Two monitors, the primary (1024 x 768) to the right of the other (1280 x 1024): the dialog lies
+# on the primary, at scale 2 too. Xorg's dummy driver places monitors side by side; it needs root.
+if [ "$(id -u)" = 0 ] && declare -F start_xorg_monitors >/dev/null &&
+    command -v Xorg >/dev/null && [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ]; then
+  start_xorg_monitors 1024x768 1280x1024 left-of
+  read -r pl pt < <(xrandr --listmonitors | awk '/\*/ { split($3, g, /[\/x+]/); print g[5], g[6] }')
+  note "the primary monitor is at $pl,$pt"
+  [ "$pl" -gt 0 ] || fail "the primary monitor is not right of the other: $(xrandr --listmonitors)"
+  check_dialog 1024 768 1 - - "$pl" "$pt"
+  check_dialog 1024 768 2 - 2 "$pl" "$pt"
+  check_dialog 1024 768 2 192 - "$pl" "$pt"
+else
+  note "no Xorg with two monitors here: that part is left out"
+fi
 echo PASS
