@@ -1,5 +1,5 @@
-// saver_bench: the saver's drawing on the real Linux platform (its window, back buffer, yields and
-// frames), on an X display (Xvfb in bench/run).
+// saver_bench: the saver's drawing on the real Linux platform (its window, back buffer, wake timer,
+// event loop and frames), on an X display (Xvfb in bench/run).
 //   saver_bench throughput [MILLION]  whole saver vs bare rasteriser on the same lines (at least
 //                                     MILLION branches, 4 unless given)
 //   saver_bench yield                the cost of one YieldToEvents when nothing waits
@@ -33,6 +33,7 @@
 #include "backends/shared/raster.h"
 #include "platform/saver_window.h"
 #include "platform/system.h"
+#include "saver/drawing.h"
 #include "saver/pace.h"
 #include "saver/trees.h"
 
@@ -113,39 +114,91 @@ struct Run {
   long branches;
 };
 
-// Runs the generator to the end of its tree, each yield through `yield` (told the pace's wake).
-long GrowTree(brisalo::TreeGenerator& trees, void (*yield)(std::int64_t wake)) {
+// Runs the generator to the end of its tree, each yield through `yield`.
+long GrowTree(brisalo::TreeGenerator& trees, void (*yield)()) {
   long yields = 0;
   do {
-    yield(trees.DrawTrees());
+    trees.DrawTrees();
+    yield();
     ++yields;
   } while (trees.YieldsInTree() != trees.TreeBranches() + 1);
   return yields;
 }
 
-void (*g_inner_yield)() = nullptr;
-void InnerYield(std::int64_t) { g_inner_yield(); }
-
-// Draws trees from the same starting state: `trees` of them, or when that is 0 as many as
-// reach min_branches (and sets `trees`).
-// With paced, the yields go through the pace and the saver's paced yield, as in the program, but
-// with the pace turned off: the unpaced rate of the very same code.
-Run TimeTrees(plat::DrawingSurface& surface, void (*yield)(), long min_branches, int& trees, bool paced = false) {
+// The generator alone on a surface, with no platform at all: `trees` trees from the same starting
+// state as the saver's run below.
+Run TimeTrees(plat::DrawingSurface& surface, int trees) {
   double scheme = 0;
   plat::MixingRandom random(0x1234567ULL);
-  brisalo::TreePace pace(&plat::SteadyNanoseconds, false);
-  brisalo::TreeGenerator generator(surface, random, &ReadClockFixed, scheme, paced ? &pace : nullptr);
-  g_inner_yield = yield;
+  brisalo::TreeGenerator generator(surface, random, &ReadClockFixed, scheme);
   brisalo::PickColourScheme(random, &ReadClockFixed, scheme);
-  const bool fixed = trees > 0;
-  int t = 0;
   long yields = 0;
   const auto start = Clock::now();
-  for (; fixed ? t < trees : yields - t < min_branches; ++t)
-    yields += GrowTree(generator, paced ? &plat::YieldToEventsUntil : &InnerYield);
-  const double seconds = Seconds(Clock::now() - start);
-  trees = t;
-  return {seconds, yields - t};
+  for (int t = 0; t < trees; ++t) yields += GrowTree(generator, &NoYield);
+  return {Seconds(Clock::now() - start), yields - trees};
+}
+
+// Passes every call on and, before each clear (the start of a tree), asks whether to stop there.
+class TreeWatch final : public plat::DrawingSurface {
+ public:
+  TreeWatch(plat::DrawingSurface& to, std::function<void()> before_clear) : to_(to), before_clear_(std::move(before_clear)) {}
+  void Clear() override {
+    before_clear_();
+    ++clears;
+    to_.Clear();
+  }
+  void SetPenWidth(std::int16_t w) override { to_.SetPenWidth(w); }
+  void DrawLine(float x1, float y1, float x2, float y2, plat::Colour c) override {
+    ++lines;
+    to_.DrawLine(x1, y1, x2, y2, c);
+  }
+  void DrawLineFore(float x1, float y1, float x2, float y2) override { to_.DrawLineFore(x1, y1, x2, y2); }
+  float Width() const override { return to_.Width(); }
+  float Height() const override { return to_.Height(); }
+  long clears = 0, lines = 0;
+
+ private:
+  plat::DrawingSurface& to_;
+  std::function<void()> before_clear_;
+};
+
+// The random source of the paced runs: after each clear, the three numbers that give the next
+// shape of the nine (LengthScale 12), without touching the generator behind, which goes on as
+// if the shape had been given: every build draws the same lines.
+class ShapeRandom final : public plat::RandomSource {
+ public:
+  ShapeRandom() : random_(0x1234567ULL) {}
+  void Force(int fork, int depth) { forced_ = {(fork - 4 + 0.5f) / 3, (depth - 6 + 0.5f) / 3, 2.5f / 5}; }
+  void Reseed(float seed) override { random_.Reseed(seed); }
+  float Next() override {
+    if (forced_.empty()) return random_.Next();
+    const float v = forced_.front();
+    forced_.erase(forced_.begin());
+    return v;
+  }
+
+ private:
+  plat::MixingRandom random_;
+  std::vector<float> forced_;
+};
+
+// The saver's own drawing of one area, as the saver form runs it: its wake timer, set for each
+// next wake from the real event loop, frames shown by the wakes; until `watch` says so at a clear.
+std::function<void()> g_on_wake;
+void RunDrawing(TreeWatch& watch, plat::RandomSource& random, bool paced, QEventLoop& loop) {
+  static const plat::TimerId wake = plat::CreateWakeTimer([] { g_on_wake(); });
+  double scheme = 0;
+  brisalo::PickColourScheme(random, &ReadClockFixed, scheme);
+  brisalo::Drawing drawing(scheme, &ReadClockFixed, &plat::SteadyNanoseconds, paced);
+  drawing.Cover({&watch}, random);
+  bool running = true;
+  g_on_wake = [&] {
+    if (running) plat::WakeAt(wake, drawing.Wake());
+  };
+  plat::WakeAt(wake, 0);
+  loop.exec();
+  running = false;
+  g_on_wake = [] {};
 }
 
 int Throughput(double min_million_branches) {
@@ -159,25 +212,41 @@ int Throughput(double min_million_branches) {
   // The machine may be shared: every run is made three times, alternating, and the fastest counts.
   std::vector<Op> ops;
   int trees = 0;
-  Run saver{1e300, 0}, no_frames{1e300, 0}, no_platform{1e300, 0};
+  Run saver{1e300, 0}, no_platform{1e300, 0};
   double bare_s = 1e300;
   auto best = [](Run& keep, const Run& r) {
     if (r.seconds < keep.seconds) keep = r;
   };
   for (int round = 0; round < 3; ++round) {
-    // 1. The whole saver: the real window's back buffer, real yields and frames.
-    best(saver,
-         TimeTrees(display, &plat::YieldToEvents, static_cast<long>(min_million_branches * 1e6), trees, true));
-    // 1b. The same without showing frames: what the dispatches cost alone.
-    std::function<void()> frames = plat::linux_qt::TakeFrameHandler();
-    best(no_frames, TimeTrees(display, &plat::YieldToEvents, 0, trees, true));
-    plat::linux_qt::SetFrameHandler(std::move(frames));
-    // 2. The same trees with no platform at all: a plain buffer and no yields.
-    best(no_platform, TimeTrees(plain, &NoYield, 0, trees));
+    // 1. The whole saver: the real window's back buffer, its wake timer and event loop, frames,
+    //    the pace turned off. It stops at the clear after enough branches, whole trees counted.
+    {
+      QEventLoop loop;
+      Clock::time_point start, end;
+      const long min_branches = static_cast<long>(min_million_branches * 1e6);
+      long at_end = 0;
+      TreeWatch* seen = nullptr;
+      TreeWatch watch(display, [&] {
+        if (seen->clears == 0) start = Clock::now();
+        const bool enough = trees > 0 ? seen->clears == trees : seen->lines >= min_branches;
+        if (seen->clears > 0 && enough && at_end == 0) {
+          end = Clock::now();
+          at_end = seen->lines;
+          if (trees == 0) trees = static_cast<int>(seen->clears);
+          loop.quit();
+        }
+      });
+      seen = &watch;
+      plat::MixingRandom random(0x1234567ULL);
+      RunDrawing(watch, random, false, loop);
+      best(saver, {Seconds(end - start), at_end});
+    }
+    // 2. The same trees with no platform at all: a plain buffer and no event loop.
+    best(no_platform, TimeTrees(plain, trees));
     // 3. The bare rasteriser drawing the same lines, recorded once.
     if (ops.empty()) {
       Tee tee(plain, ops);
-      TimeTrees(tee, &NoYield, 0, trees);
+      TimeTrees(tee, trees);
     }
     const auto bare_start = Clock::now();
     for (const Op& o : ops) {
@@ -203,8 +272,7 @@ int Throughput(double min_million_branches) {
   std::printf("%d trees, %ld branches\n", trees, branches);
   row("bare rasteriser (same lines)", bare_s);
   row("generator + rasteriser, no platform", no_platform.seconds);
-  row("whole saver (window, yields, frames)", saver.seconds);
-  row("  the same without showing frames", no_frames.seconds);
+  row("whole saver (window, wakes, frames)", saver.seconds);
   std::printf("platform's share of the saver's time: %.1f %%\n",
               100.0 * (saver.seconds - no_platform.seconds) / saver.seconds);
   return 0;
@@ -212,7 +280,8 @@ int Throughput(double min_million_branches) {
 
 int Yield() {
   ShowSaverWindow();
-  constexpr long kCalls = 50'000'000;
+  // Only the exit yields now: each call dispatches, as the exit's yield must.
+  constexpr long kCalls = 200'000;
   for (int round = 0; round < 3; ++round) {
     const auto start = Clock::now();
     for (long i = 0; i < kCalls; ++i) plat::YieldToEvents();
@@ -238,7 +307,7 @@ int Shapes() {
   plat::MixingRandom random;
   brisalo::TreeGenerator trees(display, random, &plat::ClockSeconds, scheme);
   brisalo::PickColourScheme(random, &plat::ClockSeconds, scheme);
-  std::printf("one tree on the real platform (LengthScale 12), ms:\n");
+  std::printf("one tree into the real window's buffer (LengthScale 12), ms:\n");
   std::printf("ForkCount  Depth 6    Depth 7    Depth 8\n");
   for (std::int16_t fork = 4; fork <= 6; ++fork) {
     std::printf("%9d", fork);
@@ -248,7 +317,7 @@ int Shapes() {
       for (int r = 0; r < repeats; ++r) {
         const auto start = Clock::now();
         trees.StartTree(fork, depth, 12.0);
-        GrowTree(trees, &InnerYield);
+        GrowTree(trees, &NoYield);
         times.push_back(Seconds(Clock::now() - start) * 1e3);
       }
       std::sort(times.begin(), times.end());
@@ -306,11 +375,27 @@ void SleepUntilNs(std::int64_t wake) {
 }
 
 // Wakes on the pace's grid for as long as a tree of this many branches grows, and does nothing
-// else: what the waits alone cost, through the saver's yield or through a bare sleep.
-void WaitOnly(std::int64_t branches, void (*wait_until)(std::int64_t)) {
+// else: what the wake-ups alone cost, through the saver's wake timer and event loop or through a
+// bare sleep.
+void WakeOnly(std::int64_t branches, bool event_loop) {
   const std::int64_t start = plat::SteadyNanoseconds(), end = start + brisalo::TreeDurationNs(branches);
-  for (std::int64_t wake = start + brisalo::kPaceStepNs; wake < end; wake += brisalo::kPaceStepNs) wait_until(wake);
-  wait_until(end);
+  if (!event_loop) {
+    for (std::int64_t wake = start + brisalo::kPaceStepNs; wake < end; wake += brisalo::kPaceStepNs) SleepUntilNs(wake);
+    SleepUntilNs(end);
+    return;
+  }
+  static const plat::TimerId timer = plat::CreateWakeTimer([] { g_on_wake(); });
+  QEventLoop loop;
+  std::int64_t next = start;
+  g_on_wake = [&] {
+    if (next >= end) return loop.quit();
+    plat::SaverDisplayShowFrame();  // nothing was drawn: it shows nothing, as a wake without branches
+    next = std::min(next + brisalo::kPaceStepNs, end);
+    plat::WakeAt(timer, next);
+  };
+  g_on_wake();
+  loop.exec();
+  g_on_wake = [] {};
 }
 
 // CPU ns a branch, or "-" when no branch was drawn.
@@ -319,12 +404,13 @@ std::string PerBranch(bool drawn, double cpu_seconds, std::int64_t branches) {
 }
 
 // Each of the nine shapes once (LengthScale 12, the mean), paced as the program paces them: the
-// real steady clock, the real paced yield and frames, about 92 s in all. The shapes are equally
-// likely in the program, so this is the program's mean load; the clock the re-seeds see is fixed,
-// so every run draws the same lines and two builds can be compared tree for tree. Drawn into a
-// plain buffer or nowhere, the same waits show what the generator and the rasteriser cost alone
-// when the caches are cold after each sleep; `waits` and `sleeps` draw no tree at all and only
-// wake as often, through the saver's yield or a bare sleep: the floor under all of it.
+// saver's own drawing with its wake timer, the real steady clock, the real event loop and frames,
+// about 92 s in all. The shapes are equally likely in the program, so this is the program's mean
+// load; the clock the re-seeds see is fixed, so every run draws the same lines and two builds can
+// be compared tree for tree. Drawn into a plain buffer or nowhere, the same wakes show what the
+// generator and the rasteriser cost alone when the caches are cold after each sleep; `waits` and
+// `sleeps` draw no tree at all and only wake as often, through the saver's wake timer and event
+// loop or a bare sleep: the floor under all of it.
 int Paced(long x_pid, const std::string& where) {
   if (where != "window" && where != "buffer" && where != "nowhere" && where != "waits" && where != "sleeps") {
     std::fprintf(stderr, "paced: WHERE is window, buffer, nowhere, waits or sleeps\n");
@@ -338,33 +424,45 @@ int Paced(long x_pid, const std::string& where) {
   plain.Attach(buffer.data(), w, h, w);
   NoSurface nowhere(window.Width(), window.Height());
   plat::DrawingSurface& display = where == "window" ? window : where == "buffer" ? static_cast<plat::DrawingSurface&>(plain) : nowhere;
-  double scheme = 0;
-  plat::MixingRandom random(0x1234567ULL);
-  brisalo::TreePace pace(&plat::SteadyNanoseconds);
-  brisalo::TreeGenerator trees(display, random, &ReadClockFixed, scheme, &pace);
-  brisalo::PickColourScheme(random, &ReadClockFixed, scheme);
   std::printf("tree       seconds  CPU %% (this process, X server)  CPU ns a branch\n");
   double all_wall = 0, all_cpu = 0, all_x = 0;
   std::int64_t all_branches = 0;
-  for (std::int16_t fork = 4; fork <= 6; ++fork) {
-    for (std::int16_t depth = 6; depth <= 8; ++depth) {
-      const std::int64_t branches = brisalo::BranchCount(fork, depth);
-      const double cpu0 = ProcessCpuSeconds(), x0 = OtherCpuSeconds(x_pid);
-      const auto start = Clock::now();
-      if (where == "waits") {
-        WaitOnly(branches, &plat::YieldToEventsUntil);
-      } else if (where == "sleeps") {
-        WaitOnly(branches, &SleepUntilNs);
-      } else {
-        trees.StartTree(fork, depth, 12.0);  // paced: it starts the pace for this tree
-        GrowTree(trees, &plat::YieldToEventsUntil);
-      }
-      const double wall = Seconds(Clock::now() - start);
-      const double cpu = ProcessCpuSeconds() - cpu0, x = OtherCpuSeconds(x_pid) - x0;
-      std::printf("%d x %d %12.1f  %6.2f %6.2f %20s\n", fork, depth, wall, 100 * cpu / wall, 100 * x / wall,
-                  PerBranch(draws, cpu, branches).c_str());
-      all_wall += wall, all_cpu += cpu, all_x += x;
-      all_branches += branches;
+  std::vector<std::pair<int, int>> shapes;
+  for (int fork = 4; fork <= 6; ++fork)
+    for (int depth = 6; depth <= 8; ++depth) shapes.push_back({fork, depth});
+  // Each tree's figures from its clear to the next one's.
+  double cpu0 = 0, x0 = 0;
+  Clock::time_point start;
+  std::size_t tree = 0;
+  auto report = [&](int fork, int depth) {
+    const std::int64_t branches = brisalo::BranchCount(fork, depth);
+    const double wall = Seconds(Clock::now() - start);
+    const double cpu = ProcessCpuSeconds() - cpu0, x = OtherCpuSeconds(x_pid) - x0;
+    std::printf("%d x %d %12.1f  %6.2f %6.2f %20s\n", fork, depth, wall, 100 * cpu / wall, 100 * x / wall,
+                PerBranch(draws, cpu, branches).c_str());
+    all_wall += wall, all_cpu += cpu, all_x += x;
+    all_branches += branches;
+  };
+  auto begin = [&] {
+    cpu0 = ProcessCpuSeconds(), x0 = OtherCpuSeconds(x_pid);
+    start = Clock::now();
+  };
+  if (draws) {
+    ShapeRandom random;
+    QEventLoop loop;
+    TreeWatch watch(display, [&] {
+      if (tree > 0) report(shapes[tree - 1].first, shapes[tree - 1].second);
+      if (tree == shapes.size()) return loop.quit();
+      random.Force(shapes[tree].first, shapes[tree].second);
+      ++tree;
+      begin();
+    });
+    RunDrawing(watch, random, true, loop);
+  } else {
+    for (const auto& [fork, depth] : shapes) {
+      begin();
+      WakeOnly(brisalo::BranchCount(fork, depth), where == "waits");
+      report(fork, depth);
     }
   }
   std::printf("all %15.1f  %6.2f %6.2f %20s\n", all_wall, 100 * all_cpu / all_wall, 100 * all_x / all_wall,

@@ -42,6 +42,10 @@ void SaverDisplayPlace(int left, int top, int width, int height);
 void SaverDisplayAreas(const std::vector<Rect>& areas);
 int SaverDisplayAreaCount();
 DrawingSurface& SaverDisplayArea(int index);
+// Shows a frame: each area's rectangle drawn since the last frame (the whole display once the
+// system has uncovered it), nothing when nothing was drawn. Returns once the system has read what
+// it shows, so that the drawing may go on in the same memory.
+void SaverDisplayShowFrame();
 void SaverWindowSetNormalState();
 void SaverWindowShow();
 // SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE).

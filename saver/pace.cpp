@@ -49,8 +49,9 @@ std::int64_t TreePace::NextWake() {
   }
   // Ahead: wait, to the first step of the schedule's grid at or after the due moment, so that
   // every branch due within one step is drawn after one wake-up.
-  const std::int64_t steps = (due - origin_ + kPaceStepNs - 1) / kPaceStepNs;
-  const std::int64_t wake = origin_ + steps * kPaceStepNs;
+  const std::int64_t grid = has_grid_ && grid_ <= due ? grid_ : origin_;
+  const std::int64_t steps = (due - grid + kPaceStepNs - 1) / kPaceStepNs;
+  const std::int64_t wake = grid + steps * kPaceStepNs;
   known_now_ = last_wake_ = wake;  // the yield returns no earlier
   return wake;
 }

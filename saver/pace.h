@@ -31,6 +31,13 @@ class TreePace {
   // A new tree of this many branches starts now (after its clear, before its trunk).
   void StartTree(std::int64_t branches);
 
+  // Waits end on the grid of steps from this moment of the clock, whatever the tree, instead of
+  // on the grid from each tree's start: paces that share one grid wake together.
+  void SetGrid(std::int64_t origin) {
+    grid_ = origin;
+    has_grid_ = true;
+  }
+
   // The schedule's moment for branch k (counted from 0) of the current tree: start + k * D / N,
   // the start moving forward each time the schedule restarted.
   std::int64_t BranchDue(std::int64_t k) const;
@@ -56,6 +63,8 @@ class TreePace {
   std::int64_t known_now_ = 0;   // a moment already passed; saves a clock read per branch
   std::int64_t last_wake_ = 0;   // where the last wait ended
   int restarts_ = 0;
+  std::int64_t grid_ = 0;
+  bool has_grid_ = false;
 };
 
 }  // namespace brisalo

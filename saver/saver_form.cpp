@@ -21,26 +21,11 @@ std::string MusicFileKind(const std::string& file) {
   return plat::UpperAscii(file.size() <= 3 ? file : file.substr(file.size() - 3));
 }
 
-SaverForm::Monitor::Monitor(plat::DrawingSurface& surface, plat::RandomSource* shared_random, std::uint64_t seed,
-                            const double& colour_scheme)
-    : own_random(seed),
-      pace(&plat::SteadyNanoseconds),
-      trees(surface, shared_random ? *shared_random : own_random, &plat::ClockSeconds, colour_scheme, &pace) {}
-
 SaverForm::SaverForm(const Settings& settings, Session& session)
-    : music(settings), settings_(settings), session_(session) {}
-
-std::int64_t SaverForm::DrawDue() {
-  // A few steps each at a time, so that events never wait long behind the drawing.
-  constexpr int kStepsAtATime = 128;
-  std::int64_t earliest = INT64_MAX;
-  const std::int64_t now = plat::SteadyNanoseconds();
-  for (auto& m : monitors_) {
-    for (int n = 0; n < kStepsAtATime && m->wake <= now; ++n) m->wake = m->trees.DrawTrees();
-    earliest = std::min(earliest, m->wake);
-  }
-  return earliest <= now ? 0 : earliest;
-}
+    : music(settings),
+      settings_(settings),
+      session_(session),
+      drawing_(ColourScheme, &plat::ClockSeconds, &plat::SteadyNanoseconds) {}
 
 void SaverForm::CoverDesktop() {
   // Sized to the primary screen at (0, 0), the window would leave the other monitors live: it
@@ -50,23 +35,27 @@ void SaverForm::CoverDesktop() {
   plat::SaverWindowResize(layout.desktop.right - layout.desktop.left, layout.desktop.bottom - layout.desktop.top);
   plat::SaverDisplayPlace(0, 0, plat::SaverWindowInnerWidth(), plat::SaverWindowInnerHeight());
   plat::SaverDisplayAreas(layout.areas);
-  // Every monitor starts a new tree. Distinct starting states for the others: the clock-based
-  // re-seeds alone would give every monitor the same tree.
-  monitors_.clear();
+  std::vector<plat::DrawingSurface*> areas;
+  fitted_.clear();
   for (int i = 0; i < plat::SaverDisplayAreaCount(); ++i) {
     plat::DrawingSurface* area = &plat::SaverDisplayArea(i);
-    std::unique_ptr<FittedSurface> fitted;
     if (session_.FittedPreview) {
-      fitted = std::make_unique<FittedSurface>(*area);
-      area = fitted.get();
+      fitted_.push_back(std::make_unique<FittedSurface>(*area));
+      area = fitted_.back().get();
     }
-    monitors_.push_back(std::make_unique<Monitor>(*area, i == 0 ? &ProcessRandom() : nullptr,
-                                                  0x9E3779B97F4A7C15ULL * static_cast<unsigned>(i + 1), ColourScheme));
-    monitors_.back()->fitted = std::move(fitted);
+    areas.push_back(area);
   }
+  drawing_.Cover(areas, ProcessRandom());
 }
 
-void SaverForm::DesktopChanged() { CoverDesktop(); }
+void SaverForm::SetWake(std::int64_t moment) {
+  if (moment != INT64_MAX) plat::WakeAt(WakeTimer, moment);
+}
+
+void SaverForm::DesktopChanged() {
+  CoverDesktop();
+  if (drawing_started_) SetWake(0);  // every monitor's new tree at once
+}
 
 void SaverForm::Load() {
   CoverDesktop();
@@ -111,25 +100,32 @@ void SaverForm::Timer2Tick() {
 }
 
 void SaverForm::Timer3Tick() {
-  plat::SetTimerEnabled(Timer3, false);  // this tick is the only one: the drawing never returns
-  for (;;) {
-    const std::int64_t wake = DrawDue();
-    if (wake > 0)
-      plat::YieldToEventsUntil(wake);
-    else
-      plat::YieldToEvents();
+  plat::SetTimerEnabled(Timer3, false);  // this tick is the only one: the drawing goes on from the wakes
+  drawing_started_ = true;
+  WakeTick();
+}
+
+void SaverForm::WakeTick() {
+  if (yielding_ > 0) {  // nothing is drawn inside a yield: the wake comes again after it
+    wake_missed_ = true;
+    return;
   }
+  SetWake(drawing_.Wake());
 }
 
 void SaverForm::Timer4Tick() { PickColourScheme(ProcessRandom(), &plat::ClockSeconds, ColourScheme); }
 
 void SaverForm::ExitSaver() {
+  ++yielding_;
   plat::YieldToEvents();
+  --yielding_;
   const bool saver_command = session_.SaverCommand;
   if (saver_command && !IsWindowsNT()) {
     session_.CursorCounter = plat::ShowCursor(session_.CursorCounter != 0);
     if (!plat::CheckSaverPassword(plat::SaverWindowHandle())) {
       session_.CursorCounter = plat::ShowCursor(false);
+      if (wake_missed_) SetWake(0);  // the drawing goes on
+      wake_missed_ = false;
       return;
     }
   }
@@ -170,6 +166,7 @@ SaverForm& LoadSaverForm(Program& program) {
   f.Timer2 = plat::CreateTimer(200, false, [&f] { f.Timer2Tick(); });
   f.Timer3 = plat::CreateTimer(100, true, [&f] { f.Timer3Tick(); });
   f.Timer4 = plat::CreateTimer(1000, true, [&f] { f.Timer4Tick(); });
+  f.WakeTimer = plat::CreateWakeTimer([&f] { f.WakeTick(); });
   f.Load();
   return f;
 }

@@ -9,6 +9,7 @@
 #include "platform/events.h"
 #include "program/program.h"
 #include "runtime/random.h"
+#include "saver/drawing.h"
 #include "saver/fitted_surface.h"
 #include "saver/trees.h"
 
@@ -34,6 +35,8 @@ class SaverForm {
   void Timer2Tick();
   void Timer3Tick();
   void Timer4Tick();
+  // The drawing's wake: every monitor draws what is due, and the wake is set for the next moment.
+  void WakeTick();
   // Ends the saver (after the 9x password check) and the process.
   void ExitSaver();
   // A monitor came, went or changed: the window covers the new desktop, and every monitor
@@ -47,38 +50,29 @@ class SaverForm {
   plat::TimerId Timer2 = 0;  // CD monitor, 200 ms
   plat::TimerId Timer3 = 0;  // starts the drawing, 100 ms
   plat::TimerId Timer4 = 0;  // colour scheme, 1000 ms
+  plat::TimerId WakeTimer = 0;  // the drawing's next step
 
   Music music;
 
   // Every monitor's drawing, the primary's first, in the order of their areas.
-  int MonitorCount() const { return static_cast<int>(monitors_.size()); }
-  TreeGenerator& Trees(int monitor) { return monitors_.at(monitor)->trees; }
-  TreePace& Pace(int monitor) { return monitors_.at(monitor)->pace; }
-  // Draws on every monitor what is due now; returns the earliest moment one of them is due again
-  // (0: at once).
-  std::int64_t DrawDue();
+  brisalo::Drawing& Drawing() { return drawing_; }
 
  private:
-  // Each monitor's drawing over its own area: its own pace and tree. The primary draws with the
-  // process's random source, as the colour scheme does; every other monitor with one of its own.
-  struct Monitor {
-    Monitor(plat::DrawingSurface& surface, plat::RandomSource* shared_random, std::uint64_t seed,
-            const double& colour_scheme);
-    plat::MixingRandom own_random;
-    std::unique_ptr<FittedSurface> fitted;  // a preview's scaling of the area, which trees draws on
-    TreePace pace;
-    TreeGenerator trees;
-    std::int64_t wake = 0;  // its next step not before this moment
-  };
   // Steps 1 to 3 of the Load event over the whole desktop, and a drawing for every monitor.
   void CoverDesktop();
+  void SetWake(std::int64_t moment);
 
   const Settings& settings_;
   Session& session_;
-  std::vector<std::unique_ptr<Monitor>> monitors_;
+  brisalo::Drawing drawing_;
+  std::vector<std::unique_ptr<FittedSurface>> fitted_;  // a preview's scaling of each area
+  bool drawing_started_ = false;  // by the first Timer3 tick
+  int yielding_ = 0;              // inside the exit's yield (or several), where nothing is drawn
+  bool wake_missed_ = false;      // a wake came inside it
 };
 
-// The random generator of the forms runtime; process-wide because the runtime has exactly one.
+// The random generator of the forms runtime: process-wide because the runtime has exactly one,
+// which the primary monitor's trees and the colour scheme draw from alike.
 plat::RandomSource& ProcessRandom();
 
 // "MP3", "WAV" or anything else: the upper-cased last three characters of the music file.

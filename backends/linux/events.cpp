@@ -1,11 +1,12 @@
-// The event loop, yields and timers on Qt.
+// The event loop, yields and timers on Qt. The saver sleeps in the loop between its wakes; Qt's
+// dispatcher blocks in poll on the X connection and its other sources until an event or a timer.
 #include "platform/events.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
-#include <cerrno>
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -20,60 +21,6 @@ long long MonotonicNs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-
-// Running flat out (unpaced, or behind its pace), the drawing yields after every branch, millions
-// of times a second. A real dispatch costs over a microsecond even when nothing waits, so most
-// yields only count; every few calls the clock is read, and about once a millisecond the events
-// run. Input and timers thus wait at most about a millisecond, far below what anyone notices.
-constexpr unsigned kCallsPerClockRead = 8;
-constexpr long long kDispatchIntervalNs = 1000000;
-
-struct Pump {
-  unsigned calls = 0;
-  long long last_dispatch = 0;
-  long long last_frame = 0;
-};
-Pump g_pump;
-
-void ShowFrame(long long now) {
-  g_pump.last_frame = now;
-  linux_qt::RunFrameHandler();
-}
-
-// While the drawing runs flat out (behind its pace, or unpaced): the events every millisecond and
-// a frame once a displayed frame.
-void Dispatch(long long now) {
-  g_pump.last_dispatch = now;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  if (now - g_pump.last_frame >= linux_qt::FrameNanoseconds()) {
-    ShowFrame(now);
-    linux_qt::RunFrameReadHandler();
-  }
-}
-
-// Sleeps in the event loop until an event or the wake: Qt's dispatcher blocks in poll on the X
-// connection and its other sources, and a single-shot timer ends the sleep. Events that come run
-// at once; the loop goes back to sleep until wake has passed.
-void WaitInEventLoop(long long wake) {
-  static QTimer* alarm = [] {
-    auto* t = new QTimer;  // never destroyed: the end is immediate
-    t->setSingleShot(true);
-    t->setTimerType(Qt::PreciseTimer);
-    return t;
-  }();
-  for (long long now = MonotonicNs(); now < wake; now = MonotonicNs()) {
-    // Whole milliseconds, rounded up: the timer may fire a little early, never the wait end early.
-    alarm->start(static_cast<int>((wake - now + 999999) / 1000000));
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  alarm->stop();
-}
-
-void SleepUntil(long long wake) {
-  const timespec until{static_cast<time_t>(wake / 1000000000), static_cast<long>(wake % 1000000000)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-  }
 }
 
 std::vector<std::unique_ptr<QTimer>>& Timers() {
@@ -113,37 +60,15 @@ class LastWindowWatch final : public QObject {
 }  // namespace
 
 void YieldToEvents() {
-  if (++g_pump.calls % kCallsPerClockRead != 0) return;
-  const long long now = MonotonicNs();
-  if (now - g_pump.last_dispatch < kDispatchIntervalNs) return;
-  if (!linux_qt::AppExists()) return;
-  Dispatch(now);
+  if (linux_qt::AppExists()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 std::int64_t SteadyNanoseconds() { return MonotonicNs(); }
-
-void YieldToEventsUntil(std::int64_t wake) {
-  if (wake <= 0) return YieldToEvents();
-  const long long now = MonotonicNs();
-  if (now >= wake) return YieldToEvents();
-  if (!linux_qt::AppExists()) return SleepUntil(wake);
-  // The next branch is not due yet: show the frame, then run what waits and sleep until the wake
-  // or the next event. The X server copies the frame meanwhile; the drawing goes on once it is done.
-  ShowFrame(now);
-  WaitInEventLoop(wake);
-  linux_qt::RunFrameReadHandler();
-  // The screen is as current as the drawing: the step's branches that follow are shown by the
-  // next wait, not by a frame of their own in the middle (one more copy for the server, and a
-  // wait for it here), unless drawing them takes longer than a displayed frame.
-  g_pump.last_dispatch = g_pump.last_frame = MonotonicNs();
-}
 
 void RunEventLoop() {
   if (!linux_qt::AnyWindowLeft()) return;
   QEventLoop loop;
   LastWindowWatch watch(loop);
-  // Frames are shown from the yields while the saver draws; before the drawing starts and in
-  // windows that do not draw, Qt paints on its own.
   loop.exec();
 }
 
@@ -155,21 +80,66 @@ TimerId CreateTimer(int interval_ms, bool enabled, std::function<void()> on_tick
   QObject::connect(timer.get(), &QTimer::timeout, [tick = std::move(on_tick)] { tick(); });
   if (enabled) timer->start();
   Timers().push_back(std::move(timer));
-  return static_cast<TimerId>(Timers().size() - 1);
+  return static_cast<TimerId>(Timers().size());
 }
 
+namespace {
+QTimer* Find(TimerId timer) {
+  if (timer < 1 || static_cast<std::size_t>(timer) > Timers().size()) return nullptr;
+  return Timers()[timer - 1].get();
+}
+
+// The moment each wake timer is set for, by id (0: unset).
+std::vector<long long>& WakeMoments() {
+  static auto* moments = new std::vector<long long>;  // never destroyed: the end is immediate
+  return *moments;
+}
+
+// Starts the timer for what is left until its moment: whole milliseconds, rounded up, so that it
+// never ticks before the moment; 0 when the moment has come (after the events waiting).
+void ArmWake(QTimer& t, long long moment) {
+  const long long left = moment - MonotonicNs();
+  t.start(left <= 0 ? 0 : static_cast<int>(std::min<long long>((left + 999999) / 1000000, 1 << 30)));
+}
+}  // namespace
+
 void SetTimerEnabled(TimerId timer, bool enabled) {
-  if (timer < 0 || static_cast<std::size_t>(timer) >= Timers().size()) return;
-  QTimer& t = *Timers()[timer];
+  QTimer* t = Find(timer);
+  if (!t) return;
   if (!enabled)
-    t.stop();
-  else if (!t.isActive())
-    t.start();
+    t->stop();
+  else if (!t->isActive())
+    t->start();
 }
 
 bool TimerEnabled(TimerId timer) {
-  if (timer < 0 || static_cast<std::size_t>(timer) >= Timers().size()) return false;
-  return Timers()[timer]->isActive();
+  QTimer* t = Find(timer);
+  return t && t->isActive();
+}
+
+TimerId CreateWakeTimer(std::function<void()> on_wake) {
+  linux_qt::App();
+  auto timer = std::make_unique<QTimer>();
+  timer->setSingleShot(true);
+  timer->setTimerType(Qt::PreciseTimer);
+  const auto id = static_cast<TimerId>(Timers().size() + 1);
+  QTimer* t = timer.get();
+  QObject::connect(t, &QTimer::timeout, [t, id, wake = std::move(on_wake)] {
+    long long& moment = WakeMoments()[id];
+    if (MonotonicNs() < moment) return ArmWake(*t, moment);  // a timer that came early waits on
+    moment = 0;
+    wake();
+  });
+  Timers().push_back(std::move(timer));
+  WakeMoments().resize(Timers().size() + 1, 0);
+  return id;
+}
+
+void WakeAt(TimerId wake_timer, std::int64_t moment) {
+  QTimer* t = Find(wake_timer);
+  if (!t || static_cast<std::size_t>(wake_timer) >= WakeMoments().size()) return;
+  WakeMoments()[wake_timer] = moment;
+  ArmWake(*t, moment);
 }
 
 }  // namespace plat

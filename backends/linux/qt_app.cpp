@@ -23,8 +23,6 @@ namespace {
 int g_argc = 0;
 char** g_argv = nullptr;
 QApplication* g_app = nullptr;
-std::function<void()> g_on_frame;
-std::function<void()> g_on_frame_read;
 
 std::vector<QPointer<QWidget>>& Windows() {
   static std::vector<QPointer<QWidget>> windows;
@@ -119,33 +117,6 @@ void ApplyCursor() {
     else
       w->unsetCursor();
   }
-}
-
-void SetFrameHandler(std::function<void()> on_frame) { g_on_frame = std::move(on_frame); }
-
-std::function<void()> TakeFrameHandler() {
-  std::function<void()> taken = std::move(g_on_frame);
-  g_on_frame = nullptr;
-  return taken;
-}
-
-void RunFrameHandler() {
-  if (g_on_frame) g_on_frame();
-}
-
-void SetFrameReadHandler(std::function<void()> on_frame_read) { g_on_frame_read = std::move(on_frame_read); }
-
-void RunFrameReadHandler() {
-  if (g_on_frame_read) g_on_frame_read();
-}
-
-long long FrameNanoseconds() {
-  static long long frame = [] {
-    const QScreen* screen = g_app ? QGuiApplication::primaryScreen() : nullptr;
-    const double hz = screen ? screen->refreshRate() : 0;
-    return static_cast<long long>(1e9 / (hz >= 20 && hz <= 500 ? hz : 60.0));
-  }();
-  return frame;
 }
 
 void FlushDisplay() {

@@ -33,21 +33,6 @@ int& CursorDisplayCount();
 // Shows or hides the cursor on every registered window as the display count says.
 void ApplyCursor();
 
-// Called by YieldToEvents about once a displayed frame, after the events have run.
-void SetFrameHandler(std::function<void()> on_frame);
-// Runs the frame handler, if there is one (the yield calls it once a frame has passed).
-void RunFrameHandler();
-// Removes the frame handler and returns it (the benchmarks measure the saver without frames).
-std::function<void()> TakeFrameHandler();
-// Called before a yield that showed a frame returns to the drawing: waits until the X server has
-// finished reading the memory of that frame.
-void SetFrameReadHandler(std::function<void()> on_frame_read);
-// The frame handler, then (in the same yield, before drawing resumes) the frame-read handler.
-void RunFrameHandler();
-void RunFrameReadHandler();
-// The display's frame interval in nanoseconds (from its refresh rate).
-long long FrameNanoseconds();
-
 // Sends everything queued for the X server (before an immediate end).
 void FlushDisplay();
 

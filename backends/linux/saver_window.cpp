@@ -125,6 +125,10 @@ class SaverWidget final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override {
     Display& d = TheDisplay();
+    // Qt sends its paint to the server from its own memory, on its own connection, and may do so
+    // late (once its memory is free again): over frames shown meanwhile from ours. All of ours is
+    // shown again a moment later, when Qt's paint has long arrived.
+    if (d.shared.IsOpen()) QTimer::singleShot(50, [] { TheDisplay().expose_all = true; });
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect place = ToLogical(d.place);
@@ -220,8 +224,9 @@ void PutForeign(xcb_connection_t* c, const Display& d, const QRect& r) {
   xcb_flush(c);
 }
 
-// Once a frame, and before the drawing waits: show what was drawn since the last frame.
-void PresentFrame() {
+}  // namespace
+
+void SaverDisplayShowFrame() {
   Display& d = TheDisplay();
   const bool foreign = d.foreign != 0;
   if (g_window.isNull() && !foreign) return;
@@ -237,7 +242,6 @@ void PresentFrame() {
   for (const QRect& r : changed) {
     if (r.isEmpty()) continue;
     if (d.shared.IsOpen()) {
-      // The server copies while the yield goes on; FrameRead waits for it before drawing resumes.
       d.shared.Show(r.left(), r.top(), r.width(), r.height(), d.place.left() + r.left(), d.place.top() + r.top());
     } else if (foreign) {
       if (xcb_connection_t* c = XcbConnection()) PutForeign(c, d, r);
@@ -245,12 +249,14 @@ void PresentFrame() {
       g_window->repaint(g_window->ToLogical(r.translated(d.place.topLeft())));
     }
   }
+  // The drawing goes on in this memory after the frame: a clear must never reach memory that the
+  // server is still copying, or the screen would show the old tree with a cleared hole in it. The
+  // server copies one rectangle a monitor, far less than a millisecond's work.
+  d.shared.WaitUntilRead();
   if (!foreign) g_window->GrabKeyboardSoon();
 }
 
-// Before the drawing goes on after a frame: a clear must never reach memory that the server is
-// still copying, or the screen would show the old tree with a cleared hole in it.
-void FrameRead() { TheDisplay().shared.WaitUntilRead(); }
+namespace {
 
 // RandR tells of a monitor added, removed or moved, or a new mode, in several events (each
 // screen's geometry, the desktop's size): the handler runs once, a moment after the last one.
@@ -356,8 +362,6 @@ void LoadForeignWindow(const SaverWindowLook& look, SaverWindowHandlers handlers
   d.shared.Open(xlib ? XDisplayString(xlib) : nullptr, window);
   SizeDisplay(d.place.width(), d.place.height());
   d.expose_all = true;
-  linux_qt::SetFrameHandler(PresentFrame);
-  linux_qt::SetFrameReadHandler(FrameRead);
 }
 
 }  // namespace
@@ -400,8 +404,6 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
   // time to spare, and not on the way out.
   w->setCursor(Qt::ArrowCursor);
   linux_qt::RegisterWindow(w);
-  linux_qt::SetFrameHandler(PresentFrame);
-  linux_qt::SetFrameReadHandler(FrameRead);
 }
 
 void SaverWindowMove(int left, int top) {
@@ -429,6 +431,7 @@ void SaverDisplayPlace(int left, int top, int width, int height) {
   SizeDisplay(width, height);
   SaverDisplayAreas({});
   if (g_window) g_window->update();
+
 }
 
 void SaverDisplayAreas(const std::vector<Rect>& areas) {
@@ -500,8 +503,6 @@ DrawingSurface& SaverDisplay() { return TheDisplay().surface; }
 void UnloadSaverWindow() {
   if (TheDisplay().foreign) {
     // The window is the daemon's: it stays, only our drawing into it stops.
-    linux_qt::SetFrameHandler(nullptr);
-    linux_qt::SetFrameReadHandler(nullptr);
     TheDisplay().shared.WaitUntilRead();
     TheDisplay().foreign = 0;
     return;
@@ -509,8 +510,6 @@ void UnloadSaverWindow() {
   if (g_window.isNull()) return;
   SaverWidget* w = g_window;
   g_window = nullptr;
-  linux_qt::SetFrameHandler(nullptr);
-  linux_qt::SetFrameReadHandler(nullptr);
   w->releaseKeyboard();
   w->hide();
   w->DestroyNative();

@@ -12,9 +12,6 @@ namespace winplat {
 void ProgramWindowOpened();
 void ProgramWindowClosed();
 
-// Called from YieldToEvents at most once a display frame, to show what was drawn since.
-void SetFramePresenter(void (*present)());
-
 // True once a media stop has been left waiting in the sound system (media_win32.cpp): the
 // process then ends without unloading the system's libraries.
 bool MediaStopLeftBehind();

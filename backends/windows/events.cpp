@@ -1,4 +1,5 @@
-// The event loop, yields and timers on Win32.
+// The event loop, yields and timers on Win32. The saver sleeps in the loop between its wakes, in
+// MsgWaitForMultipleObjectsEx until a message comes or the next wake's moment.
 #include "platform/events.h"
 
 #include <windows.h>
@@ -13,7 +14,6 @@ namespace winplat {
 namespace {
 
 int open_windows = 0;
-void (*frame_presenter)() = nullptr;
 
 }  // namespace
 
@@ -24,8 +24,6 @@ void ProgramWindowClosed() {
   PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);  // wakes the loop so that it can end
 }
 
-void SetFramePresenter(void (*present)()) { frame_presenter = present; }
-
 }  // namespace winplat
 
 namespace plat {
@@ -33,19 +31,21 @@ namespace {
 
 struct Timer {
   UINT interval_ms;
-  bool enabled;
+  bool enabled;  // a wake timer: set
   std::function<void()> on_tick;
+  bool wake = false;  // a wake timer: run by the event loop at `moment`, not by the system
+  std::int64_t moment = 0;
 };
 
-// Ticks are looked up by id; each timer keeps its place while a tick of it runs (the drawing
-// runs inside a tick for ever, and timers may be made meanwhile).
+// Ticks are looked up by id (from 1); each timer keeps its place while a tick of it runs, since
+// timers may be made meanwhile.
 std::vector<std::unique_ptr<Timer>> timers;
 HWND timer_window = nullptr;
 
 LRESULT CALLBACK TimerWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_TIMER) {
     const std::size_t index = wparam - 1;
-    if (index < timers.size() && timers[index]->enabled) {
+    if (index < timers.size() && timers[index]->enabled && !timers[index]->wake) {
       Timer& t = *timers[index];
       if (t.on_tick) t.on_tick();
     }
@@ -87,14 +87,6 @@ LONGLONG Now() {
   return t.QuadPart;
 }
 
-LONGLONG FrameTicks(LONGLONG frequency) {
-  HDC screen = GetDC(nullptr);
-  int hz = screen ? GetDeviceCaps(screen, VREFRESH) : 0;
-  if (screen) ReleaseDC(nullptr, screen);
-  if (hz <= 1 || hz > 480) hz = 60;  // 0 and 1 mean "the hardware's default"
-  return frequency / hz;
-}
-
 // Runs every waiting message; false when a quit message is waiting (left for the event loop).
 bool DispatchWaiting() {
   MSG msg;
@@ -109,13 +101,6 @@ bool DispatchWaiting() {
   return true;
 }
 
-LONGLONG g_last_dispatch = 0, g_last_frame = 0;
-
-void ShowFrame(LONGLONG now) {
-  g_last_frame = now;
-  if (winplat::frame_presenter) winplat::frame_presenter();
-}
-
 std::int64_t ToNanoseconds(LONGLONG ticks, LONGLONG frequency) {
   return static_cast<std::int64_t>(ticks / frequency) * 1000000000 +
          static_cast<std::int64_t>(ticks % frequency) * 1000000000 / frequency;
@@ -124,20 +109,7 @@ std::int64_t ToNanoseconds(LONGLONG ticks, LONGLONG frequency) {
 }  // namespace
 
 void YieldToEvents() {
-  // The drawing yields after every branch, up to millions of times a tree: a real dispatch costs
-  // far more than a branch, so it happens at most once a millisecond, and nothing waits longer.
-  static const LONGLONG frequency = Frequency();
-  static const LONGLONG dispatch_ticks = frequency / 1000;
-  static const LONGLONG frame_ticks = FrameTicks(frequency);
-  // Even the clock costs more than a thin branch under some systems (well over 100 ns under
-  // Wine): it is read on every 64th call only, some ten microseconds of drawing apart.
-  static unsigned calls = 0;
-  if (++calls % 64 != 0) return;
-  const LONGLONG now = Now();
-  if (now - g_last_dispatch < dispatch_ticks) return;
-  g_last_dispatch = now;
   if (GetQueueStatus(QS_ALLINPUT) != 0) DispatchWaiting();
-  if (now - g_last_frame >= frame_ticks) ShowFrame(now);
 }
 
 std::int64_t SteadyNanoseconds() {
@@ -145,37 +117,42 @@ std::int64_t SteadyNanoseconds() {
   return ToNanoseconds(Now(), frequency);
 }
 
-void YieldToEventsUntil(std::int64_t wake) {
-  if (wake <= 0) return YieldToEvents();
-  std::int64_t now = SteadyNanoseconds();
-  if (now >= wake) return YieldToEvents();
-  // The next branch is not due yet: show the frame and sleep in the system until a message comes
-  // or the wake; messages run at once, then the sleep goes on. Input already waiting ends the
-  // wait at once (MWMO_INPUTAVAILABLE), as do other messages that came since the last look.
-  bool messages = true;
-  ShowFrame(Now());
-  while (now < wake) {
-    // Whole milliseconds, rounded up, so that the wait never ends early.
-    const auto ms = static_cast<DWORD>((wake - now + 999999) / 1000000);
-    if (messages)
-      MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    else
-      SleepEx(ms, FALSE);  // a quit message waits for the event loop: it would wake the wait at once
-    messages = DispatchWaiting();
-    now = SteadyNanoseconds();
-  }
-  // The screen is as current as the drawing: the step's branches that follow are shown by the
-  // next wait, not by a frame of their own in the middle, unless drawing them takes longer than
-  // a displayed frame.
-  g_last_dispatch = g_last_frame = Now();
+namespace {
+// The wake timer that is set for the earliest moment; null when none is set.
+Timer* NextWake() {
+  Timer* next = nullptr;
+  for (auto& t : timers)
+    if (t->wake && t->enabled && (!next || t->moment < next->moment)) next = t.get();
+  return next;
 }
+}  // namespace
 
 void RunEventLoop() {
-  MSG msg;
   while (winplat::open_windows > 0) {
-    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) return;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    Timer* wake = NextWake();
+    if (!wake) {
+      MSG msg;
+      if (GetMessageW(&msg, nullptr, 0, 0) <= 0) return;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      continue;
+    }
+    // Asleep in the system until a message comes or the wake's moment: whole milliseconds,
+    // rounded up, so that the wake never comes early. Input already waiting ends the sleep at once
+    // (MWMO_INPUTAVAILABLE), as do other messages that came since the last look.
+    const std::int64_t now = SteadyNanoseconds();
+    if (now < wake->moment) {
+      const std::int64_t ms = (wake->moment - now + 999999) / 1000000;
+      MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms < INFINITE ? ms : INFINITE - 1), QS_ALLINPUT,
+                                  MWMO_INPUTAVAILABLE);
+    }
+    if (!DispatchWaiting()) return;
+    // The messages may have set it again, or another one: the earliest that has come ticks.
+    wake = NextWake();
+    if (wake && SteadyNanoseconds() >= wake->moment) {
+      wake->enabled = false;
+      if (wake->on_tick) wake->on_tick();
+    }
   }
 }
 
@@ -187,7 +164,7 @@ TimerId CreateTimer(int interval_ms, bool enabled, std::function<void()> on_tick
 }
 
 void SetTimerEnabled(TimerId timer, bool enabled) {
-  if (timer < 1 || static_cast<std::size_t>(timer) > timers.size()) return;
+  if (timer < 1 || static_cast<std::size_t>(timer) > timers.size() || timers[timer - 1]->wake) return;
   if (timers[timer - 1]->enabled == enabled) return;  // enabling again does not restart the interval
   timers[timer - 1]->enabled = enabled;
   Arm(timer);
@@ -195,6 +172,19 @@ void SetTimerEnabled(TimerId timer, bool enabled) {
 
 bool TimerEnabled(TimerId timer) {
   return timer >= 1 && static_cast<std::size_t>(timer) <= timers.size() && timers[timer - 1]->enabled;
+}
+
+TimerId CreateWakeTimer(std::function<void()> on_wake) {
+  timers.push_back(std::make_unique<Timer>(Timer{0, false, std::move(on_wake), true, 0}));
+  return static_cast<TimerId>(timers.size());
+}
+
+void WakeAt(TimerId wake_timer, std::int64_t moment) {
+  if (wake_timer < 1 || static_cast<std::size_t>(wake_timer) > timers.size()) return;
+  Timer& t = *timers[wake_timer - 1];
+  if (!t.wake) return;
+  t.enabled = true;
+  t.moment = moment;
 }
 
 }  // namespace plat

@@ -78,7 +78,9 @@ void Blit(HDC dc, int left, int top, int width, int height) {
   BitBlt(dc, saver.display.left + left, saver.display.top + top, width, height, saver.memory_dc, left, top, SRCCOPY);
 }
 
-void PresentDirty() {
+}  // namespace
+
+void SaverDisplayShowFrame() {
   if (!saver.hwnd || !saver.memory_dc || saver.areas.empty()) return;
   // Each monitor's changes on their own: the union of two monitors' would be most of the desktop.
   RECT changed[16];
@@ -99,6 +101,8 @@ void PresentDirty() {
   // changes it again (a clear would otherwise show as a hole in the old tree).
   GdiFlush();
 }
+
+namespace {
 
 void Paint(HWND hwnd) {
   PAINTSTRUCT ps;
@@ -221,7 +225,6 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
                                winplat::Utf8ToWide(look.caption).c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                instance, nullptr);
   if (saver.hwnd) winplat::ProgramWindowOpened();
-  winplat::SetFramePresenter(&PresentDirty);
   known_monitors = Monitors();
   if (saver.hwnd) SetTimer(saver.hwnd, kDesktopWatchTimer, 3000, nullptr);
 }

@@ -1,5 +1,6 @@
 #include "tests/fake/fake_platform.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/events.h"
@@ -26,6 +27,30 @@ std::vector<std::string> Calls(const std::string& prefix) {
   for (const auto& e : S().log)
     if (e.compare(0, prefix.size(), prefix) == 0) out.push_back(e);
   return out;
+}
+
+bool RunWake(plat::TimerId timer) {
+  Timer& t = S().timers.at(timer);
+  if (!t.wake || !t.enabled) return false;
+  t.enabled = false;
+  if (t.wake_at > S().steady_ns) S().steady_ns = t.wake_at;  // the loop sleeps until then
+  auto fn = t.on_tick;
+  fn();
+  return true;
+}
+
+long RunWakesUntil(std::int64_t until) {
+  long ran = 0;
+  for (;;) {
+    plat::TimerId next = 0;
+    for (std::size_t i = 1; i < S().timers.size(); ++i) {
+      const Timer& t = S().timers[i];
+      if (t.wake && t.enabled && (next == 0 || t.wake_at < S().timers[next].wake_at)) next = static_cast<plat::TimerId>(i);
+    }
+    if (next == 0 || std::max(S().timers[next].wake_at, S().steady_ns) > until) return ran;
+    RunWake(next);
+    ++ran;
+  }
 }
 
 void Tick(plat::TimerId timer) {
@@ -145,12 +170,6 @@ std::int64_t SteadyNanoseconds() {
   return S().steady_ns;
 }
 
-void YieldToEventsUntil(std::int64_t wake) {
-  S().wakes.push_back(wake);
-  if (wake > S().steady_ns) S().steady_ns = wake;
-  YieldToEvents();
-}
-
 void RunEventLoop() { S().log.push_back("RunEventLoop"); }
 
 TimerId CreateTimer(int interval_ms, bool enabled, std::function<void()> on_tick) {
@@ -164,6 +183,18 @@ void SetTimerEnabled(TimerId timer, bool enabled) {
 }
 
 bool TimerEnabled(TimerId timer) { return S().timers.at(timer).enabled; }
+
+TimerId CreateWakeTimer(std::function<void()> on_wake) {
+  S().timers.push_back({0, false, std::move(on_wake), true});
+  return static_cast<TimerId>(S().timers.size() - 1);
+}
+
+void WakeAt(TimerId wake_timer, std::int64_t moment) {
+  fake::Timer& t = S().timers.at(wake_timer);
+  t.enabled = true;
+  t.wake_at = moment;
+  S().wakes.push_back(moment);
+}
 
 void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) {
   S().saver_window_loaded = true;
@@ -205,6 +236,10 @@ void SaverWindowShow() { S().log.push_back("SaverWindowShow"); }
 void SaverWindowMakeTopmost() { S().log.push_back("SaverWindowMakeTopmost"); }
 WindowHandle SaverWindowHandle() { return 4242; }
 DrawingSurface& SaverDisplay() { return S().surface; }
+void SaverDisplayShowFrame() {
+  ++S().frames;
+  if (S().log_drawing) S().log.push_back("frame");
+}
 void UnloadSaverWindow() {
   S().saver_window_loaded = false;
   S().log.push_back("UnloadSaverWindow");

@@ -21,8 +21,10 @@ struct ProcessEnded {};
 
 struct Timer {
   int interval_ms;
-  bool enabled;
+  bool enabled;  // a wake timer: set
   std::function<void()> on_tick;
+  bool wake = false;          // a wake timer, ticking once at wake_at
+  std::int64_t wake_at = 0;
 };
 
 // The saver's display, or one monitor's area of it (area 0 is the primary's). An area other than
@@ -65,13 +67,15 @@ struct State {
   std::function<void()> on_yield;  // runs inside every yield
   long yields = 0;
   // The monotonic clock: each read advances it by steady_step (the time a branch takes), and a
-  // yield with a wake ahead moves it there, as a sleep would.
+  // wake timer run by RunWake moves it to its moment, as the event loop's sleep would.
   std::int64_t steady_ns = 0;
   std::int64_t steady_step = 0;
   long steady_reads = 0;
-  std::vector<std::int64_t> wakes;  // the wake of every YieldToEventsUntil, 0 included
+  std::vector<std::int64_t> wakes;  // the moment of every WakeAt, 0 included
+  long frames = 0;                  // SaverDisplayShowFrame calls
   long lines = 0;
-  std::vector<Timer> timers;
+  // Timers by id; the first place stands for no timer, so ids count from 1 as on both platforms.
+  std::vector<Timer> timers = std::vector<Timer>(1, Timer{0, false, nullptr});
   bool saver_window_loaded = false;
   int saver_width = 0, saver_height = 0;
   RecordingSurface surface;
@@ -88,5 +92,11 @@ void Reset();
 std::vector<std::string> Calls(const std::string& prefix);
 // Runs the tick of a timer as the event loop would.
 void Tick(plat::TimerId timer);
+// Runs a wake timer that is set, as the event loop would at its moment (the clock moves there);
+// false when it is not set.
+bool RunWake(plat::TimerId timer);
+// Runs every wake timer whose moment comes up to `until`, in the order of their moments, as
+// often as they are set again; the number run.
+long RunWakesUntil(std::int64_t until);
 
 }  // namespace fake

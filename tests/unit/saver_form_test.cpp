@@ -211,28 +211,40 @@ TEST(SaverForm, CdTimerStopsItselfWhenTheMonitorGivesUp) {
   EXPECT_TRUE(fake::Calls("SetTimerEnabled " + std::to_string(form.Timer2)).empty());
 }
 
-TEST(SaverForm, FirstTickDisablesItselfAndDraws) {
+TEST(SaverForm, FirstTickDisablesItselfDrawsShowsAndSetsTheWake) {
   auto& form = Start("/s");
+  S().steady_ns = 5'000'000'000;
   S().log_drawing = true;
-  S().on_yield = [] { throw fake::ProcessEnded{}; };
-  EXPECT_THROW(fake::Tick(form.Timer3), fake::ProcessEnded);
+  fake::Tick(form.Timer3);
   EXPECT_FALSE(plat::TimerEnabled(form.Timer3));
   const auto after = After("SetTimerEnabled " + std::to_string(form.Timer3) + " 0");
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after[0], "clear");
   EXPECT_EQ(fake::Calls("line ").front(), "line 512,768 512,668 fore");
+  // What was due is drawn, then shown, then the drawing sleeps until its next step on the grid.
+  EXPECT_EQ(after.back(), "frame");
+  EXPECT_EQ(S().frames, 1);
+  ASSERT_EQ(S().wakes.size(), 1u);
+  EXPECT_GT(S().wakes.back(), S().steady_ns);
+  EXPECT_LE(S().wakes.back(), S().steady_ns + brisalo::kPaceStepNs + 1'000'000);  // a step after its due moment
+  // Nothing more is drawn until the wake comes; then the branches due by then, and one frame.
+  const long lines = S().lines;
+  fake::Tick(form.Timer4);  // the colour scheme, between two wakes
+  EXPECT_EQ(S().lines, lines);
+  ASSERT_TRUE(fake::RunWake(form.WakeTimer));
+  EXPECT_GT(S().lines, lines);
+  EXPECT_EQ(S().frames, 2);
+  EXPECT_EQ(S().wakes.size(), 2u);
 }
 
 // Two monitors, the primary (1024 x 768) on the right of a larger one (1280 x 1024).
 const std::vector<plat::Rect> kPrimaryRight = {{1280, 0, 2304, 768}, {0, 0, 1280, 1024}};
 
-// Runs the drawing from the first Timer3 tick until the given number of the primary's yields.
-void DrawUntilYield(brisalo::SaverForm& form, long yields) {
-  S().on_yield = [yields] {
-    if (S().yields >= yields) throw fake::ProcessEnded{};
-  };
-  EXPECT_THROW(fake::Tick(form.Timer3), fake::ProcessEnded);
-  S().on_yield = nullptr;
+// The drawing from the first Timer3 tick on, for this long on the steady clock.
+void DrawFor(brisalo::SaverForm& form, std::int64_t ns) {
+  const std::int64_t until = S().steady_ns + ns;
+  fake::Tick(form.Timer3);
+  fake::RunWakesUntil(until);
 }
 
 TEST(SaverForm, WindowCoversEveryMonitorAndEachGrowsItsOwnTree) {
@@ -241,23 +253,18 @@ TEST(SaverForm, WindowCoversEveryMonitorAndEachGrowsItsOwnTree) {
   EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 2304x1024"});
   EXPECT_EQ(fake::Calls("SaverDisplayPlace"), std::vector<std::string>{"SaverDisplayPlace 0,0 2304x1024"});
   EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 1024x768+1280+0 1280x1024+0+0"});
-  ASSERT_EQ(form.MonitorCount(), 2);
+  ASSERT_EQ(form.Drawing().MonitorCount(), 2);
   // Nothing is drawn before the first Timer3 tick, on any monitor.
   EXPECT_TRUE(fake::Calls("area1 ").empty());
   EXPECT_TRUE(fake::Calls("line ").empty());
 
-  // 1.5 s of drawing on the monotonic clock, each branch taking a microsecond.
+  // 1.5 s of drawing on the monotonic clock, each reading of it a microsecond later.
   S().steady_ns = 1'000'000'000;
   S().steady_step = 1'000;
   const std::int64_t start = S().steady_ns;
-  S().on_yield = [start] {
-    // Stopped once the drawing has caught up with 1.5 s, not at the end of a sleep, before it.
-    const bool after_sleep = !S().wakes.empty() && S().wakes.back() == S().steady_ns;
-    if (S().steady_ns >= start + 1'500'000'000 && !after_sleep) throw fake::ProcessEnded{};
-  };
-  EXPECT_THROW(fake::Tick(form.Timer3), fake::ProcessEnded);
-  S().on_yield = nullptr;
+  DrawFor(form, 1'500'000'000);
   const double elapsed = (S().steady_ns - start) / 1e9;
+  const long wakes = static_cast<long>(S().wakes.size());
 
   // Each trunk at the bottom centre of its own monitor (in the monitor's own coordinates).
   EXPECT_EQ(fake::Calls("line ").front(), "line 512,768 512,668 fore");
@@ -266,15 +273,19 @@ TEST(SaverForm, WindowCoversEveryMonitorAndEachGrowsItsOwnTree) {
   EXPECT_EQ(other[0], "area1 clear");
   EXPECT_EQ(other[2], "area1 line 640,1024 640,924 fore");
   // The same pace: each monitor is as far through its own tree as its size says (a tree of N
-  // branches takes N / 20,000 s, 3 to 30 s), give or take a frame.
-  const brisalo::TreeGenerator& grower = form.Trees(1);
+  // branches takes N / 20,000 s, 3 to 30 s), give or take a step.
+  brisalo::Drawing& drawing = form.Drawing();
+  const brisalo::TreeGenerator& grower = drawing.Trees(1);
   const double other_share = static_cast<double>(grower.YieldsInTree()) / grower.TreeBranches();
-  const double primary_share = static_cast<double>(form.Pace(0).Drawn()) / form.Pace(0).Branches();
+  const double primary_share = static_cast<double>(drawing.Pace(0).Drawn()) / drawing.Pace(0).Branches();
   const double other_due = elapsed * 1e9 / brisalo::TreeDurationNs(grower.TreeBranches());
-  const double primary_due = elapsed * 1e9 / brisalo::TreeDurationNs(form.Pace(0).Branches());
-  EXPECT_NEAR(other_share, other_due, 0.02);
-  EXPECT_NEAR(primary_share, primary_due, 0.02);
+  const double primary_due = elapsed * 1e9 / brisalo::TreeDurationNs(drawing.Pace(0).Branches());
+  EXPECT_NEAR(other_share, other_due, 0.025);
+  EXPECT_NEAR(primary_share, primary_due, 0.025);
   EXPECT_GT(other_share, 0.05);
+  // Both monitors at the same wakes, one frame a wake: no more wakes than steps of the grid.
+  EXPECT_LE(wakes, 1 + 1'500'000'000 / brisalo::kPaceStepNs + 1);
+  EXPECT_EQ(S().frames, wakes);
   // Its own tree: its own random source, so its branches are not the primary's.
   const auto primary_lines = fake::Calls("line ");
   std::vector<std::string> other_lines;
@@ -283,6 +294,54 @@ TEST(SaverForm, WindowCoversEveryMonitorAndEachGrowsItsOwnTree) {
   ASSERT_GE(other_lines.size(), 10u);
   EXPECT_NE(std::vector<std::string>(primary_lines.begin() + 1, primary_lines.begin() + 10),
             std::vector<std::string>(other_lines.begin() + 1, other_lines.begin() + 10));
+}
+
+TEST(Drawing, AWakeThatCannotCatchUpDrawsForItsSliceThenLetsTheEventsRun) {
+  fake::Reset();
+  S().saver_width = 1024;
+  S().saver_height = 768;
+  S().log_drawing = false;
+  S().steady_ns = 1'000'000'000;
+  S().steady_step = 20'000;  // a slow machine: 20 us between two readings of the clock
+  // Unpaced, as a drawing that cannot keep up: every branch is due at once.
+  const double scheme = 3;
+  brisalo::Drawing drawing(scheme, &plat::ClockSeconds, &plat::SteadyNanoseconds, false);
+  plat::MixingRandom random(7);
+  drawing.Cover({&S().surface}, random);
+  std::int64_t woke = S().steady_ns;
+  std::int64_t next = drawing.Wake();
+  EXPECT_GT(S().lines, 0);
+  // At once, once the events waiting have run; no later than a slice and a round of steps after.
+  EXPECT_LE(next, S().steady_ns);
+  EXPECT_LE(S().steady_ns - woke, brisalo::kDrawingSliceNs + 2 * 20'000);
+  EXPECT_EQ(S().frames, 1);  // the first frame at once
+  // Then a frame once a displayed frame, not once a wake.
+  woke = S().steady_ns;
+  for (int i = 0; i < 20; ++i) next = drawing.Wake();
+  const std::int64_t spent = S().steady_ns - woke;
+  EXPECT_GE(spent, 20 * brisalo::kDrawingSliceNs);
+  EXPECT_LE(S().frames - 1, 1 + spent / brisalo::kPaceFrameNs);
+  EXPECT_GE(S().frames - 1, spent / brisalo::kPaceFrameNs - 1);
+}
+
+TEST(SaverForm, NothingIsDrawnInsideTheExitsYieldAndARefusedExitDrawsOn) {
+  auto& form = Start("/s", k9x);
+  S().steady_ns = 1'000'000'000;
+  fake::Tick(form.Timer3);
+  S().password_results = {false};
+  S().log.clear();
+  S().on_yield = [&form] {
+    S().steady_ns += 100'000'000;
+    fake::RunWake(form.WakeTimer);  // the wake's moment comes while the exit yields
+  };
+  form.ExitSaver();
+  S().on_yield = nullptr;
+  EXPECT_TRUE(fake::Calls("line ").empty());
+  EXPECT_TRUE(fake::Calls("frame").empty());
+  // The check refused: the drawing goes on at once from the event loop.
+  const long lines = S().lines;
+  ASSERT_TRUE(fake::RunWake(form.WakeTimer));
+  EXPECT_GT(S().lines, lines);
 }
 
 TEST(SaverForm, OtherMonitorsShareTheColourScheme) {
@@ -294,11 +353,11 @@ TEST(SaverForm, OtherMonitorsShareTheColourScheme) {
     // A step that draws ends with a branch of depth 1; one that only closes a fan draws nothing.
     for (int i = 0; i < 50 && fake::Calls("area1 line ").empty(); ++i) {
       S().steady_ns += 20'000'000;  // a little later: more branches are due
-      form.DrawDue();
+      form.WakeTick();
     }
     const auto lines = fake::Calls("area1 line ");
     ASSERT_FALSE(lines.empty());
-    const std::int16_t depth = form.Trees(1).TreeDepth;
+    const std::int16_t depth = form.Drawing().Trees(1).TreeDepth;
     plat::Colour want = 0;
     ASSERT_TRUE(brisalo::BranchColour(scheme, 1, depth, &want));
     EXPECT_NE(lines.back().find("#" + std::to_string(want)), std::string::npos) << lines.back();
@@ -310,7 +369,7 @@ TEST(SaverForm, MonitorsLeftOfTheOriginAndOneMonitorAsToday) {
   EXPECT_EQ(fake::Calls("SaverWindowMove"), std::vector<std::string>{"SaverWindowMove -1280,-256"});
   EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 1024x768+1280+256 1280x1024+0+0"});
   auto& one = Start("/s", kNt, {{0, 0, 1024, 768}});
-  EXPECT_EQ(one.MonitorCount(), 1);
+  EXPECT_EQ(one.Drawing().MonitorCount(), 1);
   EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 1024x768"});
 }
 
@@ -322,7 +381,7 @@ TEST(SaverForm, MusicStartsOnceWhateverTheMonitors) {
     fake::M().files["C:\\a.mp3"] = fixtures::Mp3Frames(20);
     auto& form = brisalo::LoadSaverForm(program);
     EXPECT_EQ(fake::Calls("mci open").size(), 1u);
-    DrawUntilYield(form, 20);
+    DrawFor(form, 500'000'000);
     fake::Tick(form.Timer1);
     EXPECT_EQ(fake::Calls("mci open").size(), 1u);
   }
@@ -331,25 +390,19 @@ TEST(SaverForm, MusicStartsOnceWhateverTheMonitors) {
 TEST(SaverForm, DesktopChangeFollowedAndEveryMonitorStartsANewTree) {
   auto& form = Start("/s", kNt, kPrimaryRight);
   S().log_drawing = false;
-  DrawUntilYield(form, 30);
-  // While the primary draws, the second monitor goes and the primary's resolution changes.
+  DrawFor(form, 300'000'000);
+  // Between two wakes, the second monitor goes and the primary's resolution changes.
   S().monitors = {{0, 0, 800, 600}};
   S().log_drawing = true;
   S().log.clear();
-  long changed_at = -1;
-  S().on_yield = [&changed_at] {
-    if (changed_at < 0) {
-      changed_at = S().yields;
-      S().saver_handlers.desktop_changed();  // inside a yield, as the event arrives
-    } else if (S().yields >= changed_at + 30) {
-      throw fake::ProcessEnded{};
-    }
-  };
-  EXPECT_THROW(fake::Tick(form.Timer3), fake::ProcessEnded);
-  S().on_yield = nullptr;
+  S().saver_handlers.desktop_changed();  // from the event loop, as the change arrives
   EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 800x600"});
   EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 800x600+0+0"});
-  EXPECT_EQ(form.MonitorCount(), 1);
+  EXPECT_EQ(form.Drawing().MonitorCount(), 1);
+  // The new tree at once: the wake is set for a moment already come.
+  ASSERT_FALSE(S().wakes.empty());
+  EXPECT_LE(S().wakes.back(), S().steady_ns);
+  fake::RunWakesUntil(S().steady_ns + 200'000'000);
   // No line of the old tree after the change; the new tree's trunk at the new bottom centre.
   const auto& log = S().log;
   const auto change = std::find(log.begin(), log.end(), "SaverDisplayAreas 800x600+0+0");
@@ -359,16 +412,25 @@ TEST(SaverForm, DesktopChangeFollowedAndEveryMonitorStartsANewTree) {
   EXPECT_EQ(*next_line, "line 400,600 400,500 fore");
   EXPECT_NE(std::find(change, next_line, "clear"), next_line);
 
-  // A monitor added: it gets a drawer of its own, starting with a tree of its own.
+  // A monitor added: it gets a drawing of its own, starting with a tree of its own.
   S().monitors = kPrimaryRight;
   S().log.clear();
   S().saver_handlers.desktop_changed();
-  ASSERT_EQ(form.MonitorCount(), 2);
-  form.DrawDue();
+  ASSERT_EQ(form.Drawing().MonitorCount(), 2);
+  ASSERT_TRUE(fake::RunWake(form.WakeTimer));
   const auto other = fake::Calls("area1 ");
   ASSERT_GE(other.size(), 3u);
   EXPECT_EQ(other[0], "area1 clear");
   EXPECT_EQ(other[2], "area1 line 640,1024 640,924 fore");
+}
+
+TEST(SaverForm, ADesktopChangeBeforeTheFirstTickDrawsNothing) {
+  auto& form = Start("/s");
+  S().saver_handlers.desktop_changed();
+  EXPECT_TRUE(S().wakes.empty());
+  EXPECT_TRUE(fake::Calls("line ").empty());
+  fake::Tick(form.Timer3);
+  EXPECT_FALSE(fake::Calls("line ").empty());
 }
 
 }  // namespace

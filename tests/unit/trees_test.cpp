@@ -268,8 +268,12 @@ TEST(Trees, PacedAndUnpacedDrawingMakeTheSameCalls) {
     brisalo::TreeGenerator trees(S().surface, random, &plat::ClockSeconds, scheme, &pace);
     random.ReseedUnlogged(3.0f);  // the first tree: 4 forks, depth 6 (5,460 branches)
     for (int tree = 0; tree < 2; ++tree) {
-      do plat::YieldToEventsUntil(trees.DrawTrees());  // the fake sleeps to the wake
-      while (trees.YieldsInTree() != trees.TreeBranches() + 1);
+      do {
+        const std::int64_t wake = trees.DrawTrees();
+        S().wakes.push_back(wake);
+        if (wake > S().steady_ns) S().steady_ns = wake;  // a sleep until the wake
+        plat::YieldToEvents();
+      } while (trees.YieldsInTree() != trees.TreeBranches() + 1);
     }
     return Run{S().log, S().wakes, S().steady_ns};
   };
