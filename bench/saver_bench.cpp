@@ -1,8 +1,7 @@
 // saver_bench: the saver's drawing on the real Linux platform (its window, back buffer, wake timer,
 // event loop and frames), on an X display (Xvfb in bench/run).
-//   saver_bench throughput [MILLION]  whole saver vs bare rasteriser on the same lines (at least
-//                                     MILLION branches, 4 unless given)
-//   saver_bench yield                the cost of one YieldToEvents when nothing waits
+//   saver_bench throughput [MILLION]  the saver's drawing unpaced vs the bare rasteriser on the
+//                                     same lines (at least MILLION branches, 4 unless given)
 //   saver_bench shapes               time of one tree of each ForkCount x Depth
 //   saver_bench paced [XPID [WHERE]] each shape once, paced as in the program: CPU % of a core of
 //                                     this process (and of the X server XPID), CPU time a branch;
@@ -27,6 +26,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "bench/cpu_time.h"
+#include "bench/shown_window.h"
 #include "platform/events.h"
 #include "backends/linux/qt_app.h"
 #include "runtime/random.h"
@@ -52,8 +53,7 @@ struct Op {
 };
 
 // Passes every call on to the real surface and keeps a copy, so that the bare rasteriser can
-// draw exactly the same lines afterwards. The copy costs a few nanoseconds a line and is counted
-// against the whole saver.
+// draw exactly the same lines afterwards. The copy is made once, in a run that is not timed.
 class Tee final : public plat::DrawingSurface {
  public:
   Tee(plat::DrawingSurface& to, std::vector<Op>& ops) : to_(to), ops_(ops) {}
@@ -80,20 +80,6 @@ class Tee final : public plat::DrawingSurface {
   plat::DrawingSurface& to_;
   std::vector<Op>& ops_;
 };
-
-plat::DrawingSurface& ShowSaverWindow() {
-  plat::LoadSaverWindow({"Talvane_Main", plat::Rgb(224, 224, 224), plat::Rgb(128, 128, 255)}, {});
-  const int w = plat::ScreenWidthPixels(), h = plat::ScreenHeightPixels();
-  plat::SaverWindowMove(0, 0);
-  plat::SaverWindowResize(w, h);
-  plat::SaverDisplayPlace(0, 0, plat::SaverWindowInnerWidth(), plat::SaverWindowInnerHeight());
-  plat::SaverWindowShow();
-  plat::SaverWindowMakeTopmost();
-  // Let the window map and paint once before anything is timed.
-  const auto until = Clock::now() + std::chrono::milliseconds(300);
-  while (Clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return plat::SaverDisplay();
-}
 
 long CountLines(const std::vector<Op>& ops) {
   return static_cast<long>(std::count_if(ops.begin(), ops.end(), [](const Op& o) { return o.kind == Op::kLine; }));
@@ -202,7 +188,7 @@ void RunDrawing(TreeWatch& watch, plat::RandomSource& random, bool paced, QEvent
 }
 
 int Throughput(double min_million_branches) {
-  plat::DrawingSurface& display = ShowSaverWindow();
+  plat::DrawingSurface& display = bench::ShowSaverWindow();
   const int w = static_cast<int>(display.Width()), h = static_cast<int>(display.Height());
   std::vector<std::uint32_t> buffer(static_cast<std::size_t>(w) * h);
   plat::RasterSurface plain;
@@ -218,8 +204,10 @@ int Throughput(double min_million_branches) {
     if (r.seconds < keep.seconds) keep = r;
   };
   for (int round = 0; round < 3; ++round) {
-    // 1. The whole saver: the real window's back buffer, its wake timer and event loop, frames,
-    //    the pace turned off. It stops at the clear after enough branches, whole trees counted.
+    // 1. The saver's drawing, unpaced: the real window's back buffer, its wake timer and event
+    //    loop, frames. Not the whole saver form (one monitor, the clock fixed, none of the form's
+    //    timers: saver_form_bench runs that). It stops at the clear after enough branches, whole
+    //    trees counted.
     {
       QEventLoop loop;
       Clock::time_point start, end;
@@ -272,37 +260,15 @@ int Throughput(double min_million_branches) {
   std::printf("%d trees, %ld branches\n", trees, branches);
   row("bare rasteriser (same lines)", bare_s);
   row("generator + rasteriser, no platform", no_platform.seconds);
-  row("whole saver (window, wakes, frames)", saver.seconds);
-  std::printf("platform's share of the saver's time: %.1f %%\n",
+  row("saver's drawing, unpaced (window,", saver.seconds);
+  std::printf("  wake timer, frames; one monitor)\n");
+  std::printf("platform's share of the drawing's time: %.1f %%\n",
               100.0 * (saver.seconds - no_platform.seconds) / saver.seconds);
   return 0;
 }
 
-int Yield() {
-  ShowSaverWindow();
-  // Only the exit yields now: each call dispatches, as the exit's yield must.
-  constexpr long kCalls = 200'000;
-  for (int round = 0; round < 3; ++round) {
-    const auto start = Clock::now();
-    for (long i = 0; i < kCalls; ++i) plat::YieldToEvents();
-    const double s = Seconds(Clock::now() - start);
-    std::printf("YieldToEvents, nothing waiting: %.1f ns a call (%ld calls)\n", s * 1e9 / kCalls, kCalls);
-  }
-  constexpr long kDispatches = 200'000;
-  const auto start = Clock::now();
-  for (long i = 0; i < kDispatches; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
-  std::printf("for comparison, processEvents: %.0f ns a call\n", Seconds(Clock::now() - start) * 1e9 / kDispatches);
-  constexpr long kClockReads = 20'000'000;
-  volatile float sink = 0;
-  const auto clock_start = Clock::now();
-  for (long i = 0; i < kClockReads; ++i) sink = plat::ClockSeconds();
-  (void)sink;
-  std::printf("ClockSeconds (read twice a branch): %.1f ns a call\n", Seconds(Clock::now() - clock_start) * 1e9 / kClockReads);
-  return 0;
-}
-
 int Shapes() {
-  plat::DrawingSurface& display = ShowSaverWindow();
+  plat::DrawingSurface& display = bench::ShowSaverWindow();
   double scheme = 0;
   plat::MixingRandom random;
   brisalo::TreeGenerator trees(display, random, &plat::ClockSeconds, scheme);
@@ -326,31 +292,6 @@ int Shapes() {
     std::printf("\n");
   }
   return 0;
-}
-
-double ProcessCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-// utime + stime of another process, from /proc; 0 when it cannot be read.
-double OtherCpuSeconds(long pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (pid <= 0 || !std::getline(in, line)) return 0;
-  const auto close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  // Fields after the name: state is the 3rd of the line; utime and stime the 14th and 15th.
-  std::size_t at = close + 2;
-  long long utime = 0, stime = 0;
-  for (int field = 3; field <= 15 && at < line.size(); ++field) {
-    const std::size_t end = line.find(' ', at);
-    if (field == 14) utime = std::atoll(line.c_str() + at);
-    if (field == 15) stime = std::atoll(line.c_str() + at);
-    at = end == std::string::npos ? line.size() : end + 1;
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // Takes every call and draws nothing: the generator's own cost.
@@ -417,7 +358,7 @@ int Paced(long x_pid, const std::string& where) {
     return 2;
   }
   const bool draws = where != "waits" && where != "sleeps";
-  plat::DrawingSurface& window = ShowSaverWindow();
+  plat::DrawingSurface& window = bench::ShowSaverWindow();
   const int w = static_cast<int>(window.Width()), h = static_cast<int>(window.Height());
   std::vector<std::uint32_t> buffer(static_cast<std::size_t>(w) * h);
   plat::RasterSurface plain;
@@ -437,14 +378,14 @@ int Paced(long x_pid, const std::string& where) {
   auto report = [&](int fork, int depth) {
     const std::int64_t branches = brisalo::BranchCount(fork, depth);
     const double wall = Seconds(Clock::now() - start);
-    const double cpu = ProcessCpuSeconds() - cpu0, x = OtherCpuSeconds(x_pid) - x0;
+    const double cpu = bench::ProcessCpuSeconds() - cpu0, x = bench::OtherCpuSeconds(x_pid) - x0;
     std::printf("%d x %d %12.1f  %6.2f %6.2f %20s\n", fork, depth, wall, 100 * cpu / wall, 100 * x / wall,
                 PerBranch(draws, cpu, branches).c_str());
     all_wall += wall, all_cpu += cpu, all_x += x;
     all_branches += branches;
   };
   auto begin = [&] {
-    cpu0 = ProcessCpuSeconds(), x0 = OtherCpuSeconds(x_pid);
+    cpu0 = bench::ProcessCpuSeconds(), x0 = bench::OtherCpuSeconds(x_pid);
     start = Clock::now();
   };
   if (draws) {
@@ -479,9 +420,8 @@ int main(int argc, char** argv) {
   plat::linux_qt::SetArguments(1, qt_argv);
   const std::string what = argc > 1 ? argv[1] : "";
   if (what == "throughput") return Throughput(argc > 2 ? std::atof(argv[2]) : 4.0);
-  if (what == "yield") return Yield();
   if (what == "shapes") return Shapes();
   if (what == "paced") return Paced(argc > 2 ? std::atol(argv[2]) : 0, argc > 3 ? argv[3] : "window");
-  std::fprintf(stderr, "usage: saver_bench throughput [MILLION] | yield | shapes | paced [XPID [WHERE]]\n");
+  std::fprintf(stderr, "usage: saver_bench throughput [MILLION] | shapes | paced [XPID [WHERE]]\n");
   return 2;
 }
