@@ -14,8 +14,8 @@ struct SaverWindowHandlers {
   std::function<void()> click;       // a mouse button pressed and released on the surface
   std::function<void()> mouse_move;  // one pointer-move event over the surface
   std::function<void()> key_down;    // any key, whichever control has the focus
-  // A monitor added, removed or moved, or a resolution changed. Several changes in a row may
-  // come as one call; it runs on the user-interface thread like the others.
+  // A monitor added, removed or moved, or a resolution changed: called for each word of the
+  // system about it (one change may come as several), on the user-interface thread like the others.
   std::function<void()> desktop_changed;
   // The system asks the saver to end (a saver daemon stopping the window it lent); only where the
   // platform has such a request.
@@ -43,9 +43,12 @@ void SaverDisplayAreas(const std::vector<Rect>& areas);
 int SaverDisplayAreaCount();
 DrawingSurface& SaverDisplayArea(int index);
 // Shows a frame: each area's rectangle drawn since the last frame (the whole display once the
-// system has uncovered it), nothing when nothing was drawn. Returns once the system has read what
-// it shows, so that the drawing may go on in the same memory.
+// system has uncovered it), nothing when nothing was drawn. It may return while the system still
+// reads the memory: SaverDisplayBeginDrawing comes before the drawing goes on.
 void SaverDisplayShowFrame();
+// Before the drawing after a frame: returns once the system has read the last frame's memory, so
+// that nothing drawn (a clear above all) reaches a frame still being shown.
+void SaverDisplayBeginDrawing();
 void SaverWindowSetNormalState();
 void SaverWindowShow();
 // SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE).

@@ -28,6 +28,8 @@ void Drawing::Cover(const std::vector<plat::DrawingSurface*>& areas, plat::Rando
 
 std::int64_t Drawing::Wake() {
   const std::int64_t now = steady_();
+  // The last frame was read meanwhile, in the sleep before this wake: usually no wait at all.
+  plat::SaverDisplayBeginDrawing();
   // Rounds of a few steps for each monitor that is due, so that one far behind does not keep the
   // others waiting, until none is due or the slice is over. The clock is read once a round.
   constexpr int kStepsARound = 64;

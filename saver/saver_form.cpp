@@ -52,6 +52,11 @@ void SaverForm::SetWake(std::int64_t moment) {
   if (moment != INT64_MAX) plat::WakeAt(WakeTimer, moment);
 }
 
+void SaverForm::DesktopChangeSeen() {
+  plat::SetTimerEnabled(SettleTimer, false);  // its interval starts again
+  plat::SetTimerEnabled(SettleTimer, true);
+}
+
 void SaverForm::DesktopChanged() {
   CoverDesktop();
   if (drawing_started_) SetWake(0);  // every monitor's new tree at once
@@ -157,7 +162,7 @@ SaverForm& LoadSaverForm(Program& program) {
   handlers.click = [&form] { form->Click(); };
   handlers.mouse_move = [&form] { form->MouseMove(); };
   handlers.key_down = [&form] { form->KeyDown(); };
-  handlers.desktop_changed = [&form] { form->DesktopChanged(); };
+  handlers.desktop_changed = [&form] { form->DesktopChangeSeen(); };
   handlers.stop = [&form] { form->ExitSaver(); };
   plat::LoadSaverWindow({kSaverTitle, kSaverFormBack, kSaverDisplayBack}, std::move(handlers));
   form = std::make_unique<SaverForm>(program.settings, program.session);
@@ -167,6 +172,10 @@ SaverForm& LoadSaverForm(Program& program) {
   f.Timer3 = plat::CreateTimer(100, true, [&f] { f.Timer3Tick(); });
   f.Timer4 = plat::CreateTimer(1000, true, [&f] { f.Timer4Tick(); });
   f.WakeTimer = plat::CreateWakeTimer([&f] { f.WakeTick(); });
+  f.SettleTimer = plat::CreateTimer(100, false, [&f] {
+    plat::SetTimerEnabled(f.SettleTimer, false);
+    f.DesktopChanged();
+  });
   f.Load();
   return f;
 }

@@ -39,8 +39,10 @@ class SaverForm {
   void WakeTick();
   // Ends the saver (after the 9x password check) and the process.
   void ExitSaver();
-  // A monitor came, went or changed: the window covers the new desktop, and every monitor
-  // starts a new tree.
+  // The system told of a monitor that came, went or changed: the change is taken once the
+  // system's several words of one change have all come (the settle timer, 100 ms after the last).
+  void DesktopChangeSeen();
+  // The desktop changed: the window covers the new desktop, and every monitor starts a new tree.
   void DesktopChanged();
 
   // The state the drawing shares with the form: the scheme every monitor's branches are drawn in.
@@ -51,6 +53,7 @@ class SaverForm {
   plat::TimerId Timer3 = 0;  // starts the drawing, 100 ms
   plat::TimerId Timer4 = 0;  // colour scheme, 1000 ms
   plat::TimerId WakeTimer = 0;  // the drawing's next step
+  plat::TimerId SettleTimer = 0;  // a desktop change settles, 100 ms
 
   Music music;
 

@@ -1,6 +1,9 @@
 // Which media requests stop something. A sound system that no longer answers can keep such a
 // request waiting for ever (a stop that waits for a dead output device to drain), so the
-// backends wait for these requests only a short while; see kStopWaitMs.
+// backends wait for these requests only a short while; see kStopWaitMs. Each backend's RunStop
+// keeps one contract: the stop runs on a thread of its own, waited for at most that while; false
+// when it has not finished by then (it is left running) or when no thread can be had (a stop
+// that may never return is not risked on the calling thread), true once it has finished.
 #pragma once
 #include <string>
 

@@ -28,17 +28,16 @@ DWORD WINAPI RunJob(void* job) {
   return 0;
 }
 
-// Runs a stop on a thread of its own and waits for it at most wait_ms. False when it has
-// not finished by then: it is left running, and its results go to memory it shares with the
-// job, never to the caller's. (Wine's PlaySound with no sound, after the sound server has gone,
-// waits in waveOutReset for ever.)
+// Runs a stop on a thread of its own and waits for it at most wait_ms, as media_stops.h says:
+// false when it has not finished by then (it is left running, and its results go to memory it
+// shares with the job, never to the caller's) or when no thread can be had. (Wine's PlaySound
+// with no sound, after the sound server has gone, waits in waveOutReset for ever.)
 bool RunStop(std::function<void()> job, DWORD wait_ms) {
   auto* heap = new std::function<void()>(std::move(job));
   HANDLE thread = CreateThread(nullptr, 0, RunJob, heap, 0, nullptr);
   if (!thread) {
-    (*heap)();
     delete heap;
-    return true;
+    return false;  // the stop is not risked on this thread
   }
   const DWORD waited = WaitForSingleObject(thread, wait_ms);
   CloseHandle(thread);

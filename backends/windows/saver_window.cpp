@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "backends/shared/raster.h"
+#include "backends/shared/display_areas.h"
 #include "backends/windows/backend.h"
 #include "backends/windows/text.h"
 
@@ -28,11 +28,7 @@ struct Saver {
   HBITMAP dib = nullptr;
   HGDIOBJ previous_bitmap = nullptr;
   HDC window_dc = nullptr;  // the window's own device context, once a frame has been shown
-  RasterSurface surface;  // the primary monitor's area of the buffer
-  // The other monitors' areas, each drawn by a drawer of its own, and every area's place in the
-  // buffer (the primary's first).
-  std::vector<std::unique_ptr<RasterSurface>> others;
-  std::vector<RECT> areas;
+  DisplayAreas areas;  // the buffer's monitor areas and what each drew since the last frame
   std::uint32_t* bits = nullptr;
   bool button_down = false;
   // Activation: the window has it (from its first activation on), and its unload has begun.
@@ -40,8 +36,6 @@ struct Saver {
   bool unloading = false;
 };
 
-// WM_DISPLAYCHANGE may come several times for one change: the handler runs once, a moment later.
-constexpr UINT_PTR kDesktopSettleTimer = 1;
 // Wine 8 sends no WM_DISPLAYCHANGE when the X server's monitors change under it: the list of
 // monitors is also compared every three seconds, so the window follows there too. Under Wine one
 // look costs about 0.8 ms and wakes its display services (measured: once a second took about
@@ -68,9 +62,7 @@ void ReleaseBuffer() {
   saver.memory_dc = nullptr;
   saver.dib = nullptr;
   saver.bits = nullptr;
-  saver.surface.Attach(nullptr, 0, 0, 0);
-  saver.others.clear();
-  saver.areas.clear();
+  saver.areas.Attach(nullptr, 0, 0, 0, 0);
 }
 
 // Copies a rectangle of the back buffer (in buffer coordinates) to the window.
@@ -81,26 +73,19 @@ void Blit(HDC dc, int left, int top, int width, int height) {
 }  // namespace
 
 void SaverDisplayShowFrame() {
-  if (!saver.hwnd || !saver.memory_dc || saver.areas.empty()) return;
-  // Each monitor's changes on their own: the union of two monitors' would be most of the desktop.
-  RECT changed[16];
-  int n = 0;
-  auto add = [&](const DirtyRect& d, const RECT& area) {
-    if (d.Empty() || n == 16) return;
-    changed[n++] = {area.left + d.left, area.top + d.top, area.left + d.right, area.top + d.bottom};
-  };
-  add(saver.surface.TakeDirty(), saver.areas.front());
-  for (std::size_t i = 0; i < saver.others.size(); ++i) add(saver.others[i]->TakeDirty(), saver.areas[i + 1]);
-  if (n == 0 || !IsWindowVisible(saver.hwnd)) return;
+  if (!saver.hwnd || !saver.memory_dc) return;
+  const std::vector<Rect> changed = saver.areas.TakeFrame();
+  if (changed.empty() || !IsWindowVisible(saver.hwnd)) return;
   // The window's own device context (CS_OWNDC) stays valid while the window lives: no GetDC a frame.
   if (!saver.window_dc) saver.window_dc = GetDC(saver.hwnd);
-  for (int i = 0; i < n; ++i)
-    Blit(saver.window_dc, changed[i].left, changed[i].top, changed[i].right - changed[i].left,
-         changed[i].bottom - changed[i].top);
+  for (const Rect& r : changed) Blit(saver.window_dc, r.left, r.top, r.right - r.left, r.bottom - r.top);
   // GDI may keep the copy in its batch: it must have read the DIB section before the drawing
   // changes it again (a clear would otherwise show as a hole in the old tree).
   GdiFlush();
 }
+
+// The frame's copy has been flushed already: GDI has read the buffer.
+void SaverDisplayBeginDrawing() {}
 
 namespace {
 
@@ -111,8 +96,7 @@ void Paint(HWND hwnd) {
   if (saver.memory_dc) {
     Blit(dc, 0, 0, saver.display.right - saver.display.left, saver.display.bottom - saver.display.top);
     ExcludeClipRect(dc, saver.display.left, saver.display.top, saver.display.right, saver.display.bottom);
-    saver.surface.TakeDirty();  // all of it is on the screen now
-    for (auto& other : saver.others) other->TakeDirty();
+    saver.areas.Shown();  // all of it is on the screen now
   }
   FillRect(dc, &ps.rcPaint, saver.form_brush);
   RestoreDC(dc, saved);
@@ -172,18 +156,17 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
       // The cover is laid out in every monitor's physical pixels, whatever the scale of the
       // monitor the system counts the window on: the suggested rectangle (scaled) is not taken.
       return 0;
-    case WM_DISPLAYCHANGE:
-      SetTimer(hwnd, kDesktopSettleTimer, 100, nullptr);
+    case WM_DISPLAYCHANGE:  // may come several times for one change: the form lets them settle
+      known_monitors = Monitors();
+      Run(saver.handlers.desktop_changed);
       return 0;
     case WM_TIMER:
-      if (wparam == kDesktopSettleTimer) {
-        KillTimer(hwnd, kDesktopSettleTimer);
-        known_monitors = Monitors();
-        Run(saver.handlers.desktop_changed);
-        return 0;
-      }
       if (wparam == kDesktopWatchTimer) {
-        if (!SameMonitors(Monitors(), known_monitors)) SetTimer(hwnd, kDesktopSettleTimer, 100, nullptr);
+        std::vector<Rect> now = Monitors();
+        if (!SameMonitors(now, known_monitors)) {
+          known_monitors = std::move(now);
+          Run(saver.handlers.desktop_changed);
+        }
         return 0;
       }
       return DefWindowProcW(hwnd, message, wparam, lparam);
@@ -263,44 +246,21 @@ void SaverDisplayPlace(int left, int top, int width, int height) {
     saver.previous_bitmap = SelectObject(saver.memory_dc, saver.dib);
     saver.bits = bits;
   }
-  SaverDisplayAreas({});
+  GdiFlush();
+  saver.areas.Attach(saver.bits, width, height, saver.look.display_back, GetSysColor(COLOR_WINDOWTEXT));
+  if (saver.hwnd) InvalidateRect(saver.hwnd, nullptr, FALSE);
 }
 
 void SaverDisplayAreas(const std::vector<Rect>& areas) {
   if (!saver.bits) return;
-  const int width = saver.display.right - saver.display.left, height = saver.display.bottom - saver.display.top;
-  std::vector<RECT> kept;
-  for (const Rect& a : areas) {
-    const RECT r{std::max(a.left, 0), std::max(a.top, 0), std::min(a.right, width), std::min(a.bottom, height)};
-    if (r.right > r.left && r.bottom > r.top) kept.push_back(r);
-  }
-  if (kept.empty()) kept.push_back({0, 0, width, height});
-  // A fresh start: the whole buffer in the back colour, shown again at the next paint.
-  GdiFlush();
-  saver.surface.Attach(saver.bits, width, height, width);
-  saver.surface.SetBackColour(saver.look.display_back);
-  saver.surface.Clear();
-  auto attach = [&](RasterSurface& s, const RECT& r) {
-    s.Attach(saver.bits + static_cast<std::size_t>(r.top) * width + r.left, r.right - r.left, r.bottom - r.top, width);
-    s.SetBackColour(saver.look.display_back);
-    s.SetForeColour(GetSysColor(COLOR_WINDOWTEXT));
-  };
-  saver.areas = kept;
-  attach(saver.surface, kept.front());
-  saver.others.clear();
-  for (std::size_t i = 1; i < kept.size(); ++i) {
-    saver.others.push_back(std::make_unique<RasterSurface>());
-    attach(*saver.others.back(), kept[i]);
-  }
+  GdiFlush();  // the last frame is read before the buffer is cleared
+  saver.areas.SetAreas(areas);
   if (saver.hwnd) InvalidateRect(saver.hwnd, nullptr, FALSE);
 }
 
-int SaverDisplayAreaCount() { return static_cast<int>(saver.areas.size()); }
+int SaverDisplayAreaCount() { return saver.areas.Count(); }
 
-DrawingSurface& SaverDisplayArea(int index) {
-  if (index <= 0 || static_cast<std::size_t>(index) > saver.others.size()) return saver.surface;
-  return *saver.others[index - 1];
-}
+DrawingSurface& SaverDisplayArea(int index) { return saver.areas.Area(index); }
 
 void SaverWindowSetNormalState() {
   // A minimised or maximised window is restored; a hidden one stays hidden until it is shown.
@@ -319,7 +279,7 @@ void SaverWindowMakeTopmost() {
 
 WindowHandle SaverWindowHandle() { return static_cast<WindowHandle>(reinterpret_cast<INT_PTR>(saver.hwnd)); }
 
-DrawingSurface& SaverDisplay() { return saver.surface; }
+DrawingSurface& SaverDisplay() { return saver.areas.Area(0); }
 
 void UnloadSaverWindow() {
   saver.unloading = true;

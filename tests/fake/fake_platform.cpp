@@ -240,6 +240,7 @@ void SaverDisplayShowFrame() {
   ++S().frames;
   if (S().log_drawing) S().log.push_back("frame");
 }
+void SaverDisplayBeginDrawing() {}
 void UnloadSaverWindow() {
   S().saver_window_loaded = false;
   S().log.push_back("UnloadSaverWindow");

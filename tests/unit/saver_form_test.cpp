@@ -395,7 +395,16 @@ TEST(SaverForm, DesktopChangeFollowedAndEveryMonitorStartsANewTree) {
   S().monitors = {{0, 0, 800, 600}};
   S().log_drawing = true;
   S().log.clear();
-  S().saver_handlers.desktop_changed();  // from the event loop, as the change arrives
+  // The system's words of one change, from the event loop as they arrive: nothing moves until
+  // they have settled, then the desktop is covered once.
+  for (int i = 0; i < 3; ++i) S().saver_handlers.desktop_changed();
+  EXPECT_TRUE(fake::Calls("SaverWindowResize").empty());
+  EXPECT_TRUE(plat::TimerEnabled(form.SettleTimer));
+  EXPECT_EQ(S().timers.at(form.SettleTimer).interval_ms, 100);
+  // Each word starts the interval again (disabled, then enabled).
+  EXPECT_EQ(fake::Calls("SetTimerEnabled " + std::to_string(form.SettleTimer) + " 0").size(), 3u);
+  fake::Tick(form.SettleTimer);
+  EXPECT_FALSE(plat::TimerEnabled(form.SettleTimer));
   EXPECT_EQ(fake::Calls("SaverWindowResize"), std::vector<std::string>{"SaverWindowResize 800x600"});
   EXPECT_EQ(fake::Calls("SaverDisplayAreas"), std::vector<std::string>{"SaverDisplayAreas 800x600+0+0"});
   EXPECT_EQ(form.Drawing().MonitorCount(), 1);
@@ -416,6 +425,7 @@ TEST(SaverForm, DesktopChangeFollowedAndEveryMonitorStartsANewTree) {
   S().monitors = kPrimaryRight;
   S().log.clear();
   S().saver_handlers.desktop_changed();
+  fake::Tick(form.SettleTimer);
   ASSERT_EQ(form.Drawing().MonitorCount(), 2);
   ASSERT_TRUE(fake::RunWake(form.WakeTimer));
   const auto other = fake::Calls("area1 ");
@@ -427,6 +437,7 @@ TEST(SaverForm, DesktopChangeFollowedAndEveryMonitorStartsANewTree) {
 TEST(SaverForm, ADesktopChangeBeforeTheFirstTickDrawsNothing) {
   auto& form = Start("/s");
   S().saver_handlers.desktop_changed();
+  fake::Tick(form.SettleTimer);
   EXPECT_TRUE(S().wakes.empty());
   EXPECT_TRUE(fake::Calls("line ").empty());
   fake::Tick(form.Timer3);

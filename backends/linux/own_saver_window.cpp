@@ -1,0 +1,228 @@
+// The saver's own window on Qt: an override-redirect full-screen widget showing the display's
+// memory, taking the input that ends the saver, and following the desktop's monitors.
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include "backends/linux/keep_on_top.h"
+#include "backends/linux/qt_app.h"
+#include "backends/linux/saver_display.h"
+
+namespace plat::linux_saver {
+
+namespace {
+
+class SaverWidget final : public QWidget {
+ public:
+  SaverWidget(const SaverWindowLook& look, SaverWindowHandlers handlers)
+      : handlers_(std::move(handlers)), form_back_(look.form_back) {
+    // Override-redirect: above every managed window, no decoration, no task-bar entry, and the
+    // geometry is ours even without a window manager.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                   Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setWindowTitle(QString::fromStdString(look.caption));
+  }
+
+  double Ratio() const { return devicePixelRatioF(); }
+  QRect ToLogical(const QRect& device) const {
+    const double r = Ratio();
+    if (r == 1.0) return device;
+    return QRect(QPoint(static_cast<int>(std::floor(device.left() / r)), static_cast<int>(std::floor(device.top() / r))),
+                 QPoint(static_cast<int>(std::ceil((device.right() + 1) / r)) - 1,
+                        static_cast<int>(std::ceil((device.bottom() + 1) / r)) - 1));
+  }
+  int ToLogicalLength(int pixels) const { return static_cast<int>(std::lround(pixels / Ratio())); }
+
+  void DesktopChanged() {
+    if (handlers_.desktop_changed) handlers_.desktop_changed();
+  }
+
+  // The X window goes at once, by one request: the process ends right after, and Qt's own
+  // teardown of the window (its backing store's shared memory, round trips to the server)
+  // would hold the end back by milliseconds for memory that the end frees anyway.
+  void DestroyNative() {
+    if (xcb_connection_t* c = XcbConnection()) {
+      xcb_destroy_window(c, static_cast<xcb_window_t>(winId()));
+      xcb_flush(c);
+    }
+  }
+
+  // X grabs only succeed once the window is viewable: try until one does.
+  void GrabKeyboardSoon() {
+    if (grabbed_ || grab_tries_ > 200) return;
+    ++grab_tries_;
+    QWindow* w = windowHandle();
+    if (isVisible() && w && w->setKeyboardGrabEnabled(true)) {
+      grabbed_ = true;
+      return;
+    }
+    QTimer::singleShot(10, this, [this] { GrabKeyboardSoon(); });
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    Memory& d = TheMemory();
+    // Qt sends its paint to the server from its own memory, on its own connection, and may do so
+    // late (once its memory is free again): over frames shown meanwhile from ours. All of ours is
+    // shown again a moment later, when Qt's paint has long arrived.
+    if (d.shared.IsOpen()) QTimer::singleShot(50, [] { TheMemory().areas.ShowAllNext(); });
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect place = ToLogical(d.place);
+    const QRegion outside = QRegion(event->rect()) - place;
+    const QColor form_back(form_back_ & 0xFF, (form_back_ >> 8) & 0xFF, (form_back_ >> 16) & 0xFF);
+    for (const QRect& r : outside) p.fillRect(r, form_back);
+    const QRect shown = event->rect() & place;
+    if (!shown.isEmpty() && !d.image.isNull()) {
+      const double r = Ratio();
+      const QRectF source((shown.left() - place.left()) * r, (shown.top() - place.top()) * r, shown.width() * r,
+                          shown.height() * r);
+      p.drawImage(QRectF(shown), d.image, source);
+    }
+  }
+
+  bool OnDisplay(const QPointF& at) const { return ToLogical(TheMemory().place).contains(at.toPoint()); }
+
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (OnDisplay(e->position()) && handlers_.mouse_move) handlers_.mouse_move();
+  }
+  void mousePressEvent(QMouseEvent* e) override { pressed_ = OnDisplay(e->position()); }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const bool click = pressed_ && OnDisplay(e->position());
+    pressed_ = false;
+    if (click && handlers_.click) handlers_.click();
+  }
+  void keyPressEvent(QKeyEvent*) override {
+    if (handlers_.key_down) handlers_.key_down();
+  }
+
+ private:
+  SaverWindowHandlers handlers_;
+  Colour form_back_;
+  bool pressed_ = false;
+  bool grabbed_ = false;
+  int grab_tries_ = 0;
+};
+
+// RandR tells of a monitor added, removed or moved, or a new mode, in several events (each
+// screen's geometry, the desktop's size): each is passed on, and the saver form lets them settle.
+void WatchDesktop(QPointer<SaverWidget> window) {
+  auto changed = [window] {
+    if (!window.isNull()) window->DesktopChanged();
+  };
+  auto watch = [window, changed](QScreen* s) { QObject::connect(s, &QScreen::geometryChanged, window, changed); };
+  for (QScreen* s : QGuiApplication::screens()) watch(s);
+  QObject::connect(qApp, &QGuiApplication::screenAdded, window, [watch, changed](QScreen* s) {
+    watch(s);
+    changed();
+  });
+  QObject::connect(qApp, &QGuiApplication::screenRemoved, window, changed);
+  QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, window, changed);
+}
+
+class OwnWindow final : public Window {
+ public:
+  explicit OwnWindow(SaverWidget* widget) : w_(widget) {}
+  void Move(int left, int top) override {
+    if (w_) w_->move(w_->ToLogicalLength(left), w_->ToLogicalLength(top));
+  }
+  void Resize(int width, int height) override {
+    if (w_) w_->resize(w_->ToLogicalLength(width), w_->ToLogicalLength(height));
+  }
+  int InnerWidth() const override { return w_ ? static_cast<int>(std::lround(w_->width() * w_->Ratio())) : 0; }
+  int InnerHeight() const override { return w_ ? static_cast<int>(std::lround(w_->height() * w_->Ratio())) : 0; }
+  void Place(int left, int top, int width, int height) override {
+    Memory& d = TheMemory();
+    d.place = QRect(left, top, std::max(width, 0), std::max(height, 0));
+    SizeMemory(width, height);
+    d.shared.WaitUntilRead();
+    d.areas.SetAreas({});
+    if (w_) w_->update();
+  }
+  bool Showing() const override { return w_ && w_->isVisible(); }
+  void Put(const QRect& r) override { w_->repaint(w_->ToLogical(r.translated(TheMemory().place.topLeft()))); }
+  void AfterFrame() override { w_->GrabKeyboardSoon(); }
+  void SetNormalState() override {
+    if (w_) w_->setWindowState(Qt::WindowNoState);
+  }
+  void Show() override {
+    if (!w_) return;
+    linux_qt::ApplyCursor();  // hidden from the moment the window maps, when the count says so
+    w_->show();
+    w_->activateWindow();
+    w_->setFocus();
+    w_->grabKeyboard();      // Qt's side: every key goes to this window
+    w_->GrabKeyboardSoon();  // the X side: keys reach the window whatever has the focus
+  }
+  void MakeTopmost() override {
+    if (w_) w_->raise();
+  }
+  WindowHandle Handle() const override { return w_ ? static_cast<WindowHandle>(w_->winId()) : 0; }
+  void Unload() override {
+    if (w_.isNull()) return;
+    SaverWidget* w = w_;
+    w_ = nullptr;
+    w->releaseKeyboard();
+    w->hide();
+    w->DestroyNative();
+    w->deleteLater();
+  }
+
+ private:
+  QPointer<SaverWidget> w_;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> LoadOwnWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) {
+  Memory& d = TheMemory();
+  auto* w = new SaverWidget(look, std::move(handlers));
+  QPointer<SaverWidget> alive(w);
+  // Without a window manager nothing sizes the window for us: start at the screen's size.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    w->setGeometry(screen->geometry());
+    const double r = screen->devicePixelRatio();
+    d.place = QRect(0, 0, static_cast<int>(std::lround(screen->geometry().width() * r)),
+                    static_cast<int>(std::lround(screen->geometry().height() * r)));
+  }
+  // The X server fills the window with the back colour the moment it maps, before our first
+  // paint: the screen never shows what was under it.
+  const auto window = static_cast<xcb_window_t>(w->winId());
+  if (xcb_connection_t* c = XcbConnection()) {
+    const std::uint32_t pixel = ((d.back & 0xFFu) << 16) | (d.back & 0xFF00u) | ((d.back >> 16) & 0xFFu);
+    xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXEL, &pixel);
+    // A round trip, so that the window exists on the server before the presenter's own
+    // connection names it.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    OpenSharedMemory(window);
+    linux_qt::KeepWindowOnTop(
+        window, [] { TheMemory().areas.ShowAllNext(); }, [alive] { return !alive.isNull(); });
+  }
+  SizeMemory(d.place.width(), d.place.height());
+  WatchDesktop(alive);
+  // The arrow that the exit shows again is read from the cursor theme now, while the start has
+  // time to spare, and not on the way out.
+  w->setCursor(Qt::ArrowCursor);
+  linux_qt::RegisterWindow(w);
+  return std::make_unique<OwnWindow>(w);
+}
+
+}  // namespace plat::linux_saver
