@@ -1,6 +1,12 @@
-// The sound player: one sound at a time, played in the background; a looping sound sets the
-// same file again as it is about to finish, which joins the passes without a gap.
+// The sound player: one sound at a time, played in the background. A looping sound plays as a
+// segment that a thread of its own starts again, without a flush, each time it ends: the passes
+// join without a gap, and the player keeps its decoders (building them anew for every pass cost
+// a core's third on a sound of a few milliseconds).
 #include <gst/gst.h>
+
+#include <atomic>
+#include <system_error>
+#include <thread>
 
 #include "backends/linux/media/gst_util.h"
 #include "backends/linux/media/media_linux.h"
@@ -13,7 +19,9 @@ namespace {
 
 struct Sound {
   GstElement* player = nullptr;
-  std::string uri;  // read by the streaming thread; fixed while the sound lives
+  std::string uri;
+  std::thread looper;  // a looping sound's
+  std::atomic<bool> stopping{false};
 };
 
 Sound*& Current() {
@@ -25,13 +33,46 @@ void StopCurrent() {
   Sound* sound = Current();
   if (!sound) return;
   Current() = nullptr;
+  sound->stopping = true;
+  if (sound->looper.joinable()) sound->looper.join();  // it looks at stopping at least every 100 ms
   gst_element_set_state(sound->player, GST_STATE_NULL);  // waits for the streaming thread
   gst_object_unref(sound->player);
   delete sound;
 }
 
-void OnAboutToFinish(GstElement* player, gpointer data) {
-  g_object_set(player, "uri", static_cast<Sound*>(data)->uri.c_str(), nullptr);
+GstBusSyncReply PassLoopMessages(GstBus*, GstMessage* message, gpointer) {
+  const GstMessageType type = GST_MESSAGE_TYPE(message);
+  if (type == GST_MESSAGE_SEGMENT_DONE || type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR) return GST_BUS_PASS;
+  gst_message_unref(message);
+  return GST_BUS_DROP;
+}
+
+bool SeekToStart(GstElement* player, GstSeekFlags flags) {
+  return gst_element_seek(player, 1.0, GST_FORMAT_TIME, static_cast<GstSeekFlags>(flags | GST_SEEK_FLAG_SEGMENT),
+                          GST_SEEK_TYPE_SET, 0, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+}
+
+// The looping sound's own thread: once the file has started, the whole file becomes the segment;
+// each end of it starts the segment again. Ends with an error, or when the sound is stopped.
+void Loop(Sound* sound) {
+  GstState state = GST_STATE_NULL;
+  while (!sound->stopping && gst_element_get_state(sound->player, &state, nullptr, 100 * GST_MSECOND) ==
+                                 GST_STATE_CHANGE_ASYNC) {
+  }
+  if (sound->stopping || state < GST_STATE_PAUSED || !SeekToStart(sound->player, GST_SEEK_FLAG_FLUSH)) return;
+  GstBus* bus = gst_element_get_bus(sound->player);
+  while (!sound->stopping) {
+    GstMessage* m = gst_bus_timed_pop(bus, 100 * GST_MSECOND);
+    if (!m) continue;
+    const GstMessageType type = GST_MESSAGE_TYPE(m);
+    gst_message_unref(m);
+    // A short file may end before its first segment was set: it starts again with a flush.
+    const bool again = type == GST_MESSAGE_SEGMENT_DONE ? SeekToStart(sound->player, GST_SEEK_FLAG_NONE)
+                       : type == GST_MESSAGE_EOS        ? SeekToStart(sound->player, GST_SEEK_FLAG_FLUSH)
+                                                        : false;
+    if (!again) break;
+  }
+  gst_object_unref(bus);
 }
 
 // Plays once, waiting for the end.
@@ -74,17 +115,25 @@ bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) 
     delete sound;
     return ok;
   }
-  if (loop) g_signal_connect(sound->player, "about-to-finish", G_CALLBACK(OnAboutToFinish), sound);
   {
-    // Nobody reads this bus: drop its messages.
     GstBus* bus = gst_element_get_bus(sound->player);
-    gst_bus_set_flushing(bus, TRUE);
+    if (loop)
+      gst_bus_set_sync_handler(bus, PassLoopMessages, nullptr, nullptr);
+    else
+      gst_bus_set_flushing(bus, TRUE);  // nobody reads this bus: drop its messages
     gst_object_unref(bus);
   }
   Current() = sound;
   if (gst_element_set_state(sound->player, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
     StopCurrent();
     return false;
+  }
+  if (loop) {
+    try {
+      sound->looper = std::thread(Loop, sound);
+    } catch (const std::system_error&) {
+      // No thread to be had: the sound plays once.
+    }
   }
   return true;
 }
