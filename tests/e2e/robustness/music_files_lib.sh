@@ -1,0 +1,95 @@
+# Music files that the system's players choke on, and the CPU a saver takes while it runs with
+# one. Sourced by the bad-music-file tests of both builds, after ../audio.sh.
+
+# The odd files, made into DIR; prints their names, one a line, in the order of the table:
+#   corrupt_fmt.wav  a WAV whose format chunk claims 0xFFFFFFF0 bytes
+#   empty.wav        44 bytes: a header and no samples
+#   ten_ms.wav       10 ms of tone
+#   claims_2g.wav    4 KB whose header claims 2 GB of samples
+#   random.mp3       random bytes
+#   truncated.mp3    the first half of an eight-second MP3, which still plays
+#   sparse.mp3       2 GB of nothing (a sparse file)
+# and beside them whole.mp3, the MP3 that truncated.mp3 was cut from.
+make_odd_music() {
+  local dir=$1
+  mkdir -p "$dir"
+  tone_wav "$dir/corrupt_fmt.wav" 1 523
+  patch_bytes "$dir/corrupt_fmt.wav" 16 '\xf0\xff\xff\xff'
+  tone_wav "$dir/tone.wav" 1 523
+  head -c 44 "$dir/tone.wav" >"$dir/empty.wav"
+  patch_bytes "$dir/empty.wav" 4 '\x24\x00\x00\x00'
+  patch_bytes "$dir/empty.wav" 40 '\x00\x00\x00\x00'
+  head -c 4096 "$dir/tone.wav" >"$dir/claims_2g.wav"
+  patch_bytes "$dir/claims_2g.wav" 4 '\x24\x00\x00\x80'
+  patch_bytes "$dir/claims_2g.wav" 40 '\x00\x00\x00\x80'
+  rm "$dir/tone.wav"
+  tone_wav "$dir/ten_ms.wav" 0.01 523
+  head -c 1000000 /dev/urandom >"$dir/random.mp3"
+  tone_mp3 "$dir/whole.mp3" 8 523
+  head -c $(($(stat -c %s "$dir/whole.mp3") / 2)) "$dir/whole.mp3" >"$dir/truncated.mp3"
+  truncate -s 2G "$dir/sparse.mp3"
+  [ "$(stat -c %s "$dir/empty.wav")" = 44 ] && [ "$(stat -c %s "$dir/claims_2g.wav")" = 4096 ] ||
+    fail "the odd WAV files are not the sizes meant"
+  printf '%s\n' corrupt_fmt.wav empty.wav ten_ms.wav claims_2g.wav random.mp3 truncated.mp3 sparse.mp3
+}
+
+# cpu_bound_holds NAME CPU WHOLE_CPU: true when a case's share of a core is below 3 %, or, for
+# the MP3 that still plays, below the share of its whole MP3 beside it plus 3 points (playing an
+# MP3 costs Wine about 10 % of a core).
+cpu_bound_holds() {
+  local bound=3
+  [ "$1" = truncated.mp3 ] && bound=$(awk -v w="$3" 'BEGIN { print (w + 3 > 3 ? w + 3 : 3) }')
+  awk -v c="$2" -v b="$bound" 'BEGIN { exit !(c < b) }'
+}
+
+# patch_bytes FILE OFFSET BYTES: overwrites bytes of FILE (BYTES as printf escapes).
+patch_bytes() {
+  printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+
+# A long real MP3 into FILE: SECONDS of 523 Hz at 320 kbit/s, repeated COPIES times. Frames alone
+# (no tag of the encoder's), so the copies join into one valid stream; far faster to make than
+# encoding the whole length.
+long_mp3() {
+  local out=$1 secs=$2 copies=$3
+  tone_wav "$E2E_TMP/long-piece.wav" "$secs" 523
+  lame --quiet -t -b 320 "$E2E_TMP/long-piece.wav" "$E2E_TMP/long-piece.mp3"
+  local i
+  : >"$out"
+  for i in $(seq "$copies"); do cat "$E2E_TMP/long-piece.mp3"; done >>"$out"
+  rm -f "$E2E_TMP/long-piece.wav" "$E2E_TMP/long-piece.mp3"
+}
+
+# cpu_share SECONDS COMMAND...: the CPU that the processes COMMAND lists (one pid a line) use
+# over SECONDS, in per cent of one core. Listed again every second, so that a process that
+# starts in between counts from its start and one that ends counts up to its last sample.
+cpu_share() {
+  local secs=$1
+  shift
+  local -A first=() last=()
+  local pid ticks t0 t1 i
+  t0=$(date +%s%N)
+  for pid in $("$@"); do
+    ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) || continue
+    first[$pid]=$ticks
+    last[$pid]=$ticks
+  done
+  for i in $(seq "$secs"); do
+    sleep 1
+    for pid in $("$@"); do
+      ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) || continue
+      [ -n "$ticks" ] || continue
+      [ -n "${first[$pid]:-}" ] || first[$pid]=0
+      last[$pid]=$ticks
+    done
+  done
+  t1=$(date +%s%N)
+  local used=0
+  for pid in "${!last[@]}"; do used=$((used + last[$pid] - first[$pid])); done
+  awk -v used="$used" -v tick="$(getconf CLK_TCK)" -v ns=$((t1 - t0)) 'BEGIN { printf "%.2f\n", used / tick * 100 / (ns / 1e9) }'
+}
+
+# The pids of every process of the Wine prefix PREFIX, its wineserver included.
+prefix_pids() {
+  grep -lzxF "WINEPREFIX=$1" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true
+}

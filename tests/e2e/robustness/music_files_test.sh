@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The real saver on Linux with music files that the system's players choke on: a WAV whose
+# format chunk claims 4 GB, WAVs with no samples, 10 ms of them (their loop spun a core) or a
+# false length, random bytes and half an MP3, 2 GB of nothing named .mp3. With each the saver
+# starts, draws, stays below 3 % of a core over 20 s (the half MP3, which plays: below the whole
+# one's share plus 3 points) and ends on a key with status 0. The cases run side by side, each
+# from a folder and on a display of its own.
+. "$(dirname "$0")/../lib.sh"
+. "$(dirname "$0")/../audio.sh"
+. "$(dirname "$0")/../linux/saver_lib.sh"
+. "$(dirname "$0")/robust_lib.sh"
+. "$(dirname "$0")/music_files_lib.sh"
+[ -x "${BRISALO:-}" ] || { echo "the Linux program is not built" >&2; exit 77; }
+BRISALO_PROGRAM=$BRISALO
+e2e_init
+start_xvfb
+start_pulse
+on_cleanup 'for p in $(cat "$E2E_TMP"/*.pid 2>/dev/null); do kill "$p" 2>/dev/null; done'
+
+mapfile -t FILES < <(make_odd_music "$E2E_TMP/odd")
+
+# One row of the table, in a subshell of its own, on its own display.
+odd_file_case() {
+  local name=$1 app=$2
+  xdotool mousemove 100 100
+  "$app/brisalo" /s >"$app.out" 2>"$app.err" &
+  local pid=$!
+  echo "$pid" >"$app.pid"
+  wait_window Talvane_Main 20 >/dev/null || fail "$name: no saver window; stderr: $(tail -n 5 "$app.err")"
+  sleep 2  # the start-up's own work is not the level at which the saver runs
+  local cpu
+  cpu=$(cpu_share 20 echo "$pid")
+  echo "$cpu" >"$app.cpu"
+  pid_alive "$pid" || fail "$name: the saver ended by itself; stderr: $(tail -n 20 "$app.err")"
+  local drawn=0 i
+  for i in 1 2 3; do
+    screenshot "$app.png"
+    drawn=$(colours "$app.png" | awk '!($2 == 128 && $3 == 128 && $4 == 255) { n += $1 } END { print n + 0 }')
+    [ "$drawn" -ge 500 ] && break
+    sleep 0.2
+  done
+  [ "$drawn" -ge 500 ] || fail "$name: no tree on the screen ($drawn pixels besides the background)"
+  local sent
+  sent=$(date +%s%N)
+  xdotool key space
+  wait_pid_end "$pid" 3 || fail "$name: a key did not end the saver within 3 s"
+  local ms=$(( ($(date +%s%N) - sent) / 1000000 ))
+  exit_status "$pid"
+  [ "$EXIT_STATUS" = 0 ] || fail "$name: exit status $EXIT_STATUS; stderr: $(tail -n 20 "$app.err")"
+  echo "ok: $name: drew, $cpu % of a core over 20 s, a key ended it in $ms ms"
+}
+
+pids=()
+for file in "${FILES[@]}" whole.mp3; do
+  name=${file//./_}
+  app=$(new_app "$name")
+  ln -s "$E2E_TMP/odd/$file" "$app/$file"
+  music_ini "$app/Brisalo.ini" 2 0 "$app/$file"
+  display=$DISPLAY
+  mkdir -p "$E2E_TMP/$name-x"
+  xvfb_start "$E2E_TMP/$name-x" 1024x768x24 >/dev/null || fail "$name: no virtual display"
+  track_pid "$XVFB_PID"
+  (trap - EXIT; odd_file_case "$name" "$app") >"$E2E_TMP/$name.log" 2>&1 &
+  pids+=("$!")
+  export DISPLAY=$display
+done
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+for file in "${FILES[@]}" whole.mp3; do cat "$E2E_TMP/${file//./_}.log"; done
+[ "$failed" = 0 ] || fail "a music file harmed the saver (see above)"
+whole=$(cat "$E2E_TMP/app-whole_mp3.cpu")
+for file in "${FILES[@]}"; do
+  cpu=$(cat "$E2E_TMP/app-${file//./_}.cpu")
+  cpu_bound_holds "$file" "$cpu" "$whole" || fail "$file: the saver took $cpu % of a core over 20 s (a whole MP3 $whole %)"
+done
+echo PASS
