@@ -37,7 +37,7 @@ std::int64_t Drawing::Wake() {
   while (due) {
     due = false;
     for (auto& m : monitors_) {
-      for (int n = 0; n < kStepsARound && m->wake <= now; ++n) m->wake = m->trees.DrawTrees();
+      if (m->wake <= now) m->wake = m->trees.DrawTrees(kStepsARound, now);
       due = due || m->wake <= now;
     }
     if (due && steady_() - now >= kDrawingSliceNs) break;

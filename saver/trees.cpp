@@ -1,5 +1,6 @@
 #include "saver/trees.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brisalo {
@@ -46,14 +47,14 @@ void PickColourScheme(plat::RandomSource& random, float (*clock_seconds)(), doub
 }
 
 void TreeGenerator::StartAgain() {
-  calls_.clear();
+  open_calls_ = 0;
   tree_open_ = false;
 }
 
 void TreeGenerator::StartTree(std::int16_t fork_count, std::int16_t depth, double length_scale) {
   StartAgain();
   ForkCount = fork_count;
-  TreeDepth = depth;
+  TreeDepth = std::min<std::int16_t>(depth, kMostCalls - 1);
   LengthScale = length_scale;
   shape_given_ = true;
 }
@@ -79,7 +80,7 @@ void TreeGenerator::NextTree() {
 bool TreeGenerator::Branches(std::int16_t depth, double x, double y) {
   random_.Reseed(ClockSeconds());
   if (depth == 0) return false;
-  calls_.push_back({depth, x, y, 0});
+  calls_[open_calls_++] = {depth, x, y, 0};
   return true;
 }
 
@@ -97,33 +98,38 @@ void TreeGenerator::Branch(BranchesCall& call) {
                       static_cast<float>(call.Y - dy), colour);
   ++call.i;
   const double x = call.X + dx, y = call.Y - dy;
-  Branches(static_cast<std::int16_t>(call.Depth - 1), x, y);  // may move the stack: call is not used after it
+  Branches(static_cast<std::int16_t>(call.Depth - 1), x, y);
 }
 
 std::int64_t TreeGenerator::DrawTrees() {
-  if (calls_.empty() && !tree_open_) NextTree();
+  if (open_calls_ == 0 && !tree_open_) NextTree();
   // The yield after a branch: as long as the pace says.
   auto branch_done = [this] {
     ++yields_;
     return pace_ ? pace_->NextWake() : 0;
   };
   for (;;) {
-    if (calls_.empty()) {  // the outermost Branches has returned: the yield that ends the tree
+    if (open_calls_ == 0) {  // the outermost Branches has returned: the yield that ends the tree
       tree_open_ = false;
       ++yields_;
       return 0;
     }
-    BranchesCall& call = calls_.back();
+    BranchesCall& call = calls_[open_calls_ - 1];
     if (call.i >= ForkCount) {  // this Branches returns, and its caller yields
-      calls_.pop_back();
-      if (calls_.empty()) continue;
+      if (--open_calls_ == 0) continue;
       return branch_done();
     }
-    const std::size_t depth_before = calls_.size();
+    const int depth_before = open_calls_;
     Branch(call);
-    if (calls_.size() == depth_before) return branch_done();  // the call for its end was depth 0: yield
+    if (open_calls_ == depth_before) return branch_done();  // the call for its end was depth 0: yield
     // Otherwise the first branch of that call comes next, with no yield between.
   }
+}
+
+std::int64_t TreeGenerator::DrawTrees(int steps, std::int64_t until) {
+  std::int64_t wake = 0;
+  for (int n = 0; n < steps && wake <= until; ++n) wake = DrawTrees();
+  return wake;
 }
 
 }  // namespace brisalo

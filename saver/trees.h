@@ -6,7 +6,6 @@
 // stack of their own instead of the machine's.
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "platform/surface.h"
 #include "platform/types.h"
@@ -39,10 +38,13 @@ class TreeGenerator {
   // Returns the moment of the steady clock before which the next call must not come (the pace's
   // wake after a branch), or 0 when it may come at once.
   std::int64_t DrawTrees();
+  // DrawTrees again and again, as long as each next call may come by `until`, at most `steps`
+  // times: the wake of the last. The same calls, with the loop next to the drawing.
+  std::int64_t DrawTrees(int steps, std::int64_t until);
   // The next call begins a new tree (the desktop changed), not the rest of this one.
   void StartAgain();
   // The next call begins a tree of this shape after its clear, instead of drawing the shape from
-  // the random source (benchmarks and tests that want every shape).
+  // the random source (benchmarks and tests that want every shape); a depth of at most 15.
   void StartTree(std::int16_t fork_count, std::int16_t depth, double length_scale);
 
   // The current tree: its branch count, and how many of its yields have been reached (one after
@@ -74,7 +76,12 @@ class TreeGenerator {
   float (*ClockSeconds)();
   const double& ColourScheme;
   TreePace* pace_;
-  std::vector<BranchesCall> calls_;
+  // The calls in progress, the outermost first: as many as the tree's depth (8 at most, the
+  // recursion's nine calls less the last, which returns at once), in the object itself, as a
+  // recursion keeps them on its stack.
+  static constexpr int kMostCalls = 16;
+  BranchesCall calls_[kMostCalls];
+  int open_calls_ = 0;
   bool tree_open_ = false;    // the final yield of the tree is still to come
   bool shape_given_ = false;  // StartTree chose the next tree's shape
   std::int64_t tree_branches_ = 0, yields_ = 0;
