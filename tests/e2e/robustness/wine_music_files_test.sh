@@ -5,9 +5,10 @@
 # draws, stays below 3 % of a core over 20 s (every process of its Wine prefix counted, the
 # wineserver's too; the half MP3, which plays: below the whole one's share plus 3 points) and
 # ends on a key. The cases run side by side, each in a Wine prefix and on a
-# display of its own. Then, with the 2 GB file and with a long real MP3 (hundreds of MB, whose
-# open takes Wine seconds): the trunk shows soon after the window, the long one is heard later,
-# and a key half a second after the window ends the saver at once.
+# display of its own. Then, with the 2 GB file, with an MP3 followed by nothing up to 2 GB (whose
+# open takes Wine many seconds) and with a long real MP3 (hundreds of MB): the trunk shows soon
+# after the window, the long one is heard later, and a key half a second after the window ends
+# the saver at once.
 set -euo pipefail
 source "$(dirname "$0")/../windows/wine_lib.sh"
 wine_setup
@@ -106,6 +107,10 @@ done
 # bottom's middle) soon after the window, and a key half a second after the window.
 long_mp3 "$WINE_TMP/long.mp3" 10 750
 note "long MP3: $(( $(stat -c %s "$WINE_TMP/long.mp3") / 1000000 )) MB"
+# Real frames, then nothing up to 2 GB: it passes the players' check, and Wine's open reads on
+# through the whole file.
+cp "$WINE_TMP/odd/whole.mp3" "$WINE_TMP/padded.mp3"
+truncate -s 2G "$WINE_TMP/padded.mp3"
 
 # The trunk's middle columns black, beside them the light-blue background (a window not yet
 # painted is black all over).
@@ -152,7 +157,7 @@ REC=$WINE_TMP/long.raw
 start_recording "$REC"
 pids=()
 names=()
-for row in "sparse|$WINE_TMP/odd/sparse.mp3" "long|$WINE_TMP/long.mp3"; do
+for row in "sparse|$WINE_TMP/odd/sparse.mp3" "padded|$WINE_TMP/padded.mp3" "long|$WINE_TMP/long.mp3"; do
   IFS='|' read -r name file <<<"$row"
   for kind in start early_key; do
     new_case "$kind-$name" "$file"
