@@ -9,7 +9,8 @@
 #   random.mp3       random bytes
 #   truncated.mp3    the first half of an eight-second MP3, which still plays
 #   sparse.mp3       2 GB of nothing (a sparse file)
-# and beside them whole.mp3, the MP3 that truncated.mp3 was cut from.
+# and beside them whole.mp3, the MP3 that truncated.mp3 was cut from, and none.txt, a music file
+# that no player takes (the saver then plays nothing at all).
 make_odd_music() {
   local dir=$1
   mkdir -p "$dir"
@@ -28,17 +29,23 @@ make_odd_music() {
   tone_mp3 "$dir/whole.mp3" 8 523
   head -c $(($(stat -c %s "$dir/whole.mp3") / 2)) "$dir/whole.mp3" >"$dir/truncated.mp3"
   truncate -s 2G "$dir/sparse.mp3"
+  echo "no music" >"$dir/none.txt"
   [ "$(stat -c %s "$dir/empty.wav")" = 44 ] && [ "$(stat -c %s "$dir/claims_2g.wav")" = 4096 ] ||
     fail "the odd WAV files are not the sizes meant"
   printf '%s\n' corrupt_fmt.wav empty.wav ten_ms.wav claims_2g.wav random.mp3 truncated.mp3 sparse.mp3
 }
 
-# cpu_bound_holds NAME CPU WHOLE_CPU: true when a case's share of a core is below 3 %, or, for
-# the MP3 that still plays, below the share of its whole MP3 beside it plus 3 points (playing an
-# MP3 costs Wine about 10 % of a core).
+# cpu_bound_holds NAME CPU WHOLE_CPU SILENT_CPU: true when a case's share of a core is below 3 %
+# or below the share of the saver without music beside it plus 2 points, whichever is more (a
+# loaded machine lifts Wine's idle level to about 3 %); for the MP3 that still plays, below the
+# share of its whole MP3 beside it plus 3 points (playing an MP3 costs Wine about 10 % of a core).
 cpu_bound_holds() {
-  local bound=3
-  [ "$1" = truncated.mp3 ] && bound=$(awk -v w="$3" 'BEGIN { print (w + 3 > 3 ? w + 3 : 3) }')
+  local bound
+  if [ "$1" = truncated.mp3 ]; then
+    bound=$(awk -v w="$3" 'BEGIN { print w + 3 }')
+  else
+    bound=$(awk -v s="$4" 'BEGIN { print (s + 2 > 3 ? s + 2 : 3) }')
+  fi
   awk -v c="$2" -v b="$bound" 'BEGIN { exit !(c < b) }'
 }
 

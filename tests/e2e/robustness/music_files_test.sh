@@ -2,9 +2,9 @@
 # The real saver on Linux with music files that the system's players choke on: a WAV whose
 # format chunk claims 4 GB, WAVs with no samples, 10 ms of them (their loop spun a core) or a
 # false length, random bytes and half an MP3, 2 GB of nothing named .mp3. With each the saver
-# starts, draws, stays below 3 % of a core over 20 s (the half MP3, which plays: below the whole
-# one's share plus 3 points) and ends on a key with status 0. The cases run side by side, each
-# from a folder and on a display of its own.
+# starts, draws, stays below 3 % of a core over 20 s or within 2 points of the saver without
+# music beside it (the half MP3, which plays: within 3 points of the whole one) and ends on a key
+# with status 0. The cases run side by side, each from a folder and on a display of its own.
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/../audio.sh"
 . "$(dirname "$0")/../linux/saver_lib.sh"
@@ -51,7 +51,7 @@ odd_file_case() {
 }
 
 pids=()
-for file in "${FILES[@]}" whole.mp3; do
+for file in "${FILES[@]}" whole.mp3 none.txt; do
   name=${file//./_}
   app=$(new_app "$name")
   ln -s "$E2E_TMP/odd/$file" "$app/$file"
@@ -66,11 +66,13 @@ for file in "${FILES[@]}" whole.mp3; do
 done
 failed=0
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
-for file in "${FILES[@]}" whole.mp3; do cat "$E2E_TMP/${file//./_}.log"; done
+for file in "${FILES[@]}" whole.mp3 none.txt; do cat "$E2E_TMP/${file//./_}.log"; done
 [ "$failed" = 0 ] || fail "a music file harmed the saver (see above)"
 whole=$(cat "$E2E_TMP/app-whole_mp3.cpu")
+silent=$(cat "$E2E_TMP/app-none_txt.cpu")
 for file in "${FILES[@]}"; do
   cpu=$(cat "$E2E_TMP/app-${file//./_}.cpu")
-  cpu_bound_holds "$file" "$cpu" "$whole" || fail "$file: the saver took $cpu % of a core over 20 s (a whole MP3 $whole %)"
+  cpu_bound_holds "$file" "$cpu" "$whole" "$silent" ||
+    fail "$file: the saver took $cpu % of a core over 20 s (without music $silent %, with a whole MP3 $whole %)"
 done
 echo PASS

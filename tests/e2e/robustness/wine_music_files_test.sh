@@ -2,13 +2,13 @@
 # Brisalo.scr under Wine with music files that the system's players choke on: a WAV whose
 # format chunk claims 4 GB (it crashed the saver), WAVs with no samples, 10 ms of them or a false
 # length, random bytes and half an MP3, 2 GB of nothing named .mp3. With each the saver starts,
-# draws, stays below 3 % of a core over 20 s (every process of its Wine prefix counted, the
-# wineserver's too; the half MP3, which plays: below the whole one's share plus 3 points) and
-# ends on a key. The cases run side by side, each in a Wine prefix and on a
-# display of its own. Then, with the 2 GB file, with an MP3 followed by nothing up to 2 GB (whose
-# open takes Wine many seconds) and with a long real MP3 (hundreds of MB): the trunk shows soon
-# after the window, the long one is heard later, and a key half a second after the window ends
-# the saver at once.
+# draws, stays below 3 % of a core over 20 s or within 2 points of the saver without music beside
+# it (every process of its Wine prefix counted, the wineserver's too; the half MP3, which plays:
+# within 3 points of the whole one) and ends on a key. The cases run side by side, each in a Wine
+# prefix and on a display of its own. Then, with the 2 GB file, with an MP3 followed by nothing up
+# to 2 GB (whose open takes Wine many seconds) and with a long real MP3 (hundreds of MB): the
+# trunk shows soon after the window, the long one is heard later, and a key half a second after
+# the window ends the saver at once.
 set -euo pipefail
 source "$(dirname "$0")/../windows/wine_lib.sh"
 wine_setup
@@ -87,7 +87,7 @@ odd_file_case() {
 }
 
 pids=()
-for file in "${FILES[@]}" whole.mp3; do
+for file in "${FILES[@]}" whole.mp3 none.txt; do
   name=${file//./_}
   new_case "$name" "$WINE_TMP/odd/$file"
   (trap - EXIT; export WINEPREFIX=$CASE_PREFIX DISPLAY=$CASE_DISPLAY; odd_file_case "$name") >"$WINE_TMP/$name.log" 2>&1 &
@@ -95,12 +95,14 @@ for file in "${FILES[@]}" whole.mp3; do
 done
 failed=0
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
-for file in "${FILES[@]}" whole.mp3; do cat "$WINE_TMP/${file//./_}.log"; done
+for file in "${FILES[@]}" whole.mp3 none.txt; do cat "$WINE_TMP/${file//./_}.log"; done
 [ "$failed" = 0 ] || fail "a music file harmed the saver (see above)"
 whole=$(cat "$WINE_TMP/whole_mp3.cpu")
+silent=$(cat "$WINE_TMP/none_txt.cpu")
 for file in "${FILES[@]}"; do
   cpu=$(cat "$WINE_TMP/${file//./_}.cpu")
-  cpu_bound_holds "$file" "$cpu" "$whole" || fail "$file: the saver took $cpu % of a core over 20 s (a whole MP3 $whole %)"
+  cpu_bound_holds "$file" "$cpu" "$whole" "$silent" ||
+    fail "$file: the saver took $cpu % of a core over 20 s (without music $silent %, with a whole MP3 $whole %)"
 done
 
 # The window and the drawing do not wait for the music: the trunk (black, 10 pixels wide, at the
