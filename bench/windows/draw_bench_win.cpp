@@ -1,6 +1,7 @@
 // BrisaloBench.exe OUT_FILE [TREES] [SEED]: the saver's trees from a fixed seed, drawn twice on
-// Windows: through the real saver window (full-screen DIB section, the real YieldToEvents after
-// every branch, frames presented), and into a bare buffer with no yield. Writes one line a run
+// Windows: through the real saver window (full-screen DIB section, a frame shown and the events
+// run every 4,096 branches, about what a wake of the unpaced drawing draws), and into a bare
+// buffer with no yield. Writes one line a run
 // to OUT_FILE (a GUI program has no console to write to).
 #include <windows.h>
 
@@ -18,6 +19,13 @@ namespace {
 
 void NoYield() {}
 
+void FrameEvery4096() {
+  static unsigned branches = 0;
+  if (++branches % 4096 != 0) return;
+  plat::SaverDisplayShowFrame();
+  plat::YieldToEvents();
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -33,7 +41,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   plat::SaverDisplayPlace(0, 0, plat::SaverWindowInnerWidth(), plat::SaverWindowInnerHeight());
   plat::SaverWindowShow();
   plat::SaverWindowMakeTopmost();
-  bench::Report(out, "windows", "window", bench::DrawTrees(plat::SaverDisplay(), &plat::YieldToEvents, trees, seed));
+  bench::Report(out, "windows", "window", bench::DrawTrees(plat::SaverDisplay(), &FrameEvery4096, trees, seed));
   plat::UnloadSaverWindow();
 
   std::vector<std::uint32_t> pixels(1024 * 768);
