@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ms && bytes.compare(0, 4, "RIFF") != 0) std::abort();
   if (asked > 16 * 1024) std::abort();
   asked = 0;
-  brisalo::StartsWithMpegAudio(file);
-  if (asked > 128 * 1024) std::abort();
+  brisalo::HoldsMpegAudio(file);
+  if (asked > 2 * 1024 * 1024) std::abort();
   return 0;
 }

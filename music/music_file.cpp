@@ -76,6 +76,7 @@ std::optional<std::int64_t> SoundMs(const WaveFormat& f, std::uint32_t data_byte
 // --- MPEG audio ---
 
 constexpr int kMostTags = 8;
+constexpr std::uint64_t kMpegEndBytes = 1024 * 1024;
 // The longest frame: layer II of MPEG-2.5 at 160 kbit/s and 8 kHz, padded.
 constexpr std::size_t kLongestFrame = 2881;
 
@@ -131,6 +132,24 @@ std::uint64_t AfterTags(const FileBytes& file) {
   return at;
 }
 
+// True when three frames of one kind follow one another from a point before starts_before.
+bool HasFrames(const std::string& b, std::size_t starts_before) {
+  const std::size_t last = std::min(b.size(), starts_before);
+  for (std::size_t at = 0; at < last; ++at) {
+    const std::optional<Frame> first = ReadFrame(b, at);
+    if (!first) continue;
+    std::size_t next = at + first->length;
+    int frames = 1;
+    for (; frames < 3; ++frames) {
+      const std::optional<Frame> f = ReadFrame(b, next);
+      if (!f || f->version != first->version || f->layer != first->layer || f->rate != first->rate) break;
+      next += f->length;
+    }
+    if (frames == 3) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> WaveSoundMs(const FileBytes& file) {
@@ -159,24 +178,16 @@ std::optional<std::int64_t> WaveSoundMs(const FileBytes& file) {
   return std::nullopt;
 }
 
-bool StartsWithMpegAudio(const FileBytes& file) {
+bool HoldsMpegAudio(const FileBytes& file) {
   const std::uint64_t start = AfterTags(file);
   if (start >= file.size) return false;
-  const std::string b = file.read(start, kMpegSearchBytes + 3 * kLongestFrame);
-  const std::size_t last = std::min<std::size_t>(b.size(), kMpegSearchBytes);
-  for (std::size_t at = 0; at < last; ++at) {
-    const std::optional<Frame> first = ReadFrame(b, at);
-    if (!first) continue;
-    std::size_t next = at + first->length;
-    int frames = 1;
-    for (; frames < 3; ++frames) {
-      const std::optional<Frame> f = ReadFrame(b, next);
-      if (!f || f->version != first->version || f->layer != first->layer || f->rate != first->rate) break;
-      next += f->length;
-    }
-    if (frames == 3) return true;
-  }
-  return false;
+  constexpr std::uint64_t kWindow = kMpegSearchBytes + 3 * kLongestFrame;
+  if (!HasFrames(file.read(start, kWindow), kMpegSearchBytes)) return false;
+  // The end too: a file whose sound stops early and nothing follows (a download made to its full
+  // size before its bytes came) would have the players search the rest at full speed. Tags at
+  // the end (ID3v1, APE, pictures in them) take less than kMpegEndBytes.
+  const std::uint64_t tail = file.size - start > kMpegEndBytes ? file.size - kMpegEndBytes : start;
+  return HasFrames(file.read(tail, kMpegEndBytes), kMpegEndBytes);
 }
 
 }  // namespace brisalo

@@ -28,8 +28,9 @@ inline constexpr std::uint64_t kMpegSearchBytes = 64 * 1024;
 std::optional<std::int64_t> WaveSoundMs(const FileBytes& file);
 
 // True when, after any ID3v2 tags, three MPEG audio frames of one kind follow one another from a
-// point within the first kMpegSearchBytes: what players take for the start of the sound. One
-// frame header alone is no proof, since random bytes hold some.
-bool StartsWithMpegAudio(const FileBytes& file);
+// point within the first kMpegSearchBytes (what players take for the start of the sound), and
+// three more lie within the last megabyte of the file. One frame header alone is no proof,
+// since random bytes hold some.
+bool HoldsMpegAudio(const FileBytes& file);
 
 }  // namespace brisalo

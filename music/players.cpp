@@ -91,7 +91,7 @@ void Music::CdClose() {
 void Music::Mp3Start() {
   // A file that is no MP3 is not opened, as if its open had failed: the device's own reader
   // would take seconds over a large one, or choke on it.
-  if (!StartsWithMpegAudio(MusicFile(settings_.BgmFile))) return;
+  if (!HoldsMpegAudio(MusicFile(settings_.BgmFile))) return;
   const std::string open = "open \"" + settings_.BgmFile + "\" type MPEGVideo Alias " + kMp3Alias;
   // Opening a long file can take seconds: the saver draws meanwhile, and plays once it is open.
   mp3_opening_ = true;

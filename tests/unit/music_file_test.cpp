@@ -106,6 +106,10 @@ TEST(MpegAudio, StartsOfFilesThePlayersAcceptAndNotOthers) {
       {"MPEG-2.5 layer III, 8 kbit/s, 8 kHz", Frame(0xE3, 0x18, 72) + Frame(0xE3, 0x18, 72) + Frame(0xE3, 0x18, 72), true},
       {"MPEG-1 layer II, 192 kbit/s, 48 kHz", Frame(0xFD, 0xA4, 576) + Frame(0xFD, 0xA4, 576) + Frame(0xFD, 0xA4, 576), true},
       {"MPEG-1 layer I, 384 kbit/s, 44.1 kHz", Frame(0xFF, 0xC0, 416) + Frame(0xFF, 0xC0, 416) + Frame(0xFF, 0xC0, 416), true},
+      {"cut inside a frame, as a download that stopped", frames.substr(0, frames.size() - 100), true},
+      {"an ID3v1 tag at the end", frames + "TAG" + std::string(125, 'x'), true},
+      {"a large tag at the end", frames + "APETAGEX" + std::string(500000, 'p'), true},
+      {"frames, then nothing to the end", frames + std::string(2 << 20, '\0'), false},
       {"two frames only", Mp3Frames(2), false},
       {"frames of two sample rates", Frame(0xFB, 0x90, 417) + Frame(0xFB, 0x94, 384) + Frame(0xFB, 0x90, 417), false},
       {"free-format bit rate", Frame(0xFB, 0x00, 417) + Frame(0xFB, 0x00, 417) + Frame(0xFB, 0x00, 417), false},
@@ -118,7 +122,7 @@ TEST(MpegAudio, StartsOfFilesThePlayersAcceptAndNotOthers) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(brisalo::StartsWithMpegAudio(InMemory(row.bytes)), row.accepted);
+    EXPECT_EQ(brisalo::HoldsMpegAudio(InMemory(row.bytes)), row.accepted);
   }
 }
 
@@ -130,7 +134,7 @@ TEST(MusicFiles, AHugeFileIsJudgedFromItsStart) {
                                   read += count;
                                   return std::string(count, '\0');
                                 }};
-  EXPECT_FALSE(brisalo::StartsWithMpegAudio(huge));
+  EXPECT_FALSE(brisalo::HoldsMpegAudio(huge));
   EXPECT_FALSE(brisalo::WaveSoundMs(huge));
   EXPECT_LT(read, 128u * 1024);
 }

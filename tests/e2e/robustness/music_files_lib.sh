@@ -9,6 +9,8 @@
 #   random.mp3       random bytes
 #   truncated.mp3    the first half of an eight-second MP3, which still plays
 #   sparse.mp3       2 GB of nothing (a sparse file)
+#   padded.mp3       a three-second MP3, then nothing up to 2 GB (a download made to its full
+#                    size before its bytes came)
 # and beside them whole.mp3, the MP3 that truncated.mp3 was cut from, and none.txt, a music file
 # that no player takes (the saver then plays nothing at all).
 make_odd_music() {
@@ -29,10 +31,12 @@ make_odd_music() {
   tone_mp3 "$dir/whole.mp3" 8 523
   head -c $(($(stat -c %s "$dir/whole.mp3") / 2)) "$dir/whole.mp3" >"$dir/truncated.mp3"
   truncate -s 2G "$dir/sparse.mp3"
+  tone_mp3 "$dir/padded.mp3" 3 523
+  truncate -s 2G "$dir/padded.mp3"
   echo "no music" >"$dir/none.txt"
   [ "$(stat -c %s "$dir/empty.wav")" = 44 ] && [ "$(stat -c %s "$dir/claims_2g.wav")" = 4096 ] ||
     fail "the odd WAV files are not the sizes meant"
-  printf '%s\n' corrupt_fmt.wav empty.wav ten_ms.wav claims_2g.wav random.mp3 truncated.mp3 sparse.mp3
+  printf '%s\n' corrupt_fmt.wav empty.wav ten_ms.wav claims_2g.wav random.mp3 truncated.mp3 sparse.mp3 padded.mp3
 }
 
 # cpu_bound_holds NAME CPU WHOLE_CPU SILENT_CPU: true when a case's share of a core is below 3 %

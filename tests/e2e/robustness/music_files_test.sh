@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The real saver on Linux with music files that the system's players choke on: a WAV whose
 # format chunk claims 4 GB, WAVs with no samples, 10 ms of them (their loop spun a core) or a
-# false length, random bytes and half an MP3, 2 GB of nothing named .mp3. With each the saver
-# starts, draws, stays below 3 % of a core over 20 s or within 2 points of the saver without
-# music beside it (the half MP3, which plays: within 3 points of the whole one) and ends on a key
-# with status 0. The cases run side by side, each from a folder and on a display of its own.
+# false length, random bytes, half an MP3, 2 GB of nothing named .mp3 or after an MP3 (the
+# player's search through the nothing spun a core). With each the saver starts, draws, stays
+# below 3 % of a core over 20 s or within 2 points of the saver without music beside it (the half
+# MP3, which plays: within 3 points of the whole one) and ends on a key with status 0. The cases
+# run side by side, each from a folder and on a display of its own.
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/../audio.sh"
 . "$(dirname "$0")/../linux/saver_lib.sh"

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Brisalo.scr under Wine with music files that the system's players choke on: a WAV whose
 # format chunk claims 4 GB (it crashed the saver), WAVs with no samples, 10 ms of them or a false
-# length, random bytes and half an MP3, 2 GB of nothing named .mp3. With each the saver starts,
+# length, random bytes, half an MP3, 2 GB of nothing named .mp3 or after an MP3. With each the saver starts,
 # draws, stays below 3 % of a core over 20 s or within 2 points of the saver without music beside
 # it (every process of its Wine prefix counted, the wineserver's too; the half MP3, which plays:
 # within 3 points of the whole one) and ends on a key. The cases run side by side, each in a Wine
-# prefix and on a display of its own. Then, with the 2 GB file, with an MP3 followed by nothing up
-# to 2 GB (whose open takes Wine many seconds) and with a long real MP3 (hundreds of MB): the
+# prefix and on a display of its own. Then, with the 2 GB file, with an MP3 that has 2 GB of
+# nothing in its middle (whose open takes Wine many seconds) and with a long real MP3: the
 # trunk shows soon after the window, the long one is heard later, and a key half a second after
 # the window ends the saver at once.
 set -euo pipefail
@@ -109,10 +109,11 @@ done
 # bottom's middle) soon after the window, and a key half a second after the window.
 long_mp3 "$WINE_TMP/long.mp3" 10 750
 note "long MP3: $(( $(stat -c %s "$WINE_TMP/long.mp3") / 1000000 )) MB"
-# Real frames, then nothing up to 2 GB: it passes the players' check, and Wine's open reads on
-# through the whole file.
-cp "$WINE_TMP/odd/whole.mp3" "$WINE_TMP/padded.mp3"
-truncate -s 2G "$WINE_TMP/padded.mp3"
+# Real frames, nothing up to 2 GB, real frames again: it passes the players' check, and Wine's
+# open reads on through the whole file.
+cp "$WINE_TMP/odd/whole.mp3" "$WINE_TMP/holed.mp3"
+truncate -s 2G "$WINE_TMP/holed.mp3"
+cat "$WINE_TMP/odd/whole.mp3" >>"$WINE_TMP/holed.mp3"
 
 # The trunk's middle columns black, beside them the light-blue background (a window not yet
 # painted is black all over).
@@ -159,7 +160,7 @@ REC=$WINE_TMP/long.raw
 start_recording "$REC"
 pids=()
 names=()
-for row in "sparse|$WINE_TMP/odd/sparse.mp3" "padded|$WINE_TMP/padded.mp3" "long|$WINE_TMP/long.mp3"; do
+for row in "sparse|$WINE_TMP/odd/sparse.mp3" "holed|$WINE_TMP/holed.mp3" "long|$WINE_TMP/long.mp3"; do
   IFS='|' read -r name file <<<"$row"
   for kind in start early_key; do
     new_case "$kind-$name" "$file"
