@@ -70,25 +70,33 @@ std::uint32_t TargetWindow() {
   return g_window;
 }
 
-bool TargetIsPreview() {
-  if (g_window == 0) return false;  // the root window: the whole screen
+bool WindowPlace(std::uint32_t window, Rect& place) {
   auto* x11 = linux_qt::App().nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x11 ? x11->connection() : nullptr;
   if (!c) return false;
-  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, g_window), nullptr);
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
   if (!g) return false;
   const int width = g->width, height = g->height;
   const xcb_window_t root = g->root;
   free(g);
   int x = 0, y = 0;
   if (xcb_translate_coordinates_reply_t* t =
-          xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, g_window, root, 0, 0), nullptr)) {
+          xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr)) {
     x = t->dst_x;
     y = t->dst_y;
     free(t);
   }
+  place = {x, y, x + width, y + height};
+  return true;
+}
+
+bool TargetIsPreview() {
+  if (g_window == 0) return false;  // the root window: the whole screen
+  Rect place;
+  if (!WindowPlace(g_window, place)) return false;
+  const int width = place.right - place.left, height = place.bottom - place.top;
   // The monitor under the window's centre, in the X server's pixels.
-  const QPoint centre(x + width / 2, y + height / 2);
+  const QPoint centre(place.left + width / 2, place.top + height / 2);
   for (const QScreen* s : QGuiApplication::screens()) {
     const QRect r = s->geometry();
     const double ratio = s->devicePixelRatio();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/types.h"
+
 namespace plat::linux_hack {
 
 // From now on the saver window is this window of another program; 0 is the root window.
@@ -13,6 +15,10 @@ bool Active();
 
 // The window drawn into, the root window resolved; needs the application.
 std::uint32_t TargetWindow();
+
+// A window's place on the root window, in the X server's pixels; false when the server cannot say
+// (the window is gone). Needs the application.
+bool WindowPlace(std::uint32_t window, Rect& place);
 
 // True when the window drawn into is smaller than the monitor it lies on, in both directions: a
 // settings program's preview, not a saver daemon's window (which covers its monitor).

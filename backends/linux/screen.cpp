@@ -36,22 +36,10 @@ namespace {
 // of them. The monitors are then the parts of them inside that window, in its own pixels; when
 // they do not start at its corner, the window counts as one monitor.
 std::vector<Rect> InWindow(const std::vector<Rect>& monitors) {
-  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
   const xcb_window_t window = linux_hack::TargetWindow();
-  if (!c || !window) return monitors;
-  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
-  if (!g) return monitors;
-  const int width = g->width, height = g->height;
-  const xcb_window_t root = g->root;
-  free(g);
-  int x = 0, y = 0;
-  if (xcb_translate_coordinates_reply_t* t =
-          xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr)) {
-    x = t->dst_x;
-    y = t->dst_y;
-    free(t);
-  }
+  Rect place;
+  if (!window || !linux_hack::WindowPlace(window, place)) return monitors;
+  const int x = place.left, y = place.top, width = place.right - place.left, height = place.bottom - place.top;
   std::vector<Rect> inside;
   int left = width, top = height;
   for (const Rect& m : monitors) {
