@@ -160,3 +160,13 @@ user_program_with_mp3() {
   chmod 644 "$E2E_TMP/bin/tone.mp3"
   user_settings_mp3 "$E2E_TMP/bin/tone.mp3"
 }
+
+# prog_with_tone SECONDS: a copy of the hack in a folder of its own ($PROG), with settings beside
+# it that choose a tone of SECONDS at 440 Hz there (needs ../audio.sh).
+prog_with_tone() {
+  PROG="$E2E_TMP/prog"
+  mkdir -p "$PROG"
+  cp "$BRISALO" "$PROG/brisalo"
+  tone_mp3 "$PROG/tone.mp3" "$1" 440 0
+  music_ini "$PROG/Brisalo.ini" 2 0 "$PROG/tone.mp3"
+}

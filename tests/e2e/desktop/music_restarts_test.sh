@@ -11,11 +11,7 @@ e2e_init
 [ -x "${BRISALO:-}" ] || { echo "BRISALO is not built" >&2; exit 77; }
 start_xvfb 800x600x24
 start_pulse
-PROG="$E2E_TMP/prog"
-mkdir -p "$PROG"
-cp "$BRISALO" "$PROG/brisalo"
-tone_mp3 "$PROG/tone.mp3" 4 440 0
-music_ini "$PROG/Brisalo.ini" 2 0 "$PROG/tone.mp3"
+prog_with_tone 4
 
 start_hack() {
   "$PROG/brisalo" --root >>"$E2E_TMP/hack.log" 2>&1 &

@@ -11,11 +11,7 @@ e2e_init
 [ -x "${BRISALO:-}" ] || { echo "BRISALO is not built" >&2; exit 77; }
 start_xvfb 1024x768x24
 start_pulse
-PROG="$E2E_TMP/prog"
-mkdir -p "$PROG"
-cp "$BRISALO" "$PROG/brisalo"
-tone_mp3 "$PROG/tone.mp3" 2 440 0
-music_ini "$PROG/Brisalo.ini" 2 0 "$PROG/tone.mp3"
+prog_with_tone 2
 
 W=475 H=266 HX=20 HY=20
 "$X11PROBE" make-window "Host" >"$E2E_TMP/host.out" &
