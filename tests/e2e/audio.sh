@@ -134,6 +134,23 @@ await_music() {
   done
 }
 
+# tone_heard REC FREQ RUNS: true when FREQ is heard in the recording REC; the recording's runs go
+# to the file RUNS, for a message that says what was heard instead.
+tone_heard() {
+  segments "$1" "$2" >"$3"
+  [ "$(runs_of "$2" <"$3" | wc -l)" -ge 1 ]
+}
+# wait_tone REC FREQ RUNS: tone_heard, tried every half second for 15 s at the most (a loaded
+# machine starts the music late).
+wait_tone() {
+  local i
+  for i in $(seq 30); do
+    sleep 0.5
+    tone_heard "$@" && return 0
+  done
+  return 1
+}
+
 # cd_image DIR SECONDS FREQ...: a BIN/CUE image of audio tracks, one sine tone each; prints the
 # CUE's absolute path. Each track is a whole number of seconds (75 sectors a second).
 cd_image() {

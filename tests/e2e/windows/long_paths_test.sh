@@ -36,17 +36,6 @@ file_box() {
   grep '^Edit|' "$WINE_TMP/controls" | awk -F'|' '{ split($3, r, ","); print r[3] - r[1] "|" $4 }' |
     sort -t'|' -k1,1nr | head -n 1 | cut -d'|' -f2-
 }
-open_dialog() {
-  for _ in $(seq 1 100); do
-    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
-    sleep 0.05
-  done
-  wine_start /c
-  APP=$WINE_PID
-  wine_wait_window Brisalo 30 || wine_die "$1: no settings dialog ($WINE_SEEN)"
-  sleep 0.5  # the opening animation
-  wine_list_controls || wine_die "$1: the dialog's controls could not be listed"
-}
 # 「...」, in the panel at (40, 100), 29 x 21.
 click_choose() {
   local left top
@@ -75,17 +64,11 @@ expect_music() {  # WHAT
   start_recording "$WINE_TMP/rec.raw"
   wine_start /s
   wine_wait_window Talvane_Main 30 || wine_die "$1: no saver window"
-  local i
-  for i in $(seq 30); do
-    sleep 0.5
-    segments "$WINE_TMP/rec.raw" 440 >"$WINE_TMP/rec.runs"
-    [ "$(runs_of 440 <"$WINE_TMP/rec.runs" | wc -l)" -ge 1 ] && break
-  done
+  wait_tone "$WINE_TMP/rec.raw" 440 "$WINE_TMP/rec.runs" || true
   xdotool key a
   wine_expect_end "$WINE_PID" 10 || wine_die "$1: a key did not end the saver ($WINE_SEEN)"
   stop_recording
-  segments "$WINE_TMP/rec.raw" 440 >"$WINE_TMP/rec.runs"
-  [ "$(runs_of 440 <"$WINE_TMP/rec.runs" | wc -l)" -ge 1 ] || wine_die "$1: not heard: $(tr '\n' ';' <"$WINE_TMP/rec.runs")"
+  tone_heard "$WINE_TMP/rec.raw" 440 "$WINE_TMP/rec.runs" || wine_die "$1: not heard: $(tr '\n' ';' <"$WINE_TMP/rec.runs")"
 }
 
 for what in LATIN JAPANESE; do
@@ -93,7 +76,7 @@ for what in LATIN JAPANESE; do
   music_ini "$INI" 2 0 "$path"
   cp "$INI" "$WINE_TMP/before.ini"
   expect_music "$what"
-  open_dialog "$what"
+  wine_open_dialog "$what"
   [ "$(file_box)" = "$path" ] || wine_die "$what: the file box shows '$(file_box)'"
   mkdir -p "$BRISALO_BUILD/e2e-screens"
   wine_screenshot "$BRISALO_BUILD/e2e-screens/dialog_wine_long_$what.png"
@@ -107,7 +90,7 @@ for what in LATIN JAPANESE; do
 done
 
 # A pick of 259 characters is stored whole.
-open_dialog PICK
+wine_open_dialog PICK
 click_choose PICK
 wine_tool choose 'ﾌｧｲﾙを開く' "Z:${WINE_TMP//\//\\}\\pick.txt" || wine_die "the chooser took no path: $(cat "$WINE_TMP/tool.out")"
 for _ in $(seq 40); do

@@ -100,18 +100,11 @@ expect_music() {  # DIR WHAT
   local saver=$!
   WINE_PIDS+=("$saver")
   wine_wait_window Talvane_Main 30 || wine_die "$LOCALE: $2: no saver window"
-  # Until the tone is heard, 15 s at the most: a loaded machine starts the music late.
-  local i
-  for i in $(seq 30); do
-    sleep 0.5
-    segments "$WINE_TMP/rec.raw" 440 >"$WINE_TMP/rec.runs"
-    [ "$(runs_of 440 <"$WINE_TMP/rec.runs" | wc -l)" -ge 1 ] && break
-  done
+  wait_tone "$WINE_TMP/rec.raw" 440 "$WINE_TMP/rec.runs" || true
   xdotool key a
   wine_expect_end "$saver" 10 || wine_die "$LOCALE: $2: a key did not end the saver ($WINE_SEEN)"
   stop_recording
-  segments "$WINE_TMP/rec.raw" 440 >"$WINE_TMP/rec.runs"
-  [ "$(runs_of 440 <"$WINE_TMP/rec.runs" | wc -l)" -ge 1 ] ||
+  tone_heard "$WINE_TMP/rec.raw" 440 "$WINE_TMP/rec.runs" ||
     wine_die "$LOCALE: $2 was not heard: $(tr '\n' ';' <"$WINE_TMP/rec.runs")"
 }
 

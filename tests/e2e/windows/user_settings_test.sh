@@ -35,17 +35,6 @@ mkdir -p "$WINEPREFIX/drive_c/music"
 : >"$WINEPREFIX/drive_c/music/tone.mp3"
 music='C:\music\tone.mp3'
 
-open_dialog() {
-  for _ in $(seq 1 100); do
-    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
-    sleep 0.05
-  done
-  wine_start /c
-  APP=$WINE_PID
-  wine_wait_window Brisalo 30 || wine_die "no settings dialog ($WINE_SEEN)"
-  sleep 0.5  # the opening animation
-  wine_list_controls || wine_die "the dialog's controls could not be listed"
-}
 # A control's field as wine_list_controls lists it: CLASS|ENABLED|RECT|TEXT.
 field() { grep "^$1|" "$WINE_TMP/controls" | head -n 1 | cut -d'|' -f"$2"; }
 # The music source's CD label, in the panel (at 40, 40 pixels, 43 x 13).
@@ -64,7 +53,7 @@ save() {
 
 # 1. Nothing beside the program and no folder of the user's yet: the first save makes both.
 [ ! -e "$USER_DIR" ] || wine_die "the prefix has a folder of the program's already"
-open_dialog
+wine_open_dialog
 click_cd
 # Track 4: the edit field of the combo box, which the pointer gives the focus.
 IFS=, read -r l t r b <<<"$(field ComboBox 3)"
@@ -81,7 +70,7 @@ expect_ini_bytes "$USER_INI" ' 1' ' 4' '' || wine_die "%APPDATA%\\Brisalo\\Brisa
 echo "the first save wrote %APPDATA%\\Brisalo\\Brisalo.ini, exact bytes"
 
 # 2. The next start reads it: the CD source, track 4.
-open_dialog
+wine_open_dialog
 [ "$(field ComboBox 4)" = 4 ] || wine_die "the track box shows '$(field ComboBox 4)', not 4"
 [ "$(field ComboBox 2)" = 1 ] || wine_die "the track box is disabled although the source is the CD"
 wine_click_button cancel
@@ -93,7 +82,7 @@ echo "the next start reads it"
 ini_bytes ' 1' ' 9' "$music" >"$BESIDE"
 chown -R nobody: "$WINE_APP_DIR"
 cp "$USER_INI" "$WINE_TMP/user-before.ini"
-open_dialog
+wine_open_dialog
 [ "$(field ComboBox 4)" = 9 ] || wine_die "with a file beside the program the track box shows '$(field ComboBox 4)', not 9"
 save
 expect_ini_bytes "$BESIDE" ' 1' ' 9' "$music" || wine_die "the file beside the program: $(od -c "$BESIDE")"

@@ -232,6 +232,22 @@ wine_list_controls() {
   wine "$WINE_DLGTOOL" Brisalo "Z:${WINE_TMP//\//\\}\\controls" >>"$WINE_TMP/dlgtool.log" 2>&1
 }
 
+# wine_open_dialog [WHAT]: starts the program's settings dialog (APP its process) and lists its
+# controls; failures name WHAT. The windows of an ended program go a moment after it; a start
+# before that would meet them.
+wine_open_dialog() {
+  local what=${1:+$1: }
+  for _ in $(seq 1 100); do
+    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
+    sleep 0.05
+  done
+  wine_start /c
+  APP=$WINE_PID
+  wine_wait_window Brisalo 30 || wine_die "${what}no settings dialog ($WINE_SEEN)"
+  sleep 0.5  # the opening animation
+  wine_list_controls || wine_die "${what}the dialog's controls could not be listed"
+}
+
 # Clicks "save" (the left skin button of the bottom row) or "cancel" (the right one) of the
 # dialog as wine_list_controls last listed it.
 wine_click_button() {
