@@ -22,6 +22,7 @@ sampled_start_check "$WINE_TMP/frames.txt" "$seconds" 1500 wine_die
 paced_frames_check "$WINE_TMP/frames.txt" "$seconds" wine_die
 kill "$WINE_PID"
 wine_wait_end "$WINE_PID" 10 || wine_die "the saver did not end on SIGTERM"
+wine_wait_gone Talvane_Main 10 || wine_die "the ended saver's window stayed"
 
 while read -r why action; do
   xdotool mousemove 512 300
@@ -33,6 +34,7 @@ while read -r why action; do
   eval "$action"
   wine_expect_end "$WINE_PID" 2 || wine_die "$why did not end the saver within 2 s ($WINE_SEEN)"
   echo "ok: $why ends the saver while it waits"
+  wine_wait_gone Talvane_Main 10 || wine_die "$why: the ended saver's window stayed"
 done <<'CASES'
 key xdotool key a
 click xdotool click 1

@@ -34,12 +34,6 @@ for args in "/s" ""; do
   wine_tool activate "$OTHER" || wine_die "$name: the other window could not be brought to the foreground"
   wine_expect_end "$WINE_PID" 5 || wine_die "$name: the saver kept running behind another window ($WINE_SEEN)"
   echo "ok: $name ends $(( $(now_ms) - start )) ms after another window took the foreground"
-  # The window of a saver that has ended can outlive its process for a moment on a loaded
-  # machine, until the wineserver sees the end: the next start must not take it for its own.
-  for _ in $(seq 100); do
-    [ "$(wine_window_state Talvane_Main)" = absent ] && break
-    sleep 0.1
-  done
-  [ "$(wine_window_state Talvane_Main)" = absent ] || wine_die "$name: the ended saver's window stayed"
+  wine_wait_gone Talvane_Main 10 || wine_die "$name: the ended saver's window stayed"
 done
 echo "PASS: another window in the foreground ends the saver"

@@ -149,6 +149,19 @@ wine_program_state() {
   echo
 }
 
+# Waits up to SECONDS until no window has the title; true when none is left. Under Wine the
+# window of a program that has ended can still be found for a moment on a loaded machine, until
+# the wineserver sees the end: a program started meanwhile takes it for a running instance and
+# ends at once, so the next start waits for this.
+wine_wait_gone() {
+  local title=$1 seconds=$2 i
+  for i in $(seq $((seconds * 10))); do
+    [ "$(wine_window_state "$title")" = absent ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits up to SECONDS for the program to end after an input that must end it; true when it
 # did. Otherwise says what was seen: whether it still runs and what became of its window.
 wine_expect_end() {
