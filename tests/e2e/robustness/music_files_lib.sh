@@ -53,6 +53,24 @@ cpu_bound_holds() {
   awk -v c="$2" -v b="$bound" 'BEGIN { exit !(c < b) }'
 }
 
+# odd_cases_judged LOGS CPUS PID...: waits for the cases' subshells, shows their logs (LOGS then
+# NAME.log, NAME being the file's name with _ for the dot, in the order of $FILES, then whole.mp3
+# and none.txt) and holds each odd file's share of a core (CPUS then NAME.cpu) to cpu_bound_holds.
+odd_cases_judged() {
+  local logs=$1 cpus=$2 failed=0 pid file whole silent cpu
+  shift 2
+  for pid in "$@"; do wait "$pid" || failed=1; done
+  for file in "${FILES[@]}" whole.mp3 none.txt; do cat "$logs${file//./_}.log"; done
+  [ "$failed" = 0 ] || fail "a music file harmed the saver (see above)"
+  whole=$(cat "${cpus}whole_mp3.cpu")
+  silent=$(cat "${cpus}none_txt.cpu")
+  for file in "${FILES[@]}"; do
+    cpu=$(cat "$cpus${file//./_}.cpu")
+    cpu_bound_holds "$file" "$cpu" "$whole" "$silent" ||
+      fail "$file: the saver took $cpu % of a core over 20 s (without music $silent %, with a whole MP3 $whole %)"
+  done
+}
+
 # patch_bytes FILE OFFSET BYTES: overwrites bytes of FILE (BYTES as printf escapes).
 patch_bytes() {
   printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none

@@ -33,14 +33,7 @@ odd_file_case() {
   cpu=$(cpu_share 20 echo "$pid")
   echo "$cpu" >"$app.cpu"
   pid_alive "$pid" || fail "$name: the saver ended by itself; stderr: $(tail -n 20 "$app.err")"
-  local drawn=0 i
-  for i in 1 2 3; do
-    screenshot "$app.png"
-    drawn=$(colours "$app.png" | awk '!($2 == 128 && $3 == 128 && $4 == 255) { n += $1 } END { print n + 0 }')
-    [ "$drawn" -ge 500 ] && break
-    sleep 0.2
-  done
-  [ "$drawn" -ge 500 ] || fail "$name: no tree on the screen ($drawn pixels besides the background)"
+  expect_tree_drawn "$name" "$app.png"
   local sent
   sent=$(date +%s%N)
   xdotool key space
@@ -65,15 +58,5 @@ for file in "${FILES[@]}" whole.mp3 none.txt; do
   pids+=("$!")
   export DISPLAY=$display
 done
-failed=0
-for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
-for file in "${FILES[@]}" whole.mp3 none.txt; do cat "$E2E_TMP/${file//./_}.log"; done
-[ "$failed" = 0 ] || fail "a music file harmed the saver (see above)"
-whole=$(cat "$E2E_TMP/app-whole_mp3.cpu")
-silent=$(cat "$E2E_TMP/app-none_txt.cpu")
-for file in "${FILES[@]}"; do
-  cpu=$(cat "$E2E_TMP/app-${file//./_}.cpu")
-  cpu_bound_holds "$file" "$cpu" "$whole" "$silent" ||
-    fail "$file: the saver took $cpu % of a core over 20 s (without music $silent %, with a whole MP3 $whole %)"
-done
+odd_cases_judged "$E2E_TMP/" "$E2E_TMP/app-" "${pids[@]}"
 echo PASS

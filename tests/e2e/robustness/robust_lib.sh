@@ -22,6 +22,19 @@ folder_state() {
   (cd "$1" && find . -printf '%p %y %m %s\n' | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort)
 }
 
+# expect_tree_drawn NAME SHOT: the saver is still drawing: a tree (pixels other than the
+# light-blue background) is on the screen, looked at up to three times; the last look is SHOT.
+expect_tree_drawn() {
+  local drawn=0 i
+  for i in 1 2 3; do
+    screenshot "$2"
+    drawn=$(colours "$2" | awk '!($2 == 128 && $3 == 128 && $4 == 255) { n += $1 } END { print n + 0 }')
+    [ "$drawn" -ge 500 ] && break
+    sleep 0.2
+  done
+  [ "$drawn" -ge 500 ] || fail "$1: no tree on the screen ($drawn pixels besides the background)"
+}
+
 # run_case NAME FOLDER MUSIC [ARGS...]: the saver started from FOLDER (arguments /s unless
 # given; SAVER_ENV adds variables for the program alone) shows its window, keeps drawing trees,
 # plays the test tone (MUSIC=yes) or nothing (no), ends on a key with status 0, shows the
@@ -46,15 +59,7 @@ run_case() {
   # is checked after the exit.)
   [ "$music" = yes ] && { await_music "$E2E_TMP/$name.raw" 523 10 || true; }
   pid_alive "$SAVER_PID" || fail "$name: the saver ended by itself; stderr: $(cat "$E2E_TMP/saver.err")"
-  # Still drawing: a tree (pixels other than the light-blue background) is on the screen.
-  local drawn=0 i
-  for i in 1 2 3; do
-    screenshot "$E2E_TMP/$name.png"
-    drawn=$(colours "$E2E_TMP/$name.png" | awk '!($2 == 128 && $3 == 128 && $4 == 255) { n += $1 } END { print n + 0 }')
-    [ "$drawn" -ge 500 ] && break
-    sleep 0.2
-  done
-  [ "$drawn" -ge 500 ] || fail "$name: no tree on the screen ($drawn pixels besides the background)"
+  expect_tree_drawn "$name" "$E2E_TMP/$name.png"
   [ "$music" = no ] && listen_for_silence
   xdotool key space
   expect_saver_ended "$name"

@@ -93,17 +93,7 @@ for file in "${FILES[@]}" whole.mp3 none.txt; do
   (trap - EXIT; export WINEPREFIX=$CASE_PREFIX DISPLAY=$CASE_DISPLAY; odd_file_case "$name") >"$WINE_TMP/$name.log" 2>&1 &
   pids+=("$!")
 done
-failed=0
-for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
-for file in "${FILES[@]}" whole.mp3 none.txt; do cat "$WINE_TMP/${file//./_}.log"; done
-[ "$failed" = 0 ] || fail "a music file harmed the saver (see above)"
-whole=$(cat "$WINE_TMP/whole_mp3.cpu")
-silent=$(cat "$WINE_TMP/none_txt.cpu")
-for file in "${FILES[@]}"; do
-  cpu=$(cat "$WINE_TMP/${file//./_}.cpu")
-  cpu_bound_holds "$file" "$cpu" "$whole" "$silent" ||
-    fail "$file: the saver took $cpu % of a core over 20 s (without music $silent %, with a whole MP3 $whole %)"
-done
+odd_cases_judged "$WINE_TMP/" "$WINE_TMP/" "${pids[@]}"
 
 # The window and the drawing do not wait for the music: the trunk (black, 10 pixels wide, at the
 # bottom's middle) soon after the window, and a key half a second after the window.
