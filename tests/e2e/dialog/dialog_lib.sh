@@ -37,6 +37,32 @@ deep_path() {
   printf '%s' "$p"
 }
 
+# paste_text TEXT: puts TEXT on the clipboard and pastes it where the keyboard is. Typed, a
+# character now and then was lost on a busy machine (to the chooser's completion list, or a
+# non-ASCII one to xdotool's key remapping); a paste hands over the whole text at once, as a
+# user's paste does.
+paste_text() {
+  printf %s "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+  track_pid $!
+  for _ in $(seq 1 100); do
+    [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ] && break
+    sleep 0.05
+  done
+  [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ] || fail "the clipboard does not hold $1"
+  xdotool key ctrl+v
+  sleep 0.2
+}
+
+# chooser_shown MESSAGE: waits for the file chooser ﾌｧｲﾙを開く (its window in CHOOSER; MESSAGE the
+# failure) and puts the pointer on its middle: it takes the keyboard once it is under the pointer
+# and has settled.
+chooser_shown() {
+  CHOOSER=$(wait_window 'ﾌｧｲﾙを開く' 10) || fail "$1"
+  eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  sleep 0.5
+}
+
 # A Wine test of the dialog (after wine_lib.sh): its prefix and display, the folder the helpers
 # here use, code page 932 and the dialog font mapped to the installed Japanese gothic.
 wine_dialog_setup() {

@@ -61,28 +61,10 @@ REPEAT=($((PIC + 115)) $((PIC + 46)))
 CMD_SET=(366 194)
 CMD_CAN=(438 194)
 
-# Puts TEXT on the clipboard and pastes it where the keyboard is. Typed, a character now and then
-# was lost on a busy machine (to the chooser's completion list, or a non-ASCII one to xdotool's
-# key remapping); a paste hands over the whole text at once, as a user's paste does.
-paste_text() {
-  printf %s "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
-  track_pid $!
-  for _ in $(seq 1 100); do
-    [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ] && break
-    sleep 0.05
-  done
-  [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ] || fail "the clipboard does not hold $1"
-  xdotool key ctrl+v
-  sleep 0.2
-}
-
 # Opens the chooser with "..." and enters a path into it.
 choose_file() {
   click_at "${CMD_BGM[@]}"
-  CHOOSER=$(wait_window 'ﾌｧｲﾙを開く' 10) || fail "no file chooser titled ﾌｧｲﾙを開く"
-  eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-  sleep 0.5  # the chooser takes the keyboard once it is under the pointer and has settled
+  chooser_shown "no file chooser titled ﾌｧｲﾙを開く"
   paste_text "$1"
   xdotool key Return
   for _ in $(seq 1 100); do
@@ -136,6 +118,29 @@ wait_field_text() {
   return 1
 }
 
+# answer_message TITLE OWNER SHOT MESSAGE: waits for a message box titled TITLE beside the window
+# OWNER (MESSAGE the failure), keeps its look as SHOT.png (and among the screens), and answers it
+# with Enter; then waits until OWNER is the only window of that title again.
+answer_message() {
+  local title="^$1\$" owner=$2 shot=$3 box
+  for _ in $(seq 1 50); do
+    [ "$(xdotool search --onlyvisible --name "$title" | wc -l)" -ge 2 ] && break
+    sleep 0.1
+  done
+  [ "$(xdotool search --onlyvisible --name "$title" | wc -l)" -ge 2 ] || fail "$4"
+  screenshot "$E2E_TMP/$shot.png"
+  cp "$E2E_TMP/$shot.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_$shot.png"
+  box=$(xdotool search --onlyvisible --name "$title" | grep -vx "$owner" | head -n1)
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + 5))
+  sleep 0.2
+  xdotool key Return
+  for _ in $(seq 1 50); do
+    [ "$(xdotool search --onlyvisible --name "$title" | wc -l)" -eq 1 ] && break
+    sleep 0.1
+  done
+}
+
 # 3. The file chooser takes a typed path, and the field shows it.
 blank_field=$(colours "$E2E_TMP/file.png" "${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))" | wc -l)
 choose_file "$E2E_TMP/music/tone.mp3"
@@ -147,22 +152,7 @@ cp "$E2E_TMP/chosen.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_chosen.png"
 FNAME_BOX_AT="${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))"
 convert "$E2E_TMP/chosen.png" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-before.png"
 choose_file "$E2E_TMP/music/Zoë.mp3"
-for _ in $(seq 1 50); do
-  [ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -ge 2 ] && break
-  sleep 0.1
-done
-[ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -ge 2 ] || fail "no message for a name outside code page 932"
-screenshot "$E2E_TMP/refused.png"
-cp "$E2E_TMP/refused.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_refused.png"
-BOX=$(xdotool search --onlyvisible --name '^Brisalo$' | grep -vx "$WIN" | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$BOX")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + 5))
-sleep 0.2
-xdotool key Return
-for _ in $(seq 1 50); do
-  [ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -eq 1 ] && break
-  sleep 0.1
-done
+answer_message Brisalo "$WIN" refused "no message for a name outside code page 932"
 sleep 0.3
 screenshot "$E2E_TMP/kept.png"
 convert "$E2E_TMP/kept.png" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-after.png"
@@ -172,28 +162,10 @@ convert "$E2E_TMP/kept.png" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-after.
 # A typed name of a file that is not there: the chooser refuses it with a message and stays open,
 # and the field keeps its file.
 click_at "${CMD_BGM[@]}"
-CHOOSER=$(wait_window 'ﾌｧｲﾙを開く' 10) || fail "no file chooser titled ﾌｧｲﾙを開く"
-eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-sleep 0.5
+chooser_shown "no file chooser titled ﾌｧｲﾙを開く"
 paste_text "$E2E_TMP/music/nothere.mp3"
 xdotool key Return
-for _ in $(seq 1 50); do
-  [ "$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' | wc -l)" -ge 2 ] && break
-  sleep 0.1
-done
-[ "$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' | wc -l)" -ge 2 ] || fail "no message for a file that is not there"
-screenshot "$E2E_TMP/not-there.png"
-cp "$E2E_TMP/not-there.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_not_there.png"
-BOX=$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' | grep -vx "$CHOOSER" | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$BOX")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + 5))
-sleep 0.2
-xdotool key Return
-for _ in $(seq 1 50); do
-  [ "$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' | wc -l)" -eq 1 ] && break
-  sleep 0.1
-done
+answer_message 'ﾌｧｲﾙを開く' "$CHOOSER" not_there "no message for a file that is not there"
 [ "$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$')" = "$CHOOSER" ] || fail "the chooser did not stay open after the message"
 eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))

@@ -54,10 +54,7 @@ click_at() {
 # 「...」 and the chooser it opens, under the pointer so that it has the keyboard.
 open_chooser() {
   click_at "${CMD_BGM[@]}"
-  CHOOSER=$(wait_window 'ﾌｧｲﾙを開く' 10) || fail "$1: 「...」 showed no chooser"
-  eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-  sleep 0.5
+  chooser_shown "$1: 「...」 showed no chooser"
 }
 chooser_gone() {
   for _ in $(seq 1 100); do
@@ -99,14 +96,7 @@ done
 # A pick of 300 characters, pasted into the chooser, is stored whole.
 open_dialog
 open_chooser PICK
-printf %s "$PICK" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
-track_pid $!
-for _ in $(seq 1 100); do
-  [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$PICK" ] && break
-  sleep 0.05
-done
-xdotool key ctrl+v
-sleep 0.2
+paste_text "$PICK"
 xdotool key Return
 chooser_gone
 save PICK
