@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "bench/cpu_time.h"
+#include "bench/draw/forwarding_surface.h"
 #include "bench/shown_window.h"
 #include "platform/events.h"
 #include "backends/linux/qt_app.h"
@@ -125,26 +126,22 @@ Run TimeTrees(plat::DrawingSurface& surface, int trees) {
 }
 
 // Passes every call on and, before each clear (the start of a tree), asks whether to stop there.
-class TreeWatch final : public plat::DrawingSurface {
+class TreeWatch final : public bench::ForwardingSurface {
  public:
-  TreeWatch(plat::DrawingSurface& to, std::function<void()> before_clear) : to_(to), before_clear_(std::move(before_clear)) {}
+  TreeWatch(plat::DrawingSurface& to, std::function<void()> before_clear)
+      : ForwardingSurface(to), before_clear_(std::move(before_clear)) {}
   void Clear() override {
     before_clear_();
     ++clears;
-    to_.Clear();
+    ForwardingSurface::Clear();
   }
-  void SetPenWidth(std::int16_t w) override { to_.SetPenWidth(w); }
   void DrawLine(float x1, float y1, float x2, float y2, plat::Colour c) override {
     ++lines;
-    to_.DrawLine(x1, y1, x2, y2, c);
+    ForwardingSurface::DrawLine(x1, y1, x2, y2, c);
   }
-  void DrawLineFore(float x1, float y1, float x2, float y2) override { to_.DrawLineFore(x1, y1, x2, y2); }
-  float Width() const override { return to_.Width(); }
-  float Height() const override { return to_.Height(); }
   long clears = 0, lines = 0;
 
  private:
-  plat::DrawingSurface& to_;
   std::function<void()> before_clear_;
 };
 

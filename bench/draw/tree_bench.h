@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bench/draw/forwarding_surface.h"
 #include "runtime/random.h"
 #include "platform/surface.h"
 #include "saver/trees.h"
@@ -18,22 +19,14 @@ struct TreeRun {
 };
 
 // Counts what the drawing asks of the surface, then passes it on.
-class CountingSurface final : public plat::DrawingSurface {
+class CountingSurface final : public ForwardingSurface {
  public:
-  explicit CountingSurface(plat::DrawingSurface& to) : to_(to) {}
-  void Clear() override { to_.Clear(); }
-  void SetPenWidth(std::int16_t width) override { to_.SetPenWidth(width); }
+  using ForwardingSurface::ForwardingSurface;
   void DrawLine(float x1, float y1, float x2, float y2, plat::Colour colour) override {
     ++lines;
-    to_.DrawLine(x1, y1, x2, y2, colour);
+    ForwardingSurface::DrawLine(x1, y1, x2, y2, colour);
   }
-  void DrawLineFore(float x1, float y1, float x2, float y2) override { to_.DrawLineFore(x1, y1, x2, y2); }
-  float Width() const override { return to_.Width(); }
-  float Height() const override { return to_.Height(); }
   std::int64_t lines = 0;
-
- private:
-  plat::DrawingSurface& to_;
 };
 
 inline float FixedClock() { return 43200.0f; }  // noon
