@@ -231,15 +231,8 @@ open_dialog
 click_at "${CMD_SET[@]}"
 sleep 0.5
 pid_alive "$APP" || fail "the program ended although nothing was saved"
-[ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -ge 2 ] || fail "no message beside the dialog"
-screenshot "$E2E_TMP/error.png"
-cp "$E2E_TMP/error.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_error.png"
-BOX=$(xdotool search --onlyvisible --name '^Brisalo$' | grep -vx "$WIN" | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$BOX")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + 5))
-sleep 0.2
-xdotool key Return
-sleep 0.4
+answer_message Brisalo "$WIN" error "no message beside the dialog"
+sleep 0.4  # a program that ended with the message would be gone by now
 pid_alive "$APP" || fail "the program ended when the message was closed"
 xdotool search --onlyvisible --name '^Brisalo$' | grep -qx "$WIN" || fail "the dialog went with the message"
 [ -d "$INI" ] || fail "the folder in the settings file's place changed"
