@@ -4,19 +4,21 @@
 . "$(dirname "$0")/../audio.sh"
 e2e_init
 start_pulse
-tone_wav "$E2E_TMP/steady.wav" 0.5 440
+tone_wav "$E2E_TMP/steady.wav" 0.7 440
 tone_wav "$E2E_TMP/beat.wav" 0.4 440 0.3
 echo "not a sound" >"$E2E_TMP/text.wav"
 
-# A steady half-second tone looped for 2.5 s is one unbroken tone.
+# A steady 0.7 s tone looped for 3.4 s is one unbroken tone. The run starts when the output
+# does, which a loaded machine delays by a few hundred milliseconds; a loop that ends after any
+# of its first four passes (2.8 s at most) still falls short of the 2.85 s asked for.
 start_recording "$E2E_TMP/steady.raw"
-"$MEDIA_PROBE" wav "$E2E_TMP/steady.wav" 2.5 >/dev/null
+"$MEDIA_PROBE" wav "$E2E_TMP/steady.wav" 3.4 >/dev/null
 sleep 0.5
 stop_recording
 segments "$E2E_TMP/steady.raw" 440 >"$E2E_TMP/steady.runs"
 note "steady: $(tr '\n' ';' <"$E2E_TMP/steady.runs")"
 [ "$(runs_of 440 <"$E2E_TMP/steady.runs" | wc -l)" -eq 1 ] || fail "the loop has gaps"
-runs_of 440 <"$E2E_TMP/steady.runs" | awk '{ exit !($2 - $1 >= 2300) }' || fail "the loop did not last"
+runs_of 440 <"$E2E_TMP/steady.runs" | awk '{ exit !($2 - $1 >= 2850) }' || fail "the loop did not last"
 tail -n1 "$E2E_TMP/steady.runs" | awk '{ exit !($1 == "silence" && $3 - $2 >= 300) }' ||
   fail "still sounding after the stop"
 
