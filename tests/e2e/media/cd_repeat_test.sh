@@ -21,11 +21,24 @@ passes=$(runs_of 660 <"$E2E_TMP/runs2" | awk '{ n += int(($2 - $1 + 500) / 1000)
 [ "$passes" -ge 4 ] || fail "track 2 was not repeated ($passes passes)"
 [ "$(runs_of 1320 <"$E2E_TMP/runs2" | wc -l)" -ge 1 ] || fail "track 3 never began"
 # Track 3 is heard only until the next tick (200 ms apart) notices it; the restart of the output,
-# one window of the analysis (10 ms) and the scheduling of a loaded machine come on top.
-longest=$(runs_of 1320 <"$E2E_TMP/runs2" | awk '{ d = $2 - $1; if (d > m) m = d } END { print m + 0 }')
-note "longest run of track 3: $longest ms"
+# one window of the analysis (10 ms) and the scheduling of a loaded machine come on top. The
+# restart counts with track 3: a short one joins its run, and on a loaded machine it can be a
+# silence of its own between track 3 and track 2, which is the same wait before track 2.
+restart_silent() { awk -v i="$1" '{ l[NR] = $1 } END { exit !(l[i] == "silence" && l[i - 1] == "1320" && l[i + 1] == "660") }' "$E2E_TMP/runs2"; }
+longest=0
+while read -r n label start end; do
+  [ "$label" = 1320 ] || continue
+  restart_silent $((n + 1)) && end=$(awk -v i=$((n + 1)) 'NR == i { print $3 }' "$E2E_TMP/runs2")
+  [ $((end - start)) -le "$longest" ] || longest=$((end - start))
+done < <(awk '{ print NR, $0 }' "$E2E_TMP/runs2")
+note "longest run of track 3, with a silent restart after it: $longest ms"
 [ "$longest" -le 300 ] || fail "track 3 played $longest ms before track 2 came back"
-awk '$1 == "silence" { n++ } END { exit n > 2 }' "$E2E_TMP/runs2" || fail "silence inside the repeat"
+# Silence other than before the first pass, after the last and at such a restart fails.
+last=$(wc -l <"$E2E_TMP/runs2")
+while read -r n label _; do
+  [ "$label" = silence ] && [ "$n" -ne 1 ] && [ "$n" -ne "$last" ] && ! restart_silent "$n" &&
+    fail "silence inside the repeat"
+done < <(awk '{ print NR, $0 }' "$E2E_TMP/runs2")
 
 start_recording "$E2E_TMP/rec15.raw"
 "$MEDIA_PROBE" --cd-image "$cue" cd 15 2.1 >"$E2E_TMP/ticks15"
