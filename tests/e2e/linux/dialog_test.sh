@@ -153,11 +153,18 @@ FNAME_BOX_AT="${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))"
 convert "$E2E_TMP/chosen.png" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-before.png"
 choose_file "$E2E_TMP/music/Zoë.mp3"
 answer_message Brisalo "$WIN" refused "no message for a name outside code page 932"
-sleep 0.3
-screenshot "$E2E_TMP/kept.png"
-convert "$E2E_TMP/kept.png" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-after.png"
-[ "$(compare -metric AE "$E2E_TMP/field-before.png" "$E2E_TMP/field-after.png" null: 2>&1)" = 0 ] ||
-  fail "the file field changed after the refused name"
+# Waits until the file field looks as in field-before.png again; $1 is the last look. Windows
+# that covered it go first, and a loaded machine repaints what they uncover a while later.
+field_kept() {
+  for _ in $(seq 1 50); do
+    screenshot "$1"
+    convert "$1" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-after.png"
+    [ "$(compare -metric AE "$E2E_TMP/field-before.png" "$E2E_TMP/field-after.png" null: 2>&1)" = 0 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+field_kept "$E2E_TMP/kept.png" || fail "the file field changed after the refused name"
 
 # A typed name of a file that is not there: the chooser refuses it with a message and stays open,
 # and the field keeps its file.
@@ -169,17 +176,19 @@ answer_message 'ﾌｧｲﾙを開く' "$CHOOSER" not_there "no message for a fi
 [ "$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$')" = "$CHOOSER" ] || fail "the chooser did not stay open after the message"
 eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-sleep 0.2
-xdotool key Escape
-for _ in $(seq 1 50); do
+# The keyboard comes back to the chooser a moment after the message goes; like a user, the test
+# presses Escape again when the chooser stays.
+for _ in 1 2 3; do
+  sleep 0.2
+  xdotool key Escape
+  for _ in $(seq 1 30); do
+    xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
   xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || break
-  sleep 0.1
 done
-sleep 0.3
-screenshot "$E2E_TMP/kept2.png"
-convert "$E2E_TMP/kept2.png" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-after2.png"
-[ "$(compare -metric AE "$E2E_TMP/field-before.png" "$E2E_TMP/field-after2.png" null: 2>&1)" = 0 ] ||
-  fail "the file field changed after a file that is not there"
+! xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || fail "Escape does not close the chooser"
+field_kept "$E2E_TMP/kept2.png" || fail "the file field changed after a file that is not there"
 
 # 4. Cancel leaves the settings file as it was, and ends the program.
 printf '[Section]\r\nkeep=1\r\n' >"$INI"
