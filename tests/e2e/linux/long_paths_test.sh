@@ -42,8 +42,25 @@ open_dialog() {
   track_pid "$APP"
   local win
   win=$(wait_window Brisalo 10) || fail "no settings dialog: $(cat "$E2E_TMP/dialog.log")"
-  read -r WX WY < <(xdotool getwindowgeometry --shell "$win" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
+  read -r WX WY WW WH < <(xdotool getwindowgeometry --shell "$win" |
+    awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}')
   sleep 0.3  # the opening animation and the first paint
+}
+# The dialog as it looks now, into $1.
+dialog_look() {
+  screenshot "$E2E_TMP/look.png"
+  convert "$E2E_TMP/look.png" -crop "${WW}x${WH}+${WX}+${WY}" +repage "$1"
+}
+# Waits until the dialog no longer looks as in $1: the pick is shown, and the chooser's modal
+# state, which turns clicks on the dialog away, is over. A loaded machine gets there a while
+# after the chooser's window went.
+dialog_changed() {
+  for _ in $(seq 1 50); do
+    dialog_look "$E2E_TMP/look-now.png"
+    [ "$(compare -metric AE "$1" "$E2E_TMP/look-now.png" null: 2>&1)" != 0 ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 click_at() {
   xdotool mousemove $((WX + $1)) $((WY + $2))
@@ -95,10 +112,12 @@ done
 
 # A pick of 300 characters, pasted into the chooser, is stored whole.
 open_dialog
+dialog_look "$E2E_TMP/look-before.png"
 open_chooser PICK
 paste_text "$PICK"
 xdotool key Return
 chooser_gone
+dialog_changed "$E2E_TMP/look-before.png" || fail "PICK: the dialog does not show the pick"
 save PICK
 expect_ini_bytes "$INI" ' 2' ' 0' "$PICK" || fail "the 300-character pick: $(od -c "$INI" | head -5)"
 echo "a pick of 300 characters stored whole"
