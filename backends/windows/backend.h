@@ -15,6 +15,8 @@ void ProgramWindowClosed();
 // True once a media stop has been left waiting in the sound system (media_win32.cpp): the
 // process then ends without unloading the system's libraries.
 bool MediaStopLeftBehind();
+// Closes every media device on its own thread, waiting at most wait_ms in all; true when done.
+bool CloseMediaDevices(DWORD wait_ms);
 
 // A top-down 32-bit DIB section of that size and its pixels (0xFFRRGGBB), or null: row 0 is the
 // top row, as the rasteriser and the skin painter keep their pixels.

@@ -50,6 +50,15 @@ bool RunStop(std::function<void()> job, DWORD wait_ms) {
 
 namespace winplat {
 bool MediaStopLeftBehind() { return InterlockedCompareExchange(&g_stop_left_behind, 0, 0) != 0; }
+
+// A stop left behind may only have waited for an open that was still running: once it is done,
+// the device is closed after all, on its own thread. Wine crashes when its process ends with
+// a file device open whose close was skipped.
+bool CloseMediaDevices(DWORD wait_ms) {
+  return RunOnEveryDeviceThread([](const std::string& device) {
+    ::mciSendStringW(Utf8ToWide("close " + device).c_str(), nullptr, 0, nullptr);
+  }, wait_ms);
+}
 }  // namespace winplat
 
 namespace plat {

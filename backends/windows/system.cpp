@@ -7,6 +7,7 @@
 #include "runtime/command_line.h"
 #include "backends/windows/dialog_win32.h"
 #include "backends/windows/backend.h"
+#include "backends/windows/media_threads.h"
 #include "backends/windows/places_win32.h"
 #include "backends/windows/text.h"
 #include "backends/windows/win32_words.h"
@@ -171,12 +172,22 @@ float TwipsPerPixel(int dpi) { return dpi > 0 ? 1440.0f / static_cast<float>(dpi
 float TwipsPerPixelX() { return TwipsPerPixel(winplat::dialog::DpiX()); }
 float TwipsPerPixelY() { return TwipsPerPixel(winplat::dialog::DpiY()); }
 
+// How long the end waits for the media devices' threads once a stop has been left behind: an
+// open that takes longer is not waited for.
+constexpr DWORD kMediaExitWaitMs = 2000;
+
 void EndProcess() {
   // A window of another process that the settings dialog disabled must not stay so.
   winplat::dialog::ReleaseOwner();
   // With a media stop still waiting inside a sound driver, the drivers' own clean-up at
-  // ExitProcess could wait on it as well: end without running it.
-  if (winplat::MediaStopLeftBehind()) TerminateProcess(GetCurrentProcess(), 0);
+  // ExitProcess could wait on it as well: end without running it. The stop may only wait
+  // behind a device's open that is still running (a long file, or Wine's first look at its
+  // decoders), and Wine crashes when its process ends with that device open: the devices are
+  // closed once their threads get to it, waited for a while. The window is gone already.
+  if (winplat::MediaStopLeftBehind()) {
+    winplat::CloseMediaDevices(kMediaExitWaitMs);
+    TerminateProcess(GetCurrentProcess(), 0);
+  }
   ExitProcess(0);
 }
 

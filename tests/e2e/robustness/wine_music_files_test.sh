@@ -8,7 +8,7 @@
 # prefix and on a display of its own. Then, with the 2 GB file, with an MP3 that has 2 GB of
 # nothing in its middle (whose open takes Wine many seconds) and with a long real MP3: the
 # trunk shows soon after the window, the long one is heard later, and a key half a second after
-# the window ends the saver at once.
+# the window ends the saver at once. Every saver must end with status 0.
 set -euo pipefail
 source "$(dirname "$0")/../windows/wine_lib.sh"
 wine_setup
@@ -71,6 +71,7 @@ case_key_ends() {
   sent=$(date +%s%N)
   xdotool key space
   wine_expect_end "$WINE_PID" 3 || fail "$name: a key did not end the saver ($WINE_SEEN)"
+  [ "$WINE_STATUS" = 0 ] || fail "$name: the saver ended with status $WINE_STATUS: $(wine_program_state)"
   KEY_MS=$(( ($(date +%s%N) - sent) / 1000000 ))
 }
 
@@ -140,6 +141,9 @@ start_case() {
 
 early_key_case() {
   local name=$1
+  # A registry of GStreamer's plugins of its own, made anew: Wine's first look at its decoders
+  # keeps the open running when the key comes, where Wine once crashed on the way out.
+  export GST_REGISTRY=$WINE_TMP/$name/gst-registry.bin
   case_start "$name"
   sleep 0.5
   case_key_ends "$name"

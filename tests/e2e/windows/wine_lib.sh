@@ -99,11 +99,13 @@ wine_tool() {
 # True while the process runs.
 wine_alive() { kill -0 "$1" 2>/dev/null; }
 
-# Waits up to SECONDS for the process to end; true when it did.
+# Waits up to SECONDS for the process to end; true when it did, and WINE_STATUS is then its exit
+# status (139 when Wine itself crashed on the way out).
 wine_wait_end() {
   local pid=$1 seconds=$2 i
+  WINE_STATUS=
   for i in $(seq $((seconds * 20))); do
-    wine_alive "$pid" || { wait "$pid" 2>/dev/null; return 0; }
+    wine_alive "$pid" || { WINE_STATUS=0; wait "$pid" 2>/dev/null || WINE_STATUS=$?; return 0; }
     sleep 0.05
   done
   return 1
