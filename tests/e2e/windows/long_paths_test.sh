@@ -31,7 +31,6 @@ JAPANESE=$(wine_deep_mp3 曲 1200 measure_cp932)
 PICK=$(wine_deep_mp3 p 259 measure_chars)
 printf '%s' "$PICK" >"$WINE_TMP/pick.txt"
 
-field() { grep "^$1|" "$WINE_TMP/controls" | head -n 1 | cut -d'|' -f"$2"; }
 file_box() {
   grep '^Edit|' "$WINE_TMP/controls" | awk -F'|' '{ split($3, r, ","); print r[3] - r[1] "|" $4 }' |
     sort -t'|' -k1,1nr | head -n 1 | cut -d'|' -f2-
@@ -39,7 +38,7 @@ file_box() {
 # 「...」, in the panel at (40, 100), 29 x 21.
 click_choose() {
   local left top
-  IFS=, read -r left top _ _ <<<"$(field BrisaloPanel 3)"
+  IFS=, read -r left top _ _ <<<"$(wine_field BrisaloPanel 3)"
   xdotool mousemove $((left + 54)) $((top + 110))
   sleep 0.2
   xdotool click 1

@@ -60,7 +60,6 @@ open_dialog() {  # DIR
   IFS=, read -r PL PT _ _ <<<"$(grep '^BrisaloPanel|' "$WINE_TMP/controls" | head -n1 | cut -d'|' -f3)"
 }
 list_controls() { wine_list_controls || wine_die "$LOCALE: the dialog's controls could not be listed"; }
-field() { grep "^$1|" "$WINE_TMP/controls" | head -n 1 | cut -d'|' -f"$2"; }
 file_box() {
   grep '^Edit|' "$WINE_TMP/controls" | awk -F'|' '{ split($3, r, ","); print r[3] - r[1] "|" $4 }' |
     sort -t'|' -k1,1nr | head -n 1 | cut -d'|' -f2-
@@ -122,8 +121,8 @@ for LOCALE in ja_JP:932 en_US:1252 zh_CN:936; do
   music_ini "$ZOE_DIR/Brisalo.ini" 1 7 "$JAPANESE_FILE"
   open_dialog "$ZOE_DIR"
   [ "$(file_box)" = "$JAPANESE_FILE" ] || wine_die "$LOCALE: the file box shows '$(file_box)', not $JAPANESE_FILE"
-  [ "$(field ComboBox 4)" = 7 ] || wine_die "$LOCALE: the track box shows '$(field ComboBox 4)', not 7"
-  [ "$(field ComboBox 2)" = 1 ] || wine_die "$LOCALE: the track box is disabled although the source is the CD"
+  [ "$(wine_field ComboBox 4)" = 7 ] || wine_die "$LOCALE: the track box shows '$(wine_field ComboBox 4)', not 7"
+  [ "$(wine_field ComboBox 2)" = 1 ] || wine_die "$LOCALE: the track box is disabled although the source is the CD"
   choose "$WINE_TMP/zoe.txt" 楽曲
   save
   cp "$ZOE_DIR/Brisalo.ini" "$WINE_TMP/zoe-$LOCALE.ini"

@@ -35,12 +35,10 @@ mkdir -p "$WINEPREFIX/drive_c/music"
 : >"$WINEPREFIX/drive_c/music/tone.mp3"
 music='C:\music\tone.mp3'
 
-# A control's field as wine_list_controls lists it: CLASS|ENABLED|RECT|TEXT.
-field() { grep "^$1|" "$WINE_TMP/controls" | head -n 1 | cut -d'|' -f"$2"; }
 # The music source's CD label, in the panel (at 40, 40 pixels, 43 x 13).
 click_cd() {
   local left top
-  IFS=, read -r left top _ _ <<<"$(field BrisaloPanel 3)"
+  IFS=, read -r left top _ _ <<<"$(wine_field BrisaloPanel 3)"
   xdotool mousemove $((left + 50)) $((top + 46))
   sleep 0.2
   xdotool click 1
@@ -56,7 +54,7 @@ save() {
 wine_open_dialog
 click_cd
 # Track 4: the edit field of the combo box, which the pointer gives the focus.
-IFS=, read -r l t r b <<<"$(field ComboBox 3)"
+IFS=, read -r l t r b <<<"$(wine_field ComboBox 3)"
 xdotool mousemove $(((l + r) / 2 - 5)) $(((t + b) / 2))
 sleep 0.2
 xdotool click 1
@@ -71,8 +69,8 @@ echo "the first save wrote %APPDATA%\\Brisalo\\Brisalo.ini, exact bytes"
 
 # 2. The next start reads it: the CD source, track 4.
 wine_open_dialog
-[ "$(field ComboBox 4)" = 4 ] || wine_die "the track box shows '$(field ComboBox 4)', not 4"
-[ "$(field ComboBox 2)" = 1 ] || wine_die "the track box is disabled although the source is the CD"
+[ "$(wine_field ComboBox 4)" = 4 ] || wine_die "the track box shows '$(wine_field ComboBox 4)', not 4"
+[ "$(wine_field ComboBox 2)" = 1 ] || wine_die "the track box is disabled although the source is the CD"
 wine_click_button cancel
 wine_expect_end "$APP" 30 Brisalo || wine_die "ｷｬﾝｾﾙ did not end the program ($WINE_SEEN)"
 echo "the next start reads it"
@@ -83,7 +81,7 @@ ini_bytes ' 1' ' 9' "$music" >"$BESIDE"
 chown -R nobody: "$WINE_APP_DIR"
 cp "$USER_INI" "$WINE_TMP/user-before.ini"
 wine_open_dialog
-[ "$(field ComboBox 4)" = 9 ] || wine_die "with a file beside the program the track box shows '$(field ComboBox 4)', not 9"
+[ "$(wine_field ComboBox 4)" = 9 ] || wine_die "with a file beside the program the track box shows '$(wine_field ComboBox 4)', not 9"
 save
 expect_ini_bytes "$BESIDE" ' 1' ' 9' "$music" || wine_die "the file beside the program: $(od -c "$BESIDE")"
 cmp -s "$USER_INI" "$WINE_TMP/user-before.ini" || wine_die "the save with a file beside the program changed the user's"

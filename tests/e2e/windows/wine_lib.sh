@@ -246,6 +246,8 @@ wine_dialog_tools() {
 wine_list_controls() {
   wine "$WINE_DLGTOOL" Brisalo "Z:${WINE_TMP//\//\\}\\controls" >>"$WINE_TMP/dlgtool.log" 2>&1
 }
+# wine_field CLASS N: field N (3 the rectangle, 4 the text) of the first control of CLASS in that list.
+wine_field() { grep "^$1|" "$WINE_TMP/controls" | head -n 1 | cut -d'|' -f"$2"; }
 
 # wine_open_dialog [WHAT]: starts the program's settings dialog (APP its process) and lists its
 # controls; failures name WHAT. The windows of an ended program go a moment after it; a start
