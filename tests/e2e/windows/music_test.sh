@@ -24,6 +24,12 @@ while read -r kind file min_runs seconds quiet_ms; do
   wine_start /s
   wine_wait_window Talvane_Main 30 || fail "$kind: no saver window"
   sleep "$seconds"
+  # The music starts once its open is done, which with a cold sound system can take seconds:
+  # the key waits until the passes have been heard (20 s at most; the check below says if not).
+  for _ in $(seq 40); do
+    [ "$(segments "$WINE_TMP/$kind.raw" 440 | runs_of 440 | wc -l)" -ge "$min_runs" ] && break
+    sleep 0.5
+  done
   wine_expect_tree "$WINE_TMP/$kind.png" >/dev/null || fail "$kind: no tree drawn while the music plays"
   exit_ms=$(( $(now_ms) - REC_START_MS ))
   xdotool key a
