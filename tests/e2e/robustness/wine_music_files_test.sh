@@ -2,9 +2,9 @@
 # Brisalo.scr under Wine with music files that the system's players choke on: a WAV whose
 # format chunk claims 4 GB (it crashed the saver), WAVs with no samples, 10 ms of them or a false
 # length, random bytes, half an MP3, 2 GB of nothing named .mp3 or after an MP3. With each the saver starts,
-# draws, stays below 3 % of a core over 20 s or within 2 points of the saver without music beside
-# it (every process of its Wine prefix counted, the wineserver's too; the half MP3, which plays:
-# within 3 points of the whole one) and ends on a key. The cases run side by side, each in a Wine
+# draws, stays below 3 % of a core over 20 s or within 3 points of the savers beside it that play
+# nothing (every process of its Wine prefix counted, the wineserver's too; the half MP3, which
+# plays: near the whole one; see cpu_bound_holds) and ends on a key. The cases run side by side, each in a Wine
 # prefix and on a display of its own. Then, with the 2 GB file, with an MP3 that has 2 GB of
 # nothing in its middle (whose open takes Wine many seconds) and with a long real MP3: the
 # trunk shows soon after the window, the long one is heard later, and a key half a second after
@@ -80,15 +80,15 @@ odd_file_case() {
   local name=$1
   case_start "$name"
   sleep 2  # the start-up's own work is not the level at which the saver runs
-  cpu_share 20 prefix_pids "$WINEPREFIX" >"$WINE_TMP.cpu"
+  CPU_SHARE_PARTS=$WINE_TMP.parts cpu_share 20 prefix_pids "$WINEPREFIX" >"$WINE_TMP.cpu"
   wine_alive "$WINE_PID" || fail "$name: the saver ended by itself: $(wine_program_state)"
   wine_expect_tree "$WINE_TMP/tree.png" >/dev/null || fail "$name: no tree drawn"
   case_key_ends "$name"
-  echo "ok: $name: drew, $(cat "$WINE_TMP.cpu") % of a core over 20 s, a key ended it in $KEY_MS ms"
+  echo "ok: $name: drew, $(cat "$WINE_TMP.cpu") % of a core over 20 s ($(head -4 "$WINE_TMP.parts" | paste -sd' ')), a key ended it in $KEY_MS ms"
 }
 
 pids=()
-for file in "${FILES[@]}" whole.mp3 none.txt; do
+for file in "${FILES[@]}" "${MUSIC_BESIDE[@]}"; do
   name=${file//./_}
   new_case "$name" "$WINE_TMP/odd/$file"
   (trap - EXIT; export WINEPREFIX=$CASE_PREFIX DISPLAY=$CASE_DISPLAY; odd_file_case "$name") >"$WINE_TMP/$name.log" 2>&1 &
