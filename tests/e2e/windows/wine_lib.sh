@@ -144,9 +144,20 @@ wine_wait_window() {
   return 1
 }
 
-# "running" or "ended" for the last program started, with the end of its error output.
+# "running" or "ended" for the last program started, with the end of its error output; while it
+# runs, every process of the prefix too, with its state, CPU seconds and threads (a start that
+# hangs then shows where it waits).
 wine_program_state() {
-  if [ -n "${WINE_PID:-}" ] && wine_alive "$WINE_PID"; then echo -n running; else echo -n ended; fi
+  if [ -n "${WINE_PID:-}" ] && wine_alive "$WINE_PID"; then
+    echo -n "running; the prefix's processes:"
+    local pid
+    for pid in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
+      awk -v tick="$(getconf CLK_TCK)" -v comm="$(cat "/proc/$pid/comm" 2>/dev/null)" \
+        '{ printf " %s(%s %s %.1f s, %d threads)", comm, $1, $3, ($14 + $15) / tick, $20 }' "/proc/$pid/stat" 2>/dev/null
+    done
+  else
+    echo -n ended
+  fi
   [ -s "$WINE_TMP/scr.err" ] && echo -n "; its errors: $(tail -c 300 "$WINE_TMP/scr.err" | tr '\n' ' ')"
   echo
 }
