@@ -39,6 +39,10 @@ set_layout() {  # the second monitor WHERE of the primary, both at their first s
   sleep 0.5  # Wine's desktop process takes the new layout over
 }
 
+# The prefix's own processes (the wineserver, the desktop) start before the first layout change,
+# not beside the first saver: once, beside a CPU hog, that first saver ran 90 s without a window.
+wine_tool find Talvane_Main || true
+
 for where in right-of left-of above below; do
   set_layout "$where"
   read -r pw ph px py < <(monitors | head -n1 | tr 'x+' '  ')
