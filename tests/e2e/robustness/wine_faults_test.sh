@@ -35,7 +35,7 @@ for row in "wav|loop.wav" "mp3|song.mp3"; do
   sent=$(date +%s%N)
   xdotool key space
   wine_expect_end "$WINE_PID" 2 || fail "$kind, sound server killed: a key did not end the saver within 2 s ($WINE_SEEN)"
-  echo "ok: $kind: sound server killed, a key ended the saver in $(( ($(date +%s%N) - sent) / 1000000 )) ms"
+  echo "ok: $kind: sound server killed, a key ended the saver in $(( (WINE_ENDED_NS - sent) / 1000000 )) ms"
   rm -rf "$XDG_RUNTIME_DIR/pulse"
 done
 wineserver -k >/dev/null 2>&1 || true

@@ -72,7 +72,7 @@ case_key_ends() {
   xdotool key space
   wine_expect_end "$WINE_PID" 3 || fail "$name: a key did not end the saver ($WINE_SEEN)"
   [ "$WINE_STATUS" = 0 ] || fail "$name: the saver ended with status $WINE_STATUS: $(wine_program_state)"
-  KEY_MS=$(( ($(date +%s%N) - sent) / 1000000 ))
+  KEY_MS=$(( (WINE_ENDED_NS - sent) / 1000000 ))
 }
 
 # One row of the table, run in a subshell of its own: the share of a core goes to NAME.cpu.

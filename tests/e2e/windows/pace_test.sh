@@ -34,7 +34,6 @@ while read -r why action; do
   eval "$action"
   wine_expect_end "$WINE_PID" 2 || wine_die "$why did not end the saver within 2 s ($WINE_SEEN)"
   echo "ok: $why ends the saver while it waits"
-  wine_wait_gone Talvane_Main 10 || wine_die "$why: the ended saver's window stayed"
 done <<'CASES'
 key xdotool key a
 click xdotool click 1

@@ -33,7 +33,6 @@ for args in "/s" ""; do
   start=$(now_ms)
   wine_tool activate "$OTHER" || wine_die "$name: the other window could not be brought to the foreground"
   wine_expect_end "$WINE_PID" 5 || wine_die "$name: the saver kept running behind another window ($WINE_SEEN)"
-  echo "ok: $name ends $(( $(now_ms) - start )) ms after another window took the foreground"
-  wine_wait_gone Talvane_Main 10 || wine_die "$name: the ended saver's window stayed"
+  echo "ok: $name ends $(( WINE_ENDED_NS / 1000000 - start )) ms after another window took the foreground"
 done
 echo "PASS: another window in the foreground ends the saver"

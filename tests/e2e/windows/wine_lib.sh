@@ -175,12 +175,19 @@ wine_wait_gone() {
   return 1
 }
 
-# Waits up to SECONDS for the program to end after an input that must end it; true when it
-# did. Otherwise says what was seen: whether it still runs and what became of its window.
+# Waits up to SECONDS for the program to end after an input that must end it, then up to 10 s
+# more for its window (the title, the saver's unless given) to go (see wine_wait_gone); true when
+# both did, and WINE_ENDED_NS is then the moment the end was seen. Otherwise says what was seen:
+# whether it still runs and what became of its window.
 wine_expect_end() {
   local pid=$1 seconds=$2 title=${3:-Talvane_Main}
-  wine_wait_end "$pid" "$seconds" && return 0
-  WINE_SEEN="still running after $seconds s; the window '$title' is $(wine_window_state "$title")"
+  if wine_wait_end "$pid" "$seconds"; then
+    WINE_ENDED_NS=$(date +%s%N)
+    wine_wait_gone "$title" 10 && return 0
+    WINE_SEEN="ended, but the window '$title' stayed for 10 s"
+  else
+    WINE_SEEN="still running after $seconds s; the window '$title' is $(wine_window_state "$title")"
+  fi
   echo "$WINE_SEEN" >&2
   return 1
 }
