@@ -47,6 +47,13 @@ for i in $(seq 1 10); do
 done
 [ "$(streams_of "$HACK" | wc -l)" = 1 ] || fail "the hack has $(streams_of "$HACK" | wc -l) sound streams"
 
+# How the hack and its sound stream stood before the end, for a failure below: its threads'
+# states and waits, and whether the sound server holds its stream corked.
+before_end="threads: $(for t in /proc/"$HACK"/task/*; do
+  echo -n "$(cat "$t/comm" 2>/dev/null)/$(awk '{ print $3 }' "$t/stat" 2>/dev/null)/$(cat "$t/wchan" 2>/dev/null) "
+done); streams: $(pactl list sink-inputs 2>/dev/null | awk '/^Sink Input/ { n = $3 } /Corked:/ { c = $2 }
+  /application.process.id/ { printf "%s corked=%s pid=%s ", n, c, $3 }')"
+
 # Deactivation ends the hack (SIGTERM) and its music at once.
 deactivate_and_wait_hacks "$HACK"
 gone_ms=$(( $(now_ms) - REC_START_MS ))
@@ -55,7 +62,7 @@ stop_recording
 segments "$E2E_TMP/during.raw" 440 >"$E2E_TMP/during.runs"
 note "heard: $(tr '\n' ';' <"$E2E_TMP/during.runs") the hack ended at about $gone_ms ms"
 require_sound "$E2E_TMP/during.raw"
-[ "$(runs_of 440 <"$E2E_TMP/during.runs" | wc -l)" -ge 5 ] || fail "the MP3 was not played in a loop"
+[ "$(runs_of 440 <"$E2E_TMP/during.runs" | wc -l)" -ge 5 ] || fail "the MP3 was not played in a loop; before the end, $before_end"
 last_end=$(runs_of 440 <"$E2E_TMP/during.runs" | tail -n1 | cut -d' ' -f2)
 [ "$last_end" -le $((gone_ms + 400)) ] || fail "sound until $last_end ms, the hack ended at $gone_ms ms"
 tail -n1 "$E2E_TMP/during.runs" | awk '{ exit !($1 == "silence" && $3 - $2 >= 600) }' || fail "not silent after the end"
