@@ -26,6 +26,7 @@ user_setup() {
 as_user() {
   "${AS_USER[@]}" env HOME="$USER_HOME" XDG_RUNTIME_DIR="$USER_RUN" DISPLAY="$DISPLAY" \
     PULSE_SERVER="${PULSE_SERVER:-}" GST_REGISTRY="$USER_HOME/gst-registry.bin" \
+    GST_DEBUG="${GST_DEBUG:-}" GST_DEBUG_FILE="${GST_DEBUG_FILE:-}" GST_DEBUG_NO_COLOR=1 \
     PATH="${USER_PATH:-$PATH}" "$@"
 }
 

@@ -12,6 +12,8 @@ start_pulse
 user_setup
 
 user_program_with_mp3
+# GStreamer's account of the states and the sound server's stream, shown if the loop stops.
+export GST_DEBUG="GST_STATES:4,basesink:4,pulse:5" GST_DEBUG_FILE="$USER_HOME/gst.log"
 
 start_daemon "brisalo --root"
 start_recording "$E2E_TMP/during.raw"
@@ -62,7 +64,11 @@ stop_recording
 segments "$E2E_TMP/during.raw" 440 >"$E2E_TMP/during.runs"
 note "heard: $(tr '\n' ';' <"$E2E_TMP/during.runs") the hack ended at about $gone_ms ms"
 require_sound "$E2E_TMP/during.raw"
-[ "$(runs_of 440 <"$E2E_TMP/during.runs" | wc -l)" -ge 5 ] || fail "the MP3 was not played in a loop; before the end, $before_end"
+[ "$(runs_of 440 <"$E2E_TMP/during.runs" | wc -l)" -ge 5 ] || {
+  grep -E "GST_STATES|pulse.*(cork|start|pause|stop|flush)|basesink.*(preroll|eos|EOS|flush|async)" "$USER_HOME/gst.log" |
+    grep -v "entering commit" | tail -n 60 >&2
+  fail "the MP3 was not played in a loop; before the end, $before_end"
+}
 last_end=$(runs_of 440 <"$E2E_TMP/during.runs" | tail -n1 | cut -d' ' -f2)
 [ "$last_end" -le $((gone_ms + 400)) ] || fail "sound until $last_end ms, the hack ended at $gone_ms ms"
 tail -n1 "$E2E_TMP/during.runs" | awk '{ exit !($1 == "silence" && $3 - $2 >= 600) }' || fail "not silent after the end"
