@@ -11,8 +11,8 @@ namespace mediastop {
 
 // How long a backend waits for a device's stop or close before it leaves it running on a thread
 // of its own. Such a request also comes while the saver plays (the loop tick's stop), and one
-// left behind silences the media for the rest of the run, so this is far longer than any
-// output that still answers needs, even on a loaded machine; and still short for an exit.
+// left behind silences the media until it is done (under Windows for the rest of the run), so
+// this is far longer than an output that still answers needs; and still short for an exit.
 inline constexpr unsigned kStopWaitMs = 200;
 
 // The same for the stop of the looping sound under Windows, where that stop is known to hang

@@ -28,17 +28,21 @@ bool GstReady() {
 }
 
 namespace {
-// Process-wide: once a stop is left waiting, no request of any part may enter the media again.
-std::atomic<bool> g_stop_left_behind{false};
+// Process-wide: while a stop is left waiting, no request of any part may enter the media. A
+// stop that only came late (a loaded machine, the sound server slow to answer) lets the media
+// in again once it is done: the loop's next tick plays on instead of silence for the rest of
+// the run.
+std::atomic<int> g_stops_left_waiting{0};
 }  // namespace
 
-bool StopLeftBehind() { return g_stop_left_behind.load(); }
+bool StopLeftBehind() { return g_stops_left_waiting.load() > 0; }
 
 bool RunStop(std::function<void()> job, unsigned wait_ms) {
   struct Shared {
     std::mutex mutex;
     std::condition_variable finished_changed;
     bool finished = false;
+    bool left_behind = false;
   };
   auto shared = std::make_shared<Shared>();
   try {
@@ -46,6 +50,7 @@ bool RunStop(std::function<void()> job, unsigned wait_ms) {
       job();
       std::lock_guard<std::mutex> lock(shared->mutex);
       shared->finished = true;
+      if (shared->left_behind) --g_stops_left_waiting;
       shared->finished_changed.notify_all();
     }).detach();
   } catch (const std::system_error&) {
@@ -55,7 +60,8 @@ bool RunStop(std::function<void()> job, unsigned wait_ms) {
   if (shared->finished_changed.wait_for(lock, std::chrono::milliseconds(wait_ms),
                                         [&] { return shared->finished; }))
     return true;
-  g_stop_left_behind = true;
+  shared->left_behind = true;
+  ++g_stops_left_waiting;
   return false;
 }
 

@@ -15,8 +15,8 @@ bool GstReady();
 
 // Runs a stop on a thread of its own and waits for it at most wait_ms (see media_stops.h):
 // false when no thread can be had, or when it has not finished by then; it is then left running,
-// and every later media request fails at once (StopLeftBehind), so none waits behind it or
-// touches what it holds. The job must keep what it writes alive itself.
+// and until it has finished every media request fails at once (StopLeftBehind), so none waits
+// behind it or touches what it holds. The job must keep what it writes alive itself.
 bool RunStop(std::function<void()> job, unsigned wait_ms);
 bool StopLeftBehind();
 

@@ -41,3 +41,37 @@ out=$("$MEDIA_PROBE" mci "open \"$bad\" type MPEGVideo Alias MP3Play" mp3 "$bad"
 stop_recording
 [ "$out" = "mci 305 ;mp3 started;mp3 closed;" ] || fail "quoted name: $out"
 [ "$(segments "$E2E_TMP/quote.raw" | awk '$1 != "silence"' | wc -l)" -eq 0 ] || fail "a quoted name was played"
+
+# A stop that the sound server answers late (here it is frozen while the stop waits) is left
+# behind, and the media refuse requests only until it is done: the loop's next "play from 0"
+# plays again, rather than silence for the rest of the run.
+on_cleanup 'kill -CONT "$PULSE_PID" 2>/dev/null'
+start_recording "$E2E_TMP/late.raw"
+"$MEDIA_PROBE" mci "open \"$song\" type MPEGVideo Alias MP3Play" mci "play MP3Play" sleep 1500 \
+  mci "stop MP3Play" sleep 2500 mci "play MP3Play from 0" mci "status MP3Play mode" sleep 1500 \
+  mci "close MP3Play" >"$E2E_TMP/late.steps" &
+probe=$!
+track_pid "$probe"
+# steps_seen N: waits up to 20 s until the probe has answered N steps.
+steps_seen() {
+  local i
+  for i in $(seq 400); do
+    [ "$(wc -l <"$E2E_TMP/late.steps")" -ge "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "the probe answered $(wc -l <"$E2E_TMP/late.steps") steps, not $1: $(tr '\n' ';' <"$E2E_TMP/late.steps")"
+}
+steps_seen 2
+kill -STOP "$PULSE_PID"
+steps_seen 3
+sleep 0.3
+kill -CONT "$PULSE_PID"
+wait "$probe" || fail "the probe failed: $(tr '\n' ';' <"$E2E_TMP/late.steps")"
+sleep 0.3
+stop_recording
+out=$(cut -d' ' -f2- "$E2E_TMP/late.steps" | tr '\n' ';')
+note "late stop: $out heard: $(segments "$E2E_TMP/late.raw" 440 | tr '\n' ';')"
+# 276: the device is not ready, the answer of a stop that is left behind.
+[ "$out" = "mci 0 ;mci 0 ;mci 276 ;mci 0 ;mci 0 playing;mci 0 ;" ] || fail "a late stop: $out"
+[ "$(segments "$E2E_TMP/late.raw" 440 | runs_of 440 | wc -l)" -ge 2 ] ||
+  fail "not heard again after a late stop: $(segments "$E2E_TMP/late.raw" 440 | tr '\n' ';')"
