@@ -19,8 +19,15 @@ chooser_shot() {
   LANG=$1 LC_ALL= LANGUAGE= "$PROG/brisalo" /c >"$E2E_TMP/dialog.log" 2>&1 &
   local app=$!
   track_pid "$app"
-  local win
-  win=$(wait_window Brisalo 10) || fail "$1: no dialog: $(cat "$E2E_TMP/dialog.log")"
+  # The dialog of this program, shown: not a window of the one before that is still going.
+  local win="" i
+  for i in $(seq 200); do
+    win=$(xdotool search --all --onlyvisible --pid "$app" --name '^Brisalo$' 2>/dev/null | head -n1 || true)
+    [ -n "$win" ] && break
+    pid_alive "$app" || fail "$1: the program ended without a dialog: $(cat "$E2E_TMP/dialog.log")"
+    sleep 0.05
+  done
+  [ -n "$win" ] || fail "$1: no dialog: $(cat "$E2E_TMP/dialog.log")"
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$win")"
   local wx=$X wy=$Y
