@@ -43,8 +43,13 @@ for i in $(seq 1 20); do
   kill -TERM "$old"
   start_hack
   t0=$(now_ms)
-  plays_alone_within "$HACK" 2000 ||
-    fail "restart $i: the new hack does not play within 2 s (the old one $(pid_alive "$old" && echo still runs || echo has ended)): $(tail -n 5 "$E2E_TMP/hack.log")"
+  if ! plays_alone_within "$HACK" 2000; then
+    # Whether it comes late (a slow machine) or never (a turn that was missed) tells the fault.
+    state="the old one $(pid_alive "$old" && echo still runs || echo has ended)"
+    late=never
+    plays_alone_within "$HACK" 15000 && late="after $(( $(now_ms) - t0 )) ms"
+    fail "restart $i: the new hack does not play within 2 s ($state; it played $late): $(tail -n 5 "$E2E_TMP/hack.log")"
+  fi
   took=$(( $(now_ms) - t0 ))
   [ "$took" -le "$worst" ] || worst=$took
   wait_pid_end "$old" 5 || fail "restart $i: the old hack does not end"
