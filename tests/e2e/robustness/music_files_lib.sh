@@ -40,9 +40,9 @@ make_odd_music() {
   printf '%s\n' corrupt_fmt.wav empty.wav ten_ms.wav claims_2g.wav random.mp3 truncated.mp3 sparse.mp3 padded.mp3
 }
 
-# cpu_bound_holds NAME CPU WHOLE_CPU SILENT_CPU: true when a case's share of a core is below 3 %
-# or below the share of the saver that plays nothing beside it plus 3 points, whichever is more;
-# for the MP3 that still plays, below 1.5 times the share of its whole MP3 beside it plus 2 points.
+# cpu_bound_holds NAME CPU WHOLE_CPU SILENT_CPU: true when a case's share of a core is below the
+# share of the saver that plays nothing beside it plus 3 points (so never below 3 %); for the MP3
+# that still plays, below 1.5 times the share of its whole MP3 beside it plus 2 points.
 # The drawing's own share differs by more than a point from one saver to the next (its trees do),
 # and a loaded machine lifts Wine's idle level to about 3 %; a loop that restarts without end
 # took from 5 % (Wine) and 30 % (GStreamer) to a whole core.
@@ -51,7 +51,7 @@ cpu_bound_holds() {
   if [ "$1" = truncated.mp3 ]; then
     bound=$(awk -v w="$3" 'BEGIN { print w * 1.5 + 2 }')
   else
-    bound=$(awk -v s="$4" 'BEGIN { print (s + 3 > 3 ? s + 3 : 3) }')
+    bound=$(awk -v s="$4" 'BEGIN { print s + 3 }')
   fi
   awk -v c="$2" -v b="$bound" 'BEGIN { exit !(c < b) }'
 }

@@ -3,8 +3,8 @@
 # format chunk claims 4 GB, WAVs with no samples, 10 ms of them (their loop spun a core) or a
 # false length, random bytes, half an MP3, 2 GB of nothing named .mp3 or after an MP3 (the
 # player's search through the nothing spun a core). With each the saver starts, draws, stays
-# below 3 % of a core over 20 s or within 3 points of the savers beside it that play nothing (the
-# half MP3, which plays: near the whole one; see cpu_bound_holds) and ends on a key with status 0.
+# within 3 points of the savers beside it that play nothing over 20 s (the half MP3, which plays:
+# near the whole one; see cpu_bound_holds) and ends on a key with status 0.
 # The cases run side by side, each from a folder and on a display of its own.
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/../audio.sh"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Brisalo.scr under Wine with music files that the system's players choke on: a WAV whose
 # format chunk claims 4 GB (it crashed the saver), WAVs with no samples, 10 ms of them or a false
-# length, random bytes, half an MP3, 2 GB of nothing named .mp3 or after an MP3. With each the saver starts,
-# draws, stays below 3 % of a core over 20 s or within 3 points of the savers beside it that play
-# nothing (every process of its Wine prefix counted, the wineserver's too; the half MP3, which
-# plays: near the whole one; see cpu_bound_holds) and ends on a key. The cases run side by side, each in a Wine
+# length, random bytes, half an MP3, 2 GB of nothing named .mp3 or after an MP3. With each the
+# saver starts, draws, stays within 3 points of the savers beside it that play nothing (every
+# process of its Wine prefix counted, the wineserver's too; the half MP3, which plays: near the
+# whole one; see cpu_bound_holds) and ends on a key. The cases run side by side, each in a Wine
 # prefix and on a display of its own. Then, with the 2 GB file, with an MP3 that has 2 GB of
 # nothing in its middle (whose open takes Wine many seconds) and with a long real MP3: the
 # trunk shows soon after the window, the long one is heard later, and a key half a second after

@@ -268,14 +268,9 @@ wine_list_controls() {
 wine_field() { grep "^$1|" "$WINE_TMP/controls" | head -n 1 | cut -d'|' -f"$2"; }
 
 # wine_open_dialog [WHAT]: starts the program's settings dialog (APP its process) and lists its
-# controls; failures name WHAT. The windows of an ended program go a moment after it; a start
-# before that would meet them.
+# controls; failures name WHAT. (A dialog ended before it, through wine_expect_end, is gone.)
 wine_open_dialog() {
   local what=${1:+$1: }
-  for _ in $(seq 1 100); do
-    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
-    sleep 0.05
-  done
   wine_start /c
   APP=$WINE_PID
   wine_wait_window Brisalo 30 || wine_die "${what}no settings dialog ($WINE_SEEN)"
