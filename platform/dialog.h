@@ -53,6 +53,11 @@ struct ControlLook {
   bool auto_size = false; // labels: sized to the text
   bool locked = false;    // text boxes
   std::string picture;    // images: the embedded picture shown, empty for none
+  // The keyboard and screen readers, which the designed form left out (its skin buttons and
+  // option marks were for the mouse only):
+  int tab = 0;            // place in the keyboard's order (Tab, Shift+Tab); 0: not in it
+  bool choice = false;    // labels: a choice of the form's one group of choices (radio buttons)
+  std::string name;       // what a screen reader calls the control; empty: its text or caption
 };
 
 struct FormLook {
@@ -62,6 +67,9 @@ struct FormLook {
   std::string icon;  // embedded icon file for the title bar
   bool in_taskbar = false;
 };
+
+// The keys the form hands to its controls. A held key's repeats are not handed on.
+enum class Key { Space, Enter, Left, Up, Right, Down };
 
 // Mouse buttons as the forms runtime numbers them.
 inline constexpr int kLeftButton = 1;
@@ -77,8 +85,13 @@ struct FormHandlers {
   std::function<void()> close_box;
   // The form's cancel key: Esc pressed anywhere in the form, except while the combo box's list is
   // open, which keeps it for itself. The form has no default key: Enter does only what the
-  // focused control does with it (the list takes its entry; the other controls do nothing).
+  // focused control does with it (a skin button gets it as key_down, the list takes its entry;
+  // the other controls do nothing).
   std::function<void()> cancel_key;
+  // Keys on the control with the focus: on a skin button Space (down and up) and Enter (down),
+  // on a choice Space and the arrow keys (down).
+  std::function<void(ControlId, Key)> key_down;
+  std::function<void(ControlId, Key)> key_up;
   // Skin buttons: their own surface's events.
   std::function<void(ControlId)> resize;
   std::function<void(ControlId)> focus_in;
@@ -96,7 +109,8 @@ void MoveForm(int left_twips, int top_twips);
 // The primary monitor in the units forms are placed in: its rectangle on the desktop, in twips.
 // Its size is the forms runtime's screen width and height.
 Rect PrimaryMonitorTwips();
-// Shows the form and runs events until UnloadForm has been called. With an owner (0: none) the
+// Shows the form, gives the focus to the first control of the keyboard's order and runs events
+// until UnloadForm has been called. With an owner (0: none) the
 // form is owned by that window of any process and modal to it: the owner is disabled while the
 // form is shown and enabled again when it is unloaded (on Linux: the transient-for hint only).
 void ShowFormModal(WindowHandle owner);
@@ -105,6 +119,10 @@ void UnloadForm();
 WindowHandle FormWindow();
 
 void SetControlEnabled(ControlId id, bool enabled);
+// Checks or clears a choice, as screen readers and the keyboard see it. The group's one stop in
+// the keyboard's order is its checked choice (the first when none is); a check moves the focus
+// to the checked choice when another choice of the group has it.
+void SetChoiceChecked(ControlId id, bool checked);
 // The picture of one image copied to another, stretched to the receiving image.
 void CopyPicture(ControlId to, ControlId from);
 std::string ControlText(ControlId id);

@@ -52,6 +52,10 @@ void SkinSetCaptionColour(ControlId id, Colour colour);
 void SkinSetCaptionEnabled(ControlId id, bool enabled);
 void SkinPlaceCaption(ControlId id, float left, float top, float width, float height);
 
+// Whether the control answers (its Enabled): one that does not is left out of the keyboard's
+// order and is unavailable to screen readers; its window still takes the focus by a click.
+void SkinSetAvailable(ControlId id, bool available);
+
 // The property-changed notice to the host's design data.
 void SkinPropertyChanged(ControlId id, const std::string& property);
 

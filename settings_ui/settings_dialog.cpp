@@ -94,6 +94,17 @@ std::vector<plat::ControlLook> DialogControls() {
   auto& url = add(kLblUrl, K::Label, 0, 180, 2940, 3210, 195, kMakerAddress);
   url.auto_size = true;
   url.font.underline = true;
+  // The keyboard's order: the choices as one group from the top, the track, the file, save,
+  // cancel. The boxes are named after their label, the file box, which has none, after its key.
+  const plat::ControlId order[] = {kLblBgm0 + 1, kLblBgm0 + 0, kLblBgm0 + 2, kBgmRepeat,
+                                   kCmdBgm,      kLblFname,    kCmdSet,      kCmdCan};
+  for (auto& x : c) {
+    for (int i = 0; i < 8; ++i)
+      if (x.id == order[i]) x.tab = i + 1;
+    x.choice = x.id >= kLblBgm0 && x.id <= kLblBgm0 + 2;
+    if (x.id == kBgmRepeat) x.name = "曲目をﾘﾋﾟｰﾄ";
+    if (x.id == kLblFname) x.name = "BGMﾌｧｲﾙ";
+  }
   add(kImgOptOn, K::Image, 0, 7560, 1320, 180, 180).picture = "option_on.bmp";
   add(kImgOptOff, K::Image, 0, 7800, 1320, 180, 180).picture = "option_off.bmp";
   return c;
@@ -140,6 +151,13 @@ void SettingsDialog::Route(plat::FormHandlers& h) {
   h.button_up = [this, is_button](plat::ControlId id, int b, int s) {
     if (is_button(id)) Button(id).OnButtonUp(b, s);
   };
+  h.key_down = [this, is_button](plat::ControlId id, plat::Key k) {
+    if (is_button(id)) Button(id).OnKeyDown(k);
+    if (id >= kLblBgm0 && id <= kLblBgm0 + 2) ChoiceKey(id - kLblBgm0, k);
+  };
+  h.key_up = [this, is_button](plat::ControlId id, plat::Key k) {
+    if (is_button(id)) Button(id).OnKeyUp(k);
+  };
 }
 
 void SettingsDialog::Load() {
@@ -171,6 +189,7 @@ void SettingsDialog::LoadSequence() {
   cmd_bgm_.SetEnabled(false);
   plat::SetControlEnabled(kBgmRepeat, false);
   if (s.BgmMode >= 0 && s.BgmMode <= 2) plat::CopyPicture(kImgBgm0 + s.BgmMode, kImgOptOn);
+  MarkChoices(s.BgmMode);
   if (s.BgmMode == 1) plat::SetControlEnabled(kBgmRepeat, true);
   if (s.BgmMode == 2) cmd_bgm_.SetEnabled(true);
   plat::SetControlText(kBgmRepeat, plat::DigitPicture(s.BgmRepeat));
@@ -194,9 +213,31 @@ void SettingsDialog::SelectSource(int source) {
   plat::SetControlEnabled(kBgmRepeat, false);
   for (int i = 0; i < 3; ++i) plat::CopyPicture(kImgBgm0 + i, kImgOptOff);
   plat::CopyPicture(kImgBgm0 + source, kImgOptOn);
+  MarkChoices(source);
   if (source == 1) plat::SetControlEnabled(kBgmRepeat, true);
   if (source == 2) cmd_bgm_.SetEnabled(true);
   settings_.BgmMode = static_cast<std::int16_t>(source);
+}
+
+// The marks as screen readers and the keyboard see them; a source other than 0 to 2 checks none.
+void SettingsDialog::MarkChoices(int source) {
+  for (int i = 0; i < 3; ++i) plat::SetChoiceChecked(kLblBgm0 + i, i == source);
+}
+
+void SettingsDialog::ChoiceKey(int source, plat::Key key) {
+  if (key == plat::Key::Space) {
+    SelectSource(source);
+    return;
+  }
+  // The arrows go round the choices in their order on the screen, as the system's radio buttons do.
+  static constexpr int kScreenOrder[3] = {1, 0, 2};
+  int step = 0;
+  if (key == plat::Key::Up || key == plat::Key::Left) step = 2;
+  if (key == plat::Key::Down || key == plat::Key::Right) step = 1;
+  if (step == 0) return;
+  int at = 0;
+  while (at < 2 && kScreenOrder[at] != source) ++at;
+  SelectSource(kScreenOrder[(at + step) % 3]);
 }
 
 void SettingsDialog::ChooseFile() {

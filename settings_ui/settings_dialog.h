@@ -60,6 +60,8 @@ class SettingsDialog {
   void Cancel();
   void CloseBox();
   void OpenLink();
+  // A key on a choice: Space takes it, the arrow keys the one above or below.
+  void ChoiceKey(int source, plat::Key key);
   Command& Button(plat::ControlId id);
 
   // The mouse position recorded when the dialog loads, in screen pixels; both zoom animations
@@ -73,6 +75,7 @@ class SettingsDialog {
   void ZoomClose(plat::WindowHandle window);
   plat::Rect CursorPoint() const;
   void LoadSequence();
+  void MarkChoices(int source);
   void Unload();
   void Route(plat::FormHandlers& h);
 

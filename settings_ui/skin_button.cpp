@@ -173,6 +173,7 @@ void Command::ReadProperties(const PropertyBag& bag, const plat::Font& ambient) 
     back_style_ = static_cast<int>(*v);
     plat::SkinSetBackStyle(id_, back_style_);
   }
+  plat::SkinSetAvailable(id_, enabled_);
   ResetCaption();
 }
 
@@ -201,6 +202,7 @@ void Command::OnFocusIn() {
 }
 
 void Command::OnFocusOut() {
+  space_down_ = false;
   if (!enabled_) return;
   if (mode_ != ModeNormal) {
     mode_ = ModeNormal;
@@ -243,6 +245,24 @@ void Command::OnButtonUp(int button, int /*shift*/) {
   }
 }
 
+void Command::OnKeyDown(plat::Key key) {
+  if (!enabled_) return;
+  if (key == plat::Key::Space) space_down_ = true;
+  if (key == plat::Key::Enter && Click) {
+    auto click = Click;
+    click();
+  }
+}
+
+void Command::OnKeyUp(plat::Key key) {
+  if (key != plat::Key::Space || !space_down_) return;
+  space_down_ = false;
+  if (enabled_ && Click) {
+    auto click = Click;
+    click();
+  }
+}
+
 void Command::OnTimerTick() {
   plat::Point p;
   plat::GetCursorPos(p);
@@ -267,6 +287,7 @@ void Command::OnMouseLeave() {
 }
 
 void Command::RefreshEnabled() {
+  plat::SkinSetAvailable(id_, enabled_);
   if (enabled_) {
     PaintState(StatePicture::Normal, mode_);
     caption_enabled_ = true;

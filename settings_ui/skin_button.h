@@ -74,6 +74,10 @@ class Command {
   void OnMouseMove(int button, int shift);
   void OnButtonUp(int button, int shift);
   void OnTimerTick();
+  // The keyboard, which the control of the design did not take: as a system push button does,
+  // Space released after it went down on the control, or Enter, raises Click whatever the mode.
+  void OnKeyDown(plat::Key key);
+  void OnKeyUp(plat::Key key);
 
   // What the control holds, for its host and its tests.
   plat::ControlId Id() const { return id_; }
@@ -96,6 +100,7 @@ class Command {
   plat::ControlId id_;
   std::uint8_t mode_ = 0;
   bool pressed_ = false;
+  bool space_down_ = false;
   std::uint8_t first_run_ = 0;
   bool enabled_ = false;
   bool invert_gradient_ = false;

@@ -45,10 +45,10 @@ bool ComboListOpen() {
   return false;
 }
 
-// Esc in the form is its cancel key. Enter writes nothing: no control of the form does anything
-// with it, so it is taken before a widget could (a read-only line edit, an editable combo box).
-// An open combo box list keeps both keys (its popup is a window of its own, and Esc closes it,
-// Enter takes the entry), as does anything outside the form.
+// Esc in the form is its cancel key. Enter is a skin button's key when one has the focus, and
+// otherwise does nothing: it is taken before a widget could (a read-only line edit, an editable
+// combo box). An open combo box list keeps both keys (its popup is a window of its own, and Esc
+// closes it, Enter takes the entry), as does anything outside the form.
 class FormKeys final : public QObject {
  protected:
   bool eventFilter(QObject* target, QEvent* e) override {
@@ -59,9 +59,13 @@ class FormKeys final : public QObject {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     if (ComboListOpen()) return false;
-    if (key != Qt::Key_Escape) return true;
     // A held key repeats: only its first press counts.
     if (static_cast<QKeyEvent*>(e)->isAutoRepeat()) return true;
+    if (key != Qt::Key_Escape) {
+      const ControlId id = IdOf(w);
+      if (id && s.kinds[id] == ControlKind::SkinButton && s.handlers.key_down) s.handlers.key_down(id, Key::Enter);
+      return true;
+    }
     if (s.handlers.cancel_key) s.handlers.cancel_key();
     return true;
   }
@@ -167,6 +171,7 @@ void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, Fo
   linux_qt::App();
   InstallFontAliases();
   InstallQtTranslation();
+  InstallAccessibility();
   static FormKeys* keys = nullptr;
   if (!keys) {
     keys = new FormKeys();  // for the process, like the application it watches
@@ -191,6 +196,7 @@ void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, Fo
     s.kinds[c.id] = c.kind;
     w->show();
   }
+  ArrangeKeyboard(controls);
   for (ControlId id : skins) FirstResize(id);
   linux_qt::RegisterWindow(form);
 }
@@ -207,6 +213,13 @@ void ShowFormModal(WindowHandle owner) {
   SkipTaskbar(s.form);
   s.form->raise();
   s.form->activateWindow();
+  for (ControlId id : s.order) {
+    QWidget* w = Widget(id);
+    if (w && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::TabFocusReason);
+      break;
+    }
+  }
   QEventLoop loop;
   s.loop = &loop;
   loop.exec();

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dialog.h"
 
@@ -23,6 +25,8 @@ struct FormState {
   std::map<ControlId, QPointer<QWidget>> controls;
   std::map<ControlId, ControlKind> kinds;
   FormHandlers handlers;
+  std::vector<ControlId> order;    // the keyboard's order
+  std::vector<ControlId> choices;  // the group of choices, in that order
   QEventLoop* loop = nullptr;
   bool unloaded = false;
 };
@@ -30,6 +34,23 @@ struct FormState {
 FormState& State();
 // The widget of a control, or null.
 QWidget* Widget(ControlId id);
+
+// The control of a widget, or 0.
+ControlId IdOf(const QWidget* widget);
+
+// What screen readers learn of a skin button or a choice, kept on its widget: its role ("button",
+// "radio"), whether it answers, whether it is checked. The widgets' accessible names are set where
+// they are made.
+inline constexpr const char* kRoleProperty = "brisaloRole";
+inline constexpr const char* kAvailableProperty = "brisaloAvailable";
+inline constexpr const char* kCheckedProperty = "brisaloChecked";
+// Gives those widgets their roles and states on Qt's accessibility (AT-SPI); once a process.
+void InstallAccessibility();
+// The key of the form's vocabulary for a Qt key, if it is one.
+std::optional<Key> FormKey(int qt_key);
+// The keyboard's order and the group's one stop, once every control exists (dialog_controls.cpp).
+void ArrangeKeyboard(const std::vector<ControlLook>& controls);
+void UpdateChoiceStops();
 
 // twips to pixels at the screen's resolution.
 int Px(double twips);

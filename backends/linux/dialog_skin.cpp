@@ -1,11 +1,14 @@
 // The skin button's surface on Qt Widgets: a widget with a retained back buffer that the shared
 // painter fills, shown with the caption drawn over it.
+#include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 
 #include "backends/linux/dialog_qt.h"
+#include "backends/shared/form_layout.h"
 #include "backends/shared/pictures.h"
 #include "backends/shared/skin_face.h"
 #include "platform/skin_button.h"
@@ -32,6 +35,8 @@ class SkinWidget final : public QWidget {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setProperty(kRoleProperty, "button");
+    setProperty(kAvailableProperty, true);
   }
 
   void Paint(const FacePaint& plan) {
@@ -73,15 +78,36 @@ class SkinWidget final : public QWidget {
       painter.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top),
                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);
     }
+    // The keyboard's focus, which the state pictures alone do not always show (a repaint while
+    // focused shows Normal); drawn over the face, so that an unfocused face is the picture's.
+    if (hasFocus()) {
+      const Rect f = form::SkinFocusRect(width(), height());
+      QPen pen(Qt::black);
+      pen.setDashPattern({1, 1});
+      painter.setPen(pen);
+      painter.drawRect(f.left, f.top, f.right - f.left - 1, f.bottom - f.top - 1);
+    }
+  }
+  // Space clicks as on a system push button: down, then up on the control. Enter comes from the
+  // form's key filter (dialog_form.cpp), before a widget could take it.
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() != Qt::Key_Space) return QWidget::keyPressEvent(e);
+    if (!e->isAutoRepeat() && State().handlers.key_down) State().handlers.key_down(id_, Key::Space);
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (e->key() != Qt::Key_Space) return QWidget::keyReleaseEvent(e);
+    if (!e->isAutoRepeat() && State().handlers.key_up) State().handlers.key_up(id_, Key::Space);
   }
   void resizeEvent(QResizeEvent*) override {
     // Qt reports the first size again when the form is shown; the control had that one.
     if (size() != reported_) Resized();
   }
   void focusInEvent(QFocusEvent*) override {
+    update();
     if (State().handlers.focus_in) State().handlers.focus_in(id_);
   }
   void focusOutEvent(QFocusEvent*) override {
+    update();
     if (State().handlers.focus_out) State().handlers.focus_out(id_);
   }
   void mousePressEvent(QMouseEvent* e) override {
@@ -158,7 +184,10 @@ void SkinSetBackStyle(ControlId id, int style) {
   Change(id, [&](SkinWidget& s) { s.back_style = style; });
 }
 void SkinSetCaption(ControlId id, const std::string& text) {
-  Change(id, [&](SkinWidget& s) { s.caption = Q(text); });
+  Change(id, [&](SkinWidget& s) {
+    s.caption = Q(text);
+    s.setAccessibleName(s.caption);
+  });
 }
 void SkinSetCaptionFont(ControlId id, const Font& font) {
   Change(id, [&](SkinWidget& s) { s.font = MakeFont(font); });
@@ -175,6 +204,18 @@ void SkinPlaceCaption(ControlId id, float left, float top, float width, float he
     s.cap_top = top;
     s.cap_width = width;
     s.cap_height = height;
+  });
+}
+void SkinSetAvailable(ControlId id, bool available) {
+  Change(id, [&](SkinWidget& s) {
+    if (s.property(kAvailableProperty).toBool() == available) return;
+    s.setProperty(kAvailableProperty, available);
+    // Out of the keyboard's order, but a click still gives it the focus.
+    s.setFocusPolicy(available ? Qt::StrongFocus : Qt::ClickFocus);
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(&s, changed);
+    QAccessible::updateAccessibility(&event);
   });
 }
 // The running program keeps no design data.

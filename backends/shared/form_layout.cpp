@@ -29,4 +29,8 @@ Rect LabelRect(const Rect& designed, bool auto_size, bool centred, int text_widt
   return r;
 }
 
+Rect ChoiceFocusRect(const Rect& label) { return {label.left - 2, label.top - 1, label.right + 2, label.bottom + 1}; }
+
+Rect SkinFocusRect(int width, int height) { return {4, 4, width - 4, height - 4}; }
+
 }  // namespace plat::form

@@ -20,4 +20,11 @@ Rect PlaceTwips(double left, double top, double width, double height, float twip
 // cut the text off. A centred label keeps its size.
 Rect LabelRect(const Rect& designed, bool auto_size, bool centred, int text_width, int text_height);
 
+// Where the keyboard's focus is shown, as the system's controls show it: a dotted rectangle around
+// a choice's label, a pixel clear of its text to the sides; inside a skin button's frame (4 pixels),
+// so that the frame's pixels stay the state picture's. Both in the control's own coordinates:
+// the label's rectangle in its container's, the button's from its top-left corner.
+Rect ChoiceFocusRect(const Rect& label);
+Rect SkinFocusRect(int width, int height);
+
 }  // namespace plat::form

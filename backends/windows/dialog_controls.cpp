@@ -52,7 +52,7 @@ void PaintLabel(HDC dc, const Control& c) {
 }
 
 // Images and labels of a container, in design order, over its background.
-void PaintWindowless(HWND container, HDC dc) {
+void PaintContainer(HWND container, HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   for (auto& cp : Loaded()->controls) {
     const Control& c = *cp;
@@ -86,6 +86,8 @@ POINT PointOf(LPARAM lp) { return POINT{static_cast<short>(LOWORD(lp)), static_c
 
 }  // namespace
 
+void PaintWindowless(HWND container, HDC dc) { PaintContainer(container, dc); }
+
 void FitLabel(Control& c, HWND parent) {
   HDC dc = GetDC(parent);
   HGDIOBJ old = SelectObject(dc, c.font);
@@ -105,7 +107,7 @@ LRESULT ContainerMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool* handle
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
-      PaintWindowless(hwnd, dc);
+      PaintContainer(hwnd, dc);
       EndPaint(hwnd, &ps);
       return 0;
     }

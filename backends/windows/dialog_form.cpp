@@ -88,17 +88,22 @@ bool ComboListOpen() {
   return false;
 }
 
-// Esc in the form is its cancel key. Enter writes nothing: no control of the form does anything
-// with it, and the system's dialog handling would make it the default command. An open combo
-// box list keeps both keys (Esc closes it, Enter takes the entry), as does anything outside the
-// form. True when taken.
+// Esc in the form is its cancel key. Enter is a skin button's key when one has the focus, and
+// otherwise does nothing (the system's dialog handling would make it the default command). An
+// open combo box list keeps both keys (Esc closes it, Enter takes the entry), as does anything
+// outside the form. True when taken.
 bool FormKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN || (msg.wParam != VK_ESCAPE && msg.wParam != VK_RETURN)) return false;
   if (msg.hwnd != g->hwnd && !IsChild(g->hwnd, msg.hwnd)) return false;
   if (ComboListOpen()) return false;
-  if (msg.wParam == VK_RETURN) return true;
   // A held key repeats: only its first press counts.
   if (msg.lParam & (1 << 30)) return true;
+  if (msg.wParam == VK_RETURN) {
+    const Control* c = FindByWindow(msg.hwnd);
+    if (c && c->look.kind == plat::ControlKind::SkinButton && g->handlers.key_down)
+      g->handlers.key_down(c->look.id, plat::Key::Enter);
+    return true;
+  }
   if (g->handlers.cancel_key) g->handlers.cancel_key();
   return true;
 }
@@ -246,6 +251,7 @@ void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, Fo
     if (raw->hwnd) SendMessageW(raw->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(raw->font), FALSE);
   }
   for (Control* s : skins) ShowWindow(s->hwnd, SW_SHOWNA);
+  ArrangeKeyboard(inst);
   FitClientArea(Px(look.width));
 }
 
@@ -267,6 +273,13 @@ void ShowFormModal(WindowHandle owner) {
   TakeOwner(g->hwnd, owner);
   ShowWindow(g->hwnd, SW_SHOW);
   SetForegroundWindow(g->hwnd);
+  for (Control* c : g->order) {
+    const HWND w = c->focus ? c->focus : c->hwnd;
+    if (w && IsWindowEnabled(w) && (GetWindowLongW(w, GWL_STYLE) & WS_TABSTOP)) {
+      SetFocus(w);
+      break;
+    }
+  }
   UpdateWindow(g->hwnd);
   MSG msg;
   while (!g->unloaded) {

@@ -35,6 +35,7 @@ void Relayout(Control& c) {
     SetWindowPos(c.hwnd, nullptr, c.rect.left, c.rect.top, c.rect.right - c.rect.left, WindowHeight(c),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  PlaceFocusWindow(c);
   FreeFont(old);
 }
 

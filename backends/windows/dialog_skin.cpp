@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "backends/shared/form_layout.h"
 #include "backends/shared/pictures.h"
 #include "backends/shared/skin_face.h"
 #include "backends/windows/dialog_win32.h"
@@ -60,6 +61,15 @@ void PaintSurface(Control& c, HWND hwnd, HDC dc) {
     DrawTextW(dc, c.caption.c_str(), -1, &r, DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
   }
   SelectObject(dc, old);
+  // The keyboard's focus, which the state pictures alone do not always show (a repaint while
+  // focused shows Normal); drawn over the face, so that an unfocused face is the picture's.
+  if (GetFocus() == hwnd) {
+    const plat::Rect f = plat::form::SkinFocusRect(client.right, client.bottom);
+    const RECT r{f.left, f.top, f.right, f.bottom};
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    DrawFocusRect(dc, &r);
+  }
 }
 
 void Refresh(Control& c) {
@@ -103,8 +113,27 @@ LRESULT CALLBACK SkinProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       MakeBuffer(*c, LOWORD(lp), HIWORD(lp));
       if (h.resize) h.resize(id);
       return 0;
-    case WM_SETFOCUS: if (h.focus_in) h.focus_in(id); return 0;
-    case WM_KILLFOCUS: if (h.focus_out) h.focus_out(id); return 0;
+    case WM_SETFOCUS:
+      InvalidateRect(hwnd, nullptr, FALSE);
+      if (h.focus_in) h.focus_in(id);
+      return 0;
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd, nullptr, FALSE);
+      if (h.focus_out) h.focus_out(id);
+      return 0;
+    // Space clicks as on a system push button: down, then up on the control. Enter comes from the
+    // form's modal loop (dialog_form.cpp), before the system's dialog handling could take it.
+    case WM_KEYDOWN: case WM_KEYUP:
+      if (wp == VK_SPACE) {
+        const bool repeat = msg == WM_KEYDOWN && (lp & (1 << 30));
+        const auto& handler = msg == WM_KEYDOWN ? h.key_down : h.key_up;
+        if (!repeat && handler) handler(id, plat::Key::Space);
+        return 0;
+      }
+      break;
+    case WM_GETOBJECT:
+      if (const LRESULT r = AnswerGetObject(hwnd, wp, lp)) return r;
+      break;
     case WM_MOUSEACTIVATE: return MA_ACTIVATE;
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
       // A press focuses the control and keeps the mouse routed to it until the release.
@@ -159,6 +188,8 @@ void SkinSetBackStyle(ControlId id, int style) {
 void SkinSetCaption(ControlId id, const std::string& text) {
   if (Control* c = Find(id)) {
     c->caption = winplat::Utf8ToWide(text);
+    // The window's text is what the system tells of it (a screen reader's fallback too).
+    if (c->hwnd) SetWindowTextW(c->hwnd, c->caption.c_str());
     Refresh(*c);
   }
 }
@@ -191,6 +222,13 @@ void SkinPlaceCaption(ControlId id, float left, float top, float width, float he
     c->cap_height = height;
     Refresh(*c);
   }
+}
+void SkinSetAvailable(ControlId id, bool available) {
+  Control* c = Find(id);
+  if (!c || c->available == available) return;
+  c->available = available;
+  UpdateTabStops();
+  StateChanged(c->hwnd);
 }
 // The running program keeps no design data.
 void SkinPropertyChanged(ControlId, const std::string&) {}

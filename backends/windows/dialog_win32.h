@@ -35,6 +35,10 @@ struct Control {
   plat::Colour caption_colour = 0;
   bool caption_enabled = true;
   float cap_left = 0, cap_top = 0, cap_width = 0, cap_height = 0;  // twips
+  bool available = true;  // skin buttons: their Enabled, for the keyboard and screen readers
+  // Choices: the window over the label that takes the focus, and whether it is checked.
+  HWND focus = nullptr;
+  bool checked = false;
 };
 
 struct Form {
@@ -42,6 +46,8 @@ struct Form {
   HWND hwnd = nullptr;
   plat::FormHandlers handlers;
   std::vector<std::unique_ptr<Control>> controls;  // in design order (the paint order)
+  std::vector<Control*> order;    // the keyboard's order
+  std::vector<Control*> choices;  // the group of choices, in that order
   COLORREF back = 0;
   HBRUSH back_brush = nullptr;
   bool unloaded = false;
@@ -98,6 +104,26 @@ LRESULT ContainerMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool* handle
 void FitLabel(Control& c, HWND parent);
 
 LRESULT CALLBACK SkinProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+// Paints the window-less controls of a container into a DC whose origin is the container's.
+void PaintWindowless(HWND container, HDC dc);
+
+// The keyboard (dialog_keyboard.cpp): the choices' focus windows, the keyboard's order and the
+// group's one stop, once every control exists; a choice's window placed again after a rescale.
+void ArrangeKeyboard(HINSTANCE inst);
+void PlaceFocusWindow(Control& c);
+void UpdateTabStops();
+// The form's key of a virtual key, if it is one.
+bool FormKeyOf(WPARAM vk, plat::Key* key);
+// The control whose choice window this is, or null.
+Control* FindByFocusWindow(HWND hwnd);
+
+// Screen readers (dialog_accessible.cpp): the answer to WM_GETOBJECT for a control's window (a
+// skin button, a choice, the text box, the combo box and its edit field); 0 leaves it to the
+// default. Edits and combo boxes are subclassed for it by ListenForReaders.
+LRESULT AnswerGetObject(HWND hwnd, WPARAM wp, LPARAM lp);
+void ListenForReaders(HWND hwnd);
+// Tells screen readers that a control's state changed.
+void StateChanged(HWND hwnd);
 
 // A font at the form's scale.
 HFONT MakeFont(const plat::Font& font);

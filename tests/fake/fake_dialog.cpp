@@ -87,6 +87,9 @@ void SetControlEnabled(ControlId id, bool enabled) {
   fake::Log("SetControlEnabled " + fake::I(id) + " " + fake::I(enabled));
 }
 
+// State only, not logged: the designed sequences stay as they were.
+void SetChoiceChecked(ControlId id, bool checked) { fake::Control(id).checked = checked; }
+
 void CopyPicture(ControlId to, ControlId from) {
   fake::Control(to).picture_from = from;
   fake::Log("CopyPicture " + fake::I(to) + " <- " + fake::I(from));
@@ -175,6 +178,7 @@ void SkinPlaceCaption(ControlId id, float left, float top, float width, float he
   c.caption_width = width;
   c.caption_height = height;
 }
+void SkinSetAvailable(ControlId id, bool available) { fake::Control(id).available = available; }
 void SkinPropertyChanged(ControlId id, const std::string& property) {
   fake::Log("PropertyChanged " + fake::I(id) + " " + property);
 }

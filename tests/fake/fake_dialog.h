@@ -19,7 +19,9 @@ struct FakeControl {
   plat::ControlId picture_from = -1;  // the image whose picture was copied here last
   std::vector<std::string> items;
   std::string pointer;
+  bool checked = false;  // choices
   // Skin buttons.
+  bool available = true;
   std::vector<plat::FacePaint> paints;
   int back_style = 1;
   std::string caption;
