@@ -11,7 +11,7 @@ grep -q 'Magic.*020b' "$dump" || wine_die "not a PE32+ (64-bit) file"
 grep -qE 'Subsystem[[:space:]]+00000002' "$dump" || wine_die "not a GUI-subsystem program"
 
 # Every imported library must be one that ships with Windows; nothing of the toolchain.
-system_dlls='^(kernel32|user32|gdi32|msvcrt|winmm|msimg32|comdlg32|shell32|advapi32|comctl32|ole32|version)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|msvcrt|winmm|msimg32|comdlg32|shell32|advapi32|comctl32|ole32|oleaut32|oleacc|version)\.dll$'
 imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' "$dump" | tr 'A-Z' 'a-z' | tr -d '\r')
 [ -n "$imports" ] || wine_die "no import table found"
 for dll in $imports; do
