@@ -136,6 +136,8 @@ void ArrangeKeyboard(const std::vector<ControlLook>& controls) {
     s.order.push_back(c.id);
     if (c.choice) s.choices.push_back(c.id);
     if (!c.name.empty()) w->setAccessibleName(Q(c.name));
+    // Qt chains only widgets that take the focus; the group's stop is chosen below.
+    if (w->focusPolicy() == Qt::NoFocus) w->setFocusPolicy(Qt::TabFocus);
     if (before) QWidget::setTabOrder(before, w);
     before = w;
   }

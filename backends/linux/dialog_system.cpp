@@ -116,7 +116,12 @@ std::optional<std::string> ChooseMusicFile(const std::string& folder, const File
   // open, as the system's file-open dialog does. Saved, such a name would be dropped at the next start.
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(QtFilters(d.filter));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const int answer = dialog.exec();
+  dialog.hide();
+  // The keyboard goes back to the form and its control that had the focus, as a window manager
+  // gives it back; with none, nobody would.
+  if (QWidget* form = Form()) form->activateWindow();
+  if (answer != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   // The path and its NUL must fit the buffer's characters, as on Windows, or the chooser fails.

@@ -27,6 +27,20 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (g->handlers.close_box) g->handlers.close_box();
       return 0;
     }
+    if (msg == WM_ACTIVATE) {
+      // As the system's dialogs do: the control that had the focus gets it back when the form is
+      // active again (after the file chooser, a message, another program), the first at first.
+      if (LOWORD(wp) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(hwnd, focus)) g->last_focus = focus;
+        return 0;
+      }
+      const HWND back = g->last_focus && IsWindow(g->last_focus) && IsWindowEnabled(g->last_focus) ? g->last_focus : FirstStop();
+      if (back) {
+        SetFocus(back);
+        return 0;
+      }
+    }
     if (msg == WM_DPICHANGED) {
       Rescale(LOWORD(wp), HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
       return 0;
@@ -273,13 +287,7 @@ void ShowFormModal(WindowHandle owner) {
   TakeOwner(g->hwnd, owner);
   ShowWindow(g->hwnd, SW_SHOW);
   SetForegroundWindow(g->hwnd);
-  for (Control* c : g->order) {
-    const HWND w = c->focus ? c->focus : c->hwnd;
-    if (w && IsWindowEnabled(w) && (GetWindowLongW(w, GWL_STYLE) & WS_TABSTOP)) {
-      SetFocus(w);
-      break;
-    }
-  }
+  if (const HWND first = FirstStop()) SetFocus(first);
   UpdateWindow(g->hwnd);
   MSG msg;
   while (!g->unloaded) {

@@ -100,6 +100,16 @@ bool FormKeyOf(WPARAM vk, plat::Key* key) {
   return false;
 }
 
+HWND FirstStop() {
+  Form* g = Loaded();
+  if (!g) return nullptr;
+  for (Control* c : g->order) {
+    const HWND w = KeyWindow(*c);
+    if (w && IsWindowEnabled(w) && (GetWindowLongW(w, GWL_STYLE) & WS_TABSTOP)) return w;
+  }
+  return nullptr;
+}
+
 void PlaceFocusWindow(Control& c) {
   if (!c.focus) return;
   const RECT r = FocusRect(c);

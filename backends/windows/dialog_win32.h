@@ -52,6 +52,7 @@ struct Form {
   HBRUSH back_brush = nullptr;
   bool unloaded = false;
   plat::ControlId pressed_label = -1;
+  HWND last_focus = nullptr;  // the control that had the focus when the form was last active
   int design_width = 0;  // twips
   // The scale the form is laid out at (dots per inch): its monitor's; 0 the system's.
   int dpi_x = 0, dpi_y = 0;
@@ -112,6 +113,8 @@ void PaintWindowless(HWND container, HDC dc);
 void ArrangeKeyboard(HINSTANCE inst);
 void PlaceFocusWindow(Control& c);
 void UpdateTabStops();
+// The window of the first control of the keyboard's order that takes the focus, or null.
+HWND FirstStop();
 // The form's key of a virtual key, if it is one.
 bool FormKeyOf(WPARAM vk, plat::Key* key);
 // The control whose choice window this is, or null.

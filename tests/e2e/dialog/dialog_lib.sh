@@ -149,14 +149,13 @@ frame_fills() {
 
 # Esc and Enter in the dialog, the same on both builds. The test defines open_dialog (sets APP
 # and WX, WY, the client area's corner) and click_at X Y (in the client area); INI is the
-# settings file. Esc does what ｷｬﾝｾﾙ does; Enter writes nothing, whichever control has the focus
-# (the combo box's open list takes it for its entry, and Esc to close).
+# settings file. Esc does what ｷｬﾝｾﾙ does; Enter writes nothing on a control that is not a button
+# (the combo box's open list takes it for its entry, and Esc to close), and presses 設定.
 # dialog_keys_scenario MUSIC_PATH LIST_OPEN ALIVE ENDS DIE: commands that say whether the combo
 # box's list shows, whether a pid lives, wait up to SECONDS for a pid to end (PID SECONDS), and fail.
 dialog_keys_scenario() {
   local music=$1 list_open=$2 alive=$3 ends=$4 die=$5 pic=12 i key stop
   local cd_label=($((pic + 45)) $((pic + 46))) field=($((pic + 112)) $((pic + 46))) arrow=($((pic + 137)) $((pic + 46)))
-  local save=(366 194)
   wait_list() {  # wait_list open|closed
     for i in $(seq 1 50); do
       if [ "$1" = open ]; then $list_open && return 0; else $list_open || return 0; fi
@@ -192,10 +191,10 @@ dialog_keys_scenario() {
     unchanged || $die "$key with the list open changed the settings file"
   done
 
-  # Enter on every control the focus reaches (the repeat box, the file box, 「...」, 設定 and
-  # ｷｬﾝｾﾙ, and round again): the dialog stays and the file is not touched.
+  # Enter on the controls that are not buttons (the repeat box, the file box; the choices have
+  # theirs in dialog_keyboard_scenario): the dialog stays and the file is not touched.
   click_at "${field[@]}"
-  for stop in 1 2 3 4 5 6 7; do
+  for stop in 1 2; do
     xdotool key Return
     sleep 0.3
     $alive "$APP" || $die "Enter at focus stop $stop ended the program"
@@ -204,12 +203,132 @@ dialog_keys_scenario() {
     sleep 0.2
   done
 
-  # 40000 in the repeat box is beyond a track number: 設定 saves the track loaded at start-up.
+  # 40000 in the repeat box is beyond a track number: 設定, pressed with Enter (two Tabs on: the
+  # file box, 設定), saves the track loaded at start-up.
   click_at "${field[@]}"
   xdotool key End shift+Home
   xdotool type 40000
   sleep 0.2
-  click_at "${save[@]}"
-  $ends "$APP" 10 || $die "設定 did not end the program"
+  xdotool key Tab
+  sleep 0.2
+  xdotool key Tab
+  sleep 0.2
+  xdotool key Return
+  $ends "$APP" 10 || $die "Enter on 設定 did not end the program"
   expect_ini_bytes "$INI" ' 1' ' 3' "$music" || $die "settings file after 40000 and 設定: $(od -c "$INI")"
+}
+
+# The dialog as a screen reader and the keyboard meet it, the same on both builds. The test
+# defines open_dialog and click_at (as for dialog_keys_scenario), tree (prints the accessibility
+# tool's lines ROLE|NAME|STATES and focus=NAME: atspi_tree.py or acctool) and enter_file PATH
+# (waits for the file chooser ﾌｧｲﾙを開く, enters PATH with the keyboard and waits until it is
+# gone); INI is the settings file.
+# dialog_keyboard_scenario CHOOSER_PATH STORED_PATH ENDS DIE
+dialog_keyboard_scenario() {
+  local typed=$1 stored=$2 ends=$3 die=$4 pic=12 got want
+  local file_label=($((pic + 45)) $((pic + 86))) cd_label=($((pic + 45)) $((pic + 46)))
+  local choose=($((pic + 54)) $((pic + 110))) field=($((pic + 112)) $((pic + 46))) save=(366 194)
+  focus_is() {  # focus_is NAME WHAT: waits for the focus on NAME
+    for _ in $(seq 1 30); do
+      [ "$(tree | sed -n 's/^focus=//p')" = "$1" ] && return 0
+      sleep 0.1
+    done
+    $die "$2: the focus is on '$(tree | sed -n 's/^focus=//p')', not '$1'"
+  }
+  key() { xdotool key "$1"; sleep 0.2; }
+  fresh_ini() {
+    ini_bytes ' 0' ' 0' '' >"$INI"
+    touch -d '2001-02-03 04:05:06.789' "$INI"
+  }
+
+  # What the mouse saves: the file source, a file, then the audio CD with track 7.
+  fresh_ini
+  open_dialog
+  click_at "${file_label[@]}"
+  click_at "${choose[@]}"
+  enter_file "$typed"
+  click_at "${cd_label[@]}"
+  click_at "${field[@]}"
+  xdotool type 7
+  click_at "${save[@]}"
+  $ends "$APP" 10 || $die "the mouse's 設定 did not end the program"
+  cp "$INI" "$E2E_TMP/by_mouse.ini"
+  expect_ini_bytes "$INI" ' 1' ' 7' "$stored" || $die "settings file after the mouse's save: $(od -c "$INI")"
+
+  # Every control with its role, name and state; the focus on the chosen source.
+  fresh_ini
+  open_dialog
+  focus_is 無し "at the start"
+  tree | grep -v '^focus=' | sort >"$E2E_TMP/tree"
+  sort >"$E2E_TMP/tree_want" <<'TREE'
+radio button|音楽CD|focusable
+radio button|無し|checked,focused,focusable
+radio button|MP3、WAV|focusable
+combo box|曲目をﾘﾋﾟｰﾄ|unavailable
+push button|...|unavailable
+edit|BGMﾌｧｲﾙ|read only,focusable
+push button|設定|focusable
+push button|ｷｬﾝｾﾙ|focusable
+TREE
+  diff "$E2E_TMP/tree_want" "$E2E_TMP/tree" >&2 || $die "the accessibility tree at the start (above: - wanted, + found)"
+  screenshot_to "$E2E_TMP/focus_choice.png"
+
+  # The same from the keyboard alone: Down to MP3、WAV, Tab to 「...」 (the track box is off),
+  # Space, the file, back to the group, Up twice to 音楽CD, Tab to the track, 7, Tab Tab to 設定,
+  # Space.
+  key Down
+  focus_is MP3、WAV "after Down"
+  tree | grep -qx 'radio button|MP3、WAV|checked,focused,focusable' || $die "MP3、WAV is not checked after Down"
+  tree | grep -qx 'push button|...|focusable' || $die "「...」 is not available with MP3、WAV"
+  key Tab
+  focus_is ... "after Tab from the group"
+  key space
+  enter_file "$typed"
+  focus_is ... "after the chooser"
+  key shift+Tab
+  focus_is MP3、WAV "after Shift+Tab"
+  key Up
+  key Up
+  focus_is 音楽CD "after Up Up"
+  tree | grep -qx 'radio button|音楽CD|checked,focused,focusable' || $die "音楽CD is not checked after Up Up"
+  key Tab
+  focus_is 曲目をﾘﾋﾟｰﾄ "after Tab from 音楽CD"
+  xdotool type 7
+  key Tab
+  focus_is BGMﾌｧｲﾙ "after Tab from the track (「...」 is off)"
+  key Return
+  key Tab
+  focus_is 設定 "after Tab from the file box"
+  screenshot_to "$E2E_TMP/focus_save.png"
+  cmp -s "$INI" <(ini_bytes ' 0' ' 0' '') || $die "the file changed before 設定 (Enter in the file box?)"
+  xdotool key space
+  $ends "$APP" 10 || $die "Space on 設定 did not end the program"
+  cmp "$E2E_TMP/by_mouse.ini" "$INI" >&2 || $die "the keyboard's save wrote other bytes than the mouse's: $(od -c "$INI")"
+
+  # Round the order both ways, then Enter on ｷｬﾝｾﾙ: the program ends, the file stays as it was.
+  fresh_ini
+  local stamp
+  stamp=$(stat -c %y "$INI")
+  open_dialog
+  focus_is 無し "at the start"
+  for got in BGMﾌｧｲﾙ 設定 ｷｬﾝｾﾙ 無し; do
+    key Tab
+    focus_is "$got" "going round with Tab"
+  done
+  for got in ｷｬﾝｾﾙ 設定 BGMﾌｧｲﾙ 無し ｷｬﾝｾﾙ; do
+    key shift+Tab
+    focus_is "$got" "going round with Shift+Tab"
+  done
+  key Return
+  $ends "$APP" 10 || $die "Enter on ｷｬﾝｾﾙ did not end the program"
+  cmp -s "$INI" <(ini_bytes ' 0' ' 0' '') && [ "$(stat -c %y "$INI")" = "$stamp" ] ||
+    $die "Enter on ｷｬﾝｾﾙ changed the settings file: $(od -c "$INI")"
+
+  # Esc from the keyboard alone, after a change: the file stays.
+  open_dialog
+  focus_is 無し "at the start"
+  key Up
+  key Escape
+  $ends "$APP" 10 || $die "Esc did not end the program"
+  [ "$(stat -c %y "$INI")" = "$stamp" ] || $die "Esc changed the settings file"
 }

@@ -4,7 +4,8 @@
 # field keeps its file), a typed name of a file that is not there (refused by the chooser),
 # saving the CD source with track 5 (the settings file's exact bytes), cancelling and the close
 # box (file untouched), a save that cannot be written (message, dialog stays), a second start
-# while the dialog is open, and the Esc and Enter keys.
+# while the dialog is open, the Esc and Enter keys, and the dialog from the keyboard alone and as
+# a screen reader reads it over AT-SPI.
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/../dialog/dialog_lib.sh"
 e2e_init
@@ -64,6 +65,10 @@ CMD_CAN=(438 194)
 # Opens the chooser with "..." and enters a path into it.
 choose_file() {
   click_at "${CMD_BGM[@]}"
+  enter_file "$1"
+}
+# Enters a path into the chooser that is opening, and waits until it is gone.
+enter_file() {
   chooser_shown "no file chooser titled ﾌｧｲﾙを開く"
   paste_text "$1"
   xdotool key Return
@@ -71,6 +76,9 @@ choose_file() {
     xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || break
     sleep 0.05
   done
+  # With no window manager the pointer decides which window has the keyboard: it goes back to
+  # a bare spot of the dialog, as a window manager would give the dialog its focus back.
+  xdotool mousemove $((WX + 5)) $((WY + 5))
   sleep 0.3
 }
 
@@ -268,4 +276,24 @@ wait_pid_end "$APP" 15 || fail "the dialog did not end"
 list_open() { [ "$(xdotool search --onlyvisible --pid "$APP" 2>/dev/null | wc -l)" -ge 2 ]; }
 rmdir "$INI"
 dialog_keys_scenario "$E2E_TMP/music/tone.mp3" list_open pid_alive wait_pid_end fail
+
+# 10. The keyboard alone and the accessibility tree, on a session bus of the test's own with the
+# AT-SPI registry on it, switched on as a screen reader switches it on.
+[ -x /usr/bin/python3 ] && [ -x /usr/libexec/at-spi-bus-launcher ] && /usr/bin/python3 -c 'import pyatspi' ||
+  fail "AT-SPI or pyatspi is missing (scripts/install-deps)"
+DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$E2E_TMP/dbus.pid")
+export DBUS_SESSION_BUS_ADDRESS
+track_pid "$(cat "$E2E_TMP/dbus.pid")"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
+track_pid $!
+for _ in $(seq 1 50); do
+  dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+    string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null 2>&1 && break
+  sleep 0.1
+done
+ATSPI_TREE="$BRISALO_SOURCE/tests/e2e/dialog/tools/atspi_tree.py"
+tree() { /usr/bin/python3 "$ATSPI_TREE" Brisalo 2>/dev/null; }
+dialog_keyboard_scenario "$E2E_TMP/music/tone.mp3" "$E2E_TMP/music/tone.mp3" wait_pid_end fail
+cp "$E2E_TMP/focus_choice.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_focus_choice.png"
+cp "$E2E_TMP/focus_save.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_focus_save.png"
 echo "dialog: all checks passed"

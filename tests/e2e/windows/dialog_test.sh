@@ -2,8 +2,8 @@
 # /c under Wine in the Japanese code page: the dialog "Brisalo" and its look, the file source by
 # its label, a typed path in the file-open dialog, the CD source with track 5 saved byte for
 # byte, cancel and the close box leaving the file, a folder in the settings
-# file's place (message, dialog stays), a second /c while the dialog is open, and the Esc and
-# Enter keys.
+# file's place (message, dialog stays), a second /c while the dialog is open, the Esc and Enter
+# keys, and the dialog from the keyboard alone and as a screen reader reads it (oleacc).
 set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
 source "$(dirname "$0")/../dialog/dialog_lib.sh"
@@ -57,6 +57,10 @@ click_at() {
 
 choose_file() {
   click_at "${CMD_BGM[@]}"
+  enter_file "$1"
+}
+# Enters a path into the file-open dialog that is opening, and waits until it is gone.
+enter_file() {
   local chooser=""
   for _ in $(seq 1 100); do
     chooser=$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' 2>/dev/null | head -n1 || true)
@@ -193,4 +197,14 @@ wine_wait_end "$APP" 10 || wine_die "the dialog did not end"
 list_open() { wine_tool combo Brisalo && [ "$(wine_tool_value dropped)" = 1 ]; }
 rmdir "$INI"
 dialog_keys_scenario 'C:\music\tone.mp3' list_open wine_alive wine_wait_end wine_die
+
+# 10. The keyboard alone and the accessibility tree through Active Accessibility (acctool).
+tree() {
+  wine "$WINE_TOOLS/acctool.exe" Brisalo >"$WINE_TMP/acc.out" 2>>"$WINE_TMP/acc.err" || true
+  tr -d '\r' <"$WINE_TMP/acc.out" | cut -d'|' -f2-4 | grep -E '^(push button|radio button|edit|combo box)\||^focus='
+}
+INI="$WINE_APP_DIR/Brisalo.ini"
+dialog_keyboard_scenario 'C:\music\tone.mp3' 'C:\music\tone.mp3' wine_wait_end wine_die
+cp "$WINE_TMP/focus_choice.png" "$BRISALO_BUILD/e2e-screens/dialog_wine_focus_choice.png"
+cp "$WINE_TMP/focus_save.png" "$BRISALO_BUILD/e2e-screens/dialog_wine_focus_save.png"
 echo "PASS: dialog under Wine"

@@ -5,8 +5,8 @@ atspi_tree.py TITLE: finds the window named TITLE among the applications on the 
 and prints, depth first, one line for every control in it that takes part in the dialog (push
 buttons, radio buttons, edits, combo boxes): ROLE|NAME|STATES. ROLE in the words the Wine test's
 acctool uses (push button, radio button, edit, combo box); STATES the set ones of checked,
-focused, unavailable, read only, focusable, in that order. Then "focus=ROLE|NAME" for the control
-with the focus. Exit 1 when the window is not there.
+focused, unavailable, read only, focusable (while available), in that order. Then "focus=NAME"
+for the control with the focus. Exit 1 when the window is not there.
 """
 import sys
 
@@ -32,7 +32,7 @@ def states(acc):
         words.append("unavailable")
     if s.contains(pyatspi.STATE_READ_ONLY) or (ROLES.get(acc.getRole()) == "edit" and not s.contains(pyatspi.STATE_EDITABLE)):
         words.append("read only")
-    if s.contains(pyatspi.STATE_FOCUSABLE):
+    if s.contains(pyatspi.STATE_FOCUSABLE) and s.contains(pyatspi.STATE_SENSITIVE):
         words.append("focusable")
     return ",".join(words)
 
@@ -47,7 +47,7 @@ def walk(acc, lines, focus, depth=0):
         if role:
             lines.append(f"{role}|{child.name}|{states(child)}")
             if child.getState().contains(pyatspi.STATE_FOCUSED):
-                focus.append(f"{role}|{child.name}")
+                focus.append(child.name)
             # A combo box's own edit field is the combo box to a user.
             if role == "combo box":
                 continue

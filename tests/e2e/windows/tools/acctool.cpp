@@ -4,8 +4,8 @@
 //                     CLASS|ROLE|NAME|STATES|VALUE
 //                   ROLE in words (push button, radio button, edit, combo box, other N), STATES
 //                   the set ones of checked, focused, unavailable, read only, focusable (in that
-//                   order, comma-separated); then "focus=CLASS|NAME" for the window that has the
-//                   keyboard focus in that window's thread. Exit 1 when the window is not there.
+//                   order, comma-separated; focusable only while available); then "focus=NAME",
+//                   the name of the window that has the keyboard focus in that window's thread. Exit 1 when the window is not there.
 // Text is UTF-8 on standard output.
 #include <windows.h>
 #include <oleacc.h>
@@ -62,11 +62,12 @@ std::string StateWords(long s) {
                                                 {STATE_SYSTEM_FOCUSABLE, "focusable"}};
   std::string out;
   for (const auto& [bit, word] : words)
-    if (s & bit) out += (out.empty() ? "" : ",") + std::string(word);
+    if ((s & bit) && !(bit == STATE_SYSTEM_FOCUSABLE && (s & STATE_SYSTEM_UNAVAILABLE)))
+      out += (out.empty() ? "" : ",") + std::string(word);
   return out;
 }
 
-void PrintClient(HWND w, IAccessible* acc) {
+long PrintClient(HWND w, IAccessible* acc) {
   VARIANT self;
   VariantInit(&self);
   self.vt = VT_I4;
@@ -81,8 +82,10 @@ void PrintClient(HWND w, IAccessible* acc) {
   acc->get_accState(self, &state);
   std::printf("%s|%s|%s|%s|%s\n", ClassOf(w).c_str(), role.vt == VT_I4 ? RoleWord(role.lVal).c_str() : "none",
               Bstr(name).c_str(), state.vt == VT_I4 ? StateWords(state.lVal).c_str() : "", Bstr(value).c_str());
+  const long r = role.vt == VT_I4 ? role.lVal : 0;
   VariantClear(&role);
   VariantClear(&state);
+  return r;
 }
 
 // Depth first, in the order AccessibleChildren gives: each child object that is a window's is
@@ -105,8 +108,8 @@ void Walk(IAccessible* parent, int depth) {
       IAccessible* client = nullptr;
       if (w && SUCCEEDED(AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                                     reinterpret_cast<void**>(&client)))) {
-        PrintClient(w, client);
-        Walk(client, depth + 1);
+        // A combo box's own edit field is the combo box to a user.
+        if (PrintClient(w, client) != ROLE_SYSTEM_COMBOBOX) Walk(client, depth + 1);
         client->Release();
       }
     }
@@ -139,9 +142,18 @@ int wmain(int argc, wchar_t** argv) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   if (GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info) && info.hwndFocus) {
-    wchar_t text[256] = {};
-    GetWindowTextW(info.hwndFocus, text, 256);
-    std::printf("focus=%s|%s\n", ClassOf(info.hwndFocus).c_str(), Utf8(text).c_str());
+    IAccessible* focused = nullptr;
+    BSTR name = nullptr;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    if (SUCCEEDED(AccessibleObjectFromWindow(info.hwndFocus, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&focused)))) {
+      focused->get_accName(self, &name);
+      focused->Release();
+    }
+    std::printf("focus=%s\n", Bstr(name).c_str());
   } else {
     std::printf("focus=none\n");
   }
