@@ -218,6 +218,12 @@ dialog_keys_scenario() {
   expect_ini_bytes "$INI" ' 1' ' 3' "$music" || $die "settings file after 40000 and 設定: $(od -c "$INI")"
 }
 
+# A focus rectangle's dotted edge on a row of a screenshot: at least a quarter of the W pixels
+# from X, Y dark (the dots, black or the inverted grey). focus_dots PNG X Y W
+focus_dots() {
+  colours "$1" "${4}x1+$2+$3" | awk -v w="$4" '$2 < 100 && $3 < 100 && $4 < 100 {n += $1} END {exit !(n * 4 >= w)}'
+}
+
 # The dialog as a screen reader and the keyboard meet it, the same on both builds. The test
 # defines open_dialog and click_at (as for dialog_keys_scenario), tree (prints the accessibility
 # tool's lines ROLE|NAME|STATES and focus=NAME: atspi_tree.py or acctool) and enter_file PATH
@@ -272,6 +278,11 @@ push button|ｷｬﾝｾﾙ|focusable
 TREE
   diff "$E2E_TMP/tree_want" "$E2E_TMP/tree" >&2 || $die "the accessibility tree at the start (above: - wanted, + found)"
   screenshot_to "$E2E_TMP/focus_choice.png"
+  # The focus shows as dots on the row above 無し's label; 設定, not focused, shows its picture
+  # alone (no dots just inside its frame).
+  focus_dots "$E2E_TMP/focus_choice.png" $((WX + pic + 38)) $((WY + pic + 59)) 27 ||
+    $die "no focus shown around 無し"
+  ! focus_dots "$E2E_TMP/focus_choice.png" $((WX + 336)) $((WY + 184)) 61 || $die "dots on 設定 without the focus"
 
   # The same from the keyboard alone: Down to MP3、WAV, Tab to 「...」 (the track box is off),
   # Space, the file, back to the group, Up twice to 音楽CD, Tab to the track, 7, Tab Tab to 設定,
@@ -300,6 +311,8 @@ TREE
   key Tab
   focus_is 設定 "after Tab from the file box"
   screenshot_to "$E2E_TMP/focus_save.png"
+  focus_dots "$E2E_TMP/focus_save.png" $((WX + 336)) $((WY + 184)) 61 || $die "no focus shown on 設定"
+  ! focus_dots "$E2E_TMP/focus_save.png" $((WX + pic + 38)) $((WY + pic + 59)) 27 || $die "dots around 無し without the focus"
   cmp -s "$INI" <(ini_bytes ' 0' ' 0' '') || $die "the file changed before 設定 (Enter in the file box?)"
   xdotool key space
   $ends "$APP" 10 || $die "Space on 設定 did not end the program"
