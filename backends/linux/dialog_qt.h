@@ -48,7 +48,7 @@ inline constexpr const char* kCheckedProperty = "brisaloChecked";
 void InstallAccessibility();
 // The key of the form's vocabulary for a Qt key, if it is one.
 std::optional<Key> FormKey(int qt_key);
-// The keyboard's order and the group's one stop, once every control exists (dialog_controls.cpp).
+// The keyboard's order and the group's one stop, once every control exists (dialog_keyboard.cpp).
 void ArrangeKeyboard(const std::vector<ControlLook>& controls);
 void UpdateChoiceStops();
 
