@@ -22,6 +22,9 @@ void LeaveMediaStopBehind();
 // them and says whether there is one.
 bool AnswersWindowReady();
 void PostAnswer(std::function<void()> answer);
+// The thread of the sound player and of the waveaudio device it streams through, by that
+// device's alias (sound_win32.cpp).
+inline constexpr const char* kSoundThread = "brisalowave";
 // Closes every media device on its own thread, waiting at most wait_ms in all; true when done.
 bool CloseMediaDevices(DWORD wait_ms);
 

@@ -30,11 +30,13 @@ void LeaveMediaStopBehind() { InterlockedExchange(&g_stop_left_behind, 1); }
 
 // A stop left behind may only have waited for an open that was still running: once it is done,
 // the device is closed after all, on its own thread. Wine crashes when its process ends with
-// a file device open whose close was skipped.
+// a file device open whose close was skipped. The sound player's thread is not waited for: it
+// opens no such device, and what holds it (a device count, a sound the server does not take)
+// may never return.
 bool CloseMediaDevices(DWORD wait_ms) {
   return RunOnEveryDeviceThread([](const std::string& device) {
     ::mciSendStringW(Utf8ToWide("close " + device).c_str(), nullptr, 0, nullptr);
-  }, wait_ms);
+  }, wait_ms, kSoundThread);
 }
 }  // namespace winplat
 

@@ -18,9 +18,7 @@
 
 namespace {
 
-// The thread's name is the streaming device's alias: an exit that closes every device's alias
-// on its own thread closes this one too.
-constexpr const char* kSoundThread = "brisalowave";
+using winplat::kSoundThread;
 constexpr const wchar_t* kWaveAlias = L"brisalowave";
 // PlaySound holds the whole sound in memory: a larger file is streamed.
 constexpr std::uint64_t kLargestHeldSound = 32ull * 1024 * 1024;
