@@ -30,7 +30,14 @@ with open(sys.argv[2], 'wb') as f:
 PY
 rm -f "$WINE_TMP/big.raw"
 [ "$(stat -c %s "$WINE_APP_DIR/big.wav")" = 1073741824 ] || fail "the large WAV is not 1 GiB"
-trap 'rm -f "$WINE_APP_DIR/big.wav"; wine_cleanup' EXIT
+large_cleanup() {
+  local rc=$?
+  rm -f "$WINE_APP_DIR/big.wav"
+  set +e
+  (exit "$rc")
+  wine_cleanup
+}
+trap large_cleanup EXIT
 
 # The saver's private memory in kB (what it alone holds: the screen's buffers, the sound's).
 private_kb() { awk '/^Private_(Clean|Dirty):/ { kb += $2 } END { print kb + 0 }' "/proc/$1/smaps_rollup"; }
