@@ -25,6 +25,15 @@ start_timed() {
   SHOWN=$(( ($(date +%s%N) - t0) / 1000000 ))
 }
 
+# send_input key|click|moves: what ends the saver; the moves are 40 to new places, at once.
+send_input() {
+  case "$1" in
+    key) xdotool key space ;;
+    click) xdotool click 1 ;;
+    moves) for i in $(seq 40); do xdotool mousemove $((100 + 5 * i)) $((100 + 3 * i)); done ;;
+  esac
+}
+
 # The same start with the server answering, just before, sets the pace of this machine now.
 music_ini "$app/Brisalo.ini" 2 0 "$app/loop.wav"
 start_timed
@@ -42,21 +51,23 @@ for row in "wav|loop.wav" "mp3|song.mp3"; do
   IFS='|' read -r kind file <<<"$row"
   music_ini "$app/Brisalo.ini" 2 0 "$app/$file"
 
-  # The server stopped all the while: the window, then a key ends the process.
-  kill -STOP "$PULSE_PID"
-  start_timed
-  shown=$SHOWN
-  [ "$shown" -le "$limit" ] || fail "$kind: the window came $shown ms after the start with the server stopped (answering: $baseline ms)"
-  sleep 0.5  # the music's requests are under way and wait for the server
-  sent=$(date +%s%N)
-  xdotool key space
-  # Asked: within a second; twice that for a loaded machine. A saver that waits for the server
-  # takes 5 s or more.
-  wait_pid_end "$SAVER_PID" 2 || fail "$kind: a key did not end the saver within 2 s with the server stopped; stderr: $(tail -n 20 "$E2E_TMP/saver.err")"
-  ended=$(( ($(date +%s%N) - sent) / 1000000 ))
-  expect_saver_ended "$kind, server stopped"
-  kill -CONT "$PULSE_PID"
-  echo "ok: $kind: server stopped: the window after $shown ms (answering: $baseline ms), a key ended the saver in $ended ms"
+  # The server stopped all the while: the window, then a key, a click or a burst of moves sent
+  # at once ends the process.
+  for input in key click moves; do
+    kill -STOP "$PULSE_PID"
+    start_timed
+    shown=$SHOWN
+    [ "$shown" -le "$limit" ] || fail "$kind: the window came $shown ms after the start with the server stopped (answering: $baseline ms)"
+    sent=$(date +%s%N)
+    send_input "$input"
+    # Asked: within a second; twice that for a loaded machine. A saver that waits for the
+    # server took 5 s or more.
+    wait_pid_end "$SAVER_PID" 2 || fail "$kind: the $input did not end the saver within 2 s with the server stopped; stderr: $(tail -n 20 "$E2E_TMP/saver.err")"
+    ended=$(( ($(date +%s%N) - sent) / 1000000 ))
+    expect_saver_ended "$kind, server stopped, $input"
+    kill -CONT "$PULSE_PID"
+    echo "ok: $kind: server stopped: the window after $shown ms (answering: $baseline ms), the $input ended the saver in $ended ms"
+  done
 
   # The server stopped at the start and let go later: the music comes.
   start_recording "$E2E_TMP/$kind.raw"

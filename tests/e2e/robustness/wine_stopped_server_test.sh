@@ -32,6 +32,15 @@ start_timed() {
   SHOWN=$(( ($(date +%s%N) - t0) / 1000000 ))
 }
 
+# send_input key|click|moves: what ends the saver; the moves are 40 to new places, at once.
+send_input() {
+  case "$1" in
+    key) xdotool key space ;;
+    click) xdotool click 1 ;;
+    moves) for i in $(seq 40); do xdotool mousemove $((512 + 5 * i)) $((300 + 3 * i)); done ;;
+  esac
+}
+
 # The same start with the server answering, just before, sets the pace of this machine now (a
 # first start of the session also starts Wine's services, which later starts find running).
 music_ini "$WINE_APP_DIR/Brisalo.ini" 2 0 "C:\\Brisalo\\loop.wav"
@@ -51,27 +60,29 @@ for row in "wav|loop.wav" "mp3|song.mp3"; do
   IFS='|' read -r kind file <<<"$row"
   music_ini "$WINE_APP_DIR/Brisalo.ini" 2 0 "C:\\Brisalo\\$file"
 
-  # The server stopped all the while: the window, then a key ends the process.
-  kill -STOP "$PULSE_PID"
-  start_timed "$kind, server stopped"
-  [ "$SHOWN" -le "$limit" ] || fail "$kind: the window came $SHOWN ms after the start with the server stopped (answering: $baseline ms)"
-  shown=$SHOWN
-  sleep 0.5  # the music's requests are under way and wait for the server
-  sent=$(date +%s%N)
-  xdotool key space
-  # Asked: the window gone within a second; twice that for a loaded machine. A saver that
-  # waits for the server did not end within 3 s.
-  wine_wait_gone Talvane_Main 2 || fail "$kind: a key did not take the saver's window away within 2 s with the server stopped ($(wine_program_state))"
-  gone=$(( ($(date +%s%N) - sent) / 1000000 ))
-  # The process: at once with a WAV. An MP3's open that still runs is waited for 2 s after the
-  # window has gone, then closed if it has returned (Wine crashes when a process ends with the
-  # device open); the same margin on top.
-  bound=2
-  [ "$kind" = mp3 ] && bound=6
-  wine_expect_end "$WINE_PID" "$bound" || fail "$kind: the saver did not end within $bound s of the key with the server stopped ($WINE_SEEN)"
-  ended=$(( (WINE_ENDED_NS - sent) / 1000000 ))
-  kill -CONT "$PULSE_PID"
-  echo "ok: $kind: server stopped: the window after $shown ms (answering: $baseline ms), a key took the window away in $gone ms and ended the saver in $ended ms"
+  # The server stopped all the while: the window, then a key, a click or a burst of moves sent
+  # at once ends the process.
+  for input in key click moves; do
+    kill -STOP "$PULSE_PID"
+    start_timed "$kind, server stopped"
+    [ "$SHOWN" -le "$limit" ] || fail "$kind: the window came $SHOWN ms after the start with the server stopped (answering: $baseline ms)"
+    shown=$SHOWN
+    sent=$(date +%s%N)
+    send_input "$input"
+    # Asked: the window gone within a second; twice that for a loaded machine. A saver that
+    # waits for the server did not end within 3 s.
+    wine_wait_gone Talvane_Main 2 || fail "$kind: the $input did not take the saver's window away within 2 s with the server stopped ($(wine_program_state))"
+    gone=$(( ($(date +%s%N) - sent) / 1000000 ))
+    # The process: at once with a WAV. An MP3's open that still runs is waited for 2 s after
+    # the window has gone, then closed if it has returned (Wine crashes when a process ends
+    # with the device open); the same margin on top.
+    bound=2
+    [ "$kind" = mp3 ] && bound=6
+    wine_expect_end "$WINE_PID" "$bound" || fail "$kind: the saver did not end within $bound s of the $input with the server stopped ($WINE_SEEN)"
+    ended=$(( (WINE_ENDED_NS - sent) / 1000000 ))
+    kill -CONT "$PULSE_PID"
+    echo "ok: $kind: server stopped: the window after $shown ms (answering: $baseline ms), the $input took the window away in $gone ms and ended the saver in $ended ms"
+  done
 
   # The server stopped at the start and let go later: the music comes.
   start_recording "$WINE_TMP/$kind.raw"
