@@ -14,14 +14,13 @@
 #include "backends/windows/backend.h"
 #include "backends/windows/media_threads.h"
 #include "backends/windows/text.h"
+#include "backends/windows/win32_words.h"
 #include "platform/media.h"
 
 namespace {
 
 using winplat::kSoundThread;
 constexpr const wchar_t* kWaveAlias = L"brisalowave";
-// PlaySound holds the whole sound in memory: a larger file is streamed.
-constexpr std::uint64_t kLargestHeldSound = 32ull * 1024 * 1024;
 
 // Touched only on the sound thread.
 HWND g_notify_window = nullptr;
@@ -75,7 +74,7 @@ bool StartStreaming(const std::wstring& path) {
 // On the sound thread.
 BOOL Play(const std::optional<std::wstring>& name, DWORD flags) {
   StopStreaming();
-  if (name && (flags & SND_ASYNC) && (flags & SND_LOOP) && FileSize(*name) > kLargestHeldSound) {
+  if (name && winplat::StreamsSound(FileSize(*name), flags)) {
     ::PlaySoundW(nullptr, nullptr, 0);  // one sound at a time, as PlaySound keeps it
     return StartStreaming(*name);
   }
