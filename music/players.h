@@ -53,7 +53,7 @@ class Music {
  private:
   void CdMonitorSteps();
 
-  // True from Mp3Start (CdOpen) until the device's open has answered.
+  // True from Mp3Start until the device's open has answered; cd_opening_ likewise from CdOpen.
   bool mp3_opening_ = false;
   bool cd_opening_ = false;
   // Set by WavStop: a device count that answers after it starts nothing.

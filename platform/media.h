@@ -33,7 +33,6 @@ std::uint32_t WaveOutGetNumDevs();
 // The same count, for the saver, where it can take long (a sound server that does not answer):
 // the call returns at once, and done receives the count on the user-interface thread once it is
 // known (inside a later yield, or before the call returns where the platform answers at once).
-// The sound player's requests made after done has run wait for nothing it left behind.
 void WaveOutGetNumDevsThen(std::function<void(std::uint32_t count)> done);
 
 inline constexpr std::uint32_t kSndSync = 0x0000;

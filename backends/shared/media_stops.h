@@ -33,4 +33,8 @@ inline constexpr unsigned kSoundStopWaitMs = 30;
 // allowed): the requests that end playing and release a device.
 bool IsStopCommand(const std::string& command);
 
+// True for a command whose verb is "open": the one request a tool may await to its end (the
+// saver sends its opens without waiting).
+bool IsOpenCommand(const std::string& command);
+
 }  // namespace mediastop

@@ -44,14 +44,6 @@ namespace plat {
 
 namespace {
 
-bool IsOpenCommand(const std::string& command) {
-  std::size_t begin = command.find_first_not_of(" \t");
-  if (begin == std::string::npos) return false;
-  std::string verb = command.substr(begin, command.find_first_of(" \t", begin) - begin);
-  for (char& c : verb) c = static_cast<char>(c | 0x20);
-  return verb == "open";
-}
-
 // Copies the UTF-8 form of a wide text into the caller's buffer with its NUL, within the
 // capacity; a character that would not fit whole is left out with all after it.
 void CopyOut(const wchar_t* wide, char* buffer, std::uint32_t capacity) {
@@ -120,7 +112,7 @@ std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_
   auto request = std::make_shared<Request>();
   request->command = winplat::Utf8ToWide(command);
   if (wants_reply) request->buffer.assign(capacity, L'\0');
-  const DWORD wait = IsOpenCommand(command)               ? INFINITE
+  const DWORD wait = mediastop::IsOpenCommand(command)    ? INFINITE
                      : mediastop::IsStopCommand(command) ? mediastop::kStopWaitMs
                                                          : mediastop::kCommandWaitMs;
   const bool finished = winplat::RunOnDeviceThread(mediastop::CommandDevice(command), [request, wants_reply, capacity] {

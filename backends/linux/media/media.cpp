@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "backends/linux/media/device_threads.h"
 #include "backends/linux/media/media_linux.h"
@@ -35,11 +34,6 @@ mcieng::Engine& ThreadEngine() {
   return engine;
 }
 
-bool IsOpenCommand(const std::string& command) {
-  std::vector<std::string> words;
-  return mcieng::SplitWords(command, words) == 0 && !words.empty() && mcieng::Lower(words[0]) == "open";
-}
-
 }  // namespace
 
 }  // namespace linuxmedia
@@ -64,7 +58,7 @@ std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_
   };
   auto request = std::make_shared<Request>();
   if (wants_reply) request->buffer.assign(reply, capacity);
-  const int wait = IsOpenCommand(command)               ? -1
+  const int wait = mediastop::IsOpenCommand(command)    ? -1
                    : mediastop::IsStopCommand(command) ? static_cast<int>(mediastop::kStopWaitMs)
                                                        : static_cast<int>(mediastop::kCommandWaitMs);
   const bool finished = RunOnDeviceThread(mediastop::CommandDevice(command), [request, command, wants_reply, capacity] {
