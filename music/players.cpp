@@ -70,12 +70,19 @@ void Music::CdMonitorSteps() {
 }
 
 void Music::CdOpen() {
-  Mci.SendMciPlain("open cdaudio");
-  Mci.SendMciPlain("set cdaudio time format tmsf");
+  // The open waits for the drive and the sound output: the saver draws meanwhile. The time
+  // format is set once it has answered, whatever its code.
+  cd_opening_ = true;
+  plat::MciSendStringThen("open cdaudio", [this](std::int32_t) {
+    cd_opening_ = false;
+    Mci.SendMciPlain("set cdaudio time format tmsf");
+  });
 }
 
 void Music::CdMonitorTick() {
   CdKeepPolling = true;
+  // While the open runs, every command to the device would wait for it; the next tick looks.
+  if (cd_opening_) return;
   try {
     CdMonitorSteps();
   } catch (...) {
@@ -120,14 +127,22 @@ void Music::Mp3Close() {
 }
 
 void Music::WavStart() {
-  if (plat::WaveOutGetNumDevs() == 0) return;
-  // A file the sound player cannot read safely, or a sound so short that its loop would restart
-  // it without pause, is not played.
-  const std::optional<std::int64_t> ms = WaveSoundMs(MusicFile(settings_.BgmFile));
-  if (!ms || *ms < kShortestLoopMs) return;
-  plat::PlaySoundFile(settings_.BgmFile, plat::kSndAsync | plat::kSndLoop);
+  // Counting the devices asks the sound server, which may be slow to answer: the sound starts
+  // once it has, unless it has been stopped meanwhile.
+  wav_stopped_ = false;
+  plat::WaveOutGetNumDevsThen([this](std::uint32_t devices) {
+    if (devices == 0 || wav_stopped_) return;
+    // A file the sound player cannot read safely, or a sound so short that its loop would
+    // restart it without pause, is not played.
+    const std::optional<std::int64_t> ms = WaveSoundMs(MusicFile(settings_.BgmFile));
+    if (!ms || *ms < kShortestLoopMs) return;
+    plat::PlaySoundFile(settings_.BgmFile, plat::kSndAsync | plat::kSndLoop);
+  });
 }
 
-void Music::WavStop() { plat::PlaySoundFile(std::nullopt, plat::kSndSync); }
+void Music::WavStop() {
+  wav_stopped_ = true;
+  plat::PlaySoundFile(std::nullopt, plat::kSndSync);
+}
 
 }  // namespace brisalo

@@ -19,10 +19,11 @@ class Music {
  public:
   explicit Music(const Settings& settings) : settings_(settings) {}
 
-  // Opens "cdaudio" and sets its time format to track, minute, second, frame.
+  // Opens "cdaudio" and, once the open has answered, sets its time format to track, minute,
+  // second, frame.
   void CdOpen();
   // Restarts the disc or the repeated track when needed; clears CdKeepPolling when the device is
-  // unusable.
+  // unusable. Nothing but setting CdKeepPolling while the open runs.
   void CdMonitorTick();
   // Stops and closes "cdaudio".
   void CdClose();
@@ -37,7 +38,8 @@ class Music {
   void Mp3Close();
 
   // Loops the music file through the sound player until WavStop, when it holds a sound of at
-  // least kShortestLoopMs that the player can read.
+  // least kShortestLoopMs that the player can read and a wave output device is there (counted
+  // without waiting: the sound starts once the count has come).
   void WavStart();
   void WavStop();
 
@@ -51,8 +53,11 @@ class Music {
  private:
   void CdMonitorSteps();
 
-  // True from Mp3Start until the device's open has answered.
+  // True from Mp3Start until the device's open has answered; cd_opening_ likewise from CdOpen.
   bool mp3_opening_ = false;
+  bool cd_opening_ = false;
+  // Set by WavStop: a device count that answers after it starts nothing.
+  bool wav_stopped_ = false;
 
   const Settings& settings_;
 };

@@ -30,11 +30,19 @@ bool MciGetErrorString(std::int32_t code, char* buffer, std::uint32_t capacity);
 // waveOutGetNumDevs: the number of wave output devices, 0 when there is none.
 std::uint32_t WaveOutGetNumDevs();
 
+// The same count, for the saver, where it can take long (a sound server that does not answer):
+// the call returns at once, and done receives the count on the user-interface thread once it is
+// known (inside a later yield, or before the call returns where the platform answers at once).
+void WaveOutGetNumDevsThen(std::function<void(std::uint32_t count)> done);
+
 inline constexpr std::uint32_t kSndSync = 0x0000;
 inline constexpr std::uint32_t kSndAsync = 0x0001;
 inline constexpr std::uint32_t kSndLoop = 0x0008;
 
-// PlaySoundA(name or null, no module, flags). No name stops the sound the process plays.
+// PlaySoundA(name or null, no module, flags). No name stops the sound the process plays. With
+// kSndAsync the call returns at once, whatever the sound system does: the sound starts on the
+// platform's own thread, after the requests made before it, and true says only that it was
+// taken. A stop waits for the sound system a short while at most.
 bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags);
 
 // Reads at most count bytes of the file at path from offset on into bytes (fewer at the file's

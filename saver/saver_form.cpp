@@ -21,6 +21,13 @@ std::string MusicFileKind(const std::string& file) {
   return plat::UpperAscii(file.size() <= 3 ? file : file.substr(file.size() - 3));
 }
 
+MusicPlayer PickPlayer(const Settings& settings) {
+  if (settings.BgmMode == 1) return MusicPlayer::kCd;
+  if (settings.BgmMode != 2) return MusicPlayer::kNone;
+  const std::string kind = MusicFileKind(settings.BgmFile);
+  return kind == "WAV" ? MusicPlayer::kWav : kind == "MP3" ? MusicPlayer::kMp3 : MusicPlayer::kNone;
+}
+
 SaverForm::SaverForm(const Settings& settings, Session& session)
     : music(settings),
       settings_(settings),
@@ -66,25 +73,30 @@ void SaverForm::Load() {
   CoverDesktop();
   MouseMoves = 0;
   PickColourScheme(ProcessRandom(), &plat::ClockSeconds, ColourScheme);
-  StartMusic();
   plat::SaverWindowSetNormalState();
   plat::SaverWindowShow();
   plat::SaverWindowMakeTopmost();
+  // The window first: nothing the sound system does may keep it back.
+  StartMusic();
 }
 
 void SaverForm::StartMusic() {
-  if (settings_.BgmMode == 1) {
-    music.CdOpen();
-    plat::SetTimerEnabled(Timer2, true);
-  }
-  if (settings_.BgmMode == 2) {
-    const std::string kind = MusicFileKind(settings_.BgmFile);
-    if (kind == "WAV") {
+  if (player_ != MusicPlayer::kNone) return;  // a form plays one player, once
+  player_ = PickPlayer(settings_);
+  switch (player_) {
+    case MusicPlayer::kCd:
+      music.CdOpen();
+      plat::SetTimerEnabled(Timer2, true);
+      break;
+    case MusicPlayer::kWav:
       music.WavStart();
-    } else if (kind == "MP3") {
+      break;
+    case MusicPlayer::kMp3:
       music.Mp3Start();
       plat::SetTimerEnabled(Timer1, true);
-    }
+      break;
+    case MusicPlayer::kNone:
+      break;
   }
 }
 
@@ -138,13 +150,11 @@ void SaverForm::ExitSaver() {
     plat::SetTimerEnabled(Timer2, false);
     music.CdClose();
   }
-  if (settings_.BgmMode == 2) {
-    const std::string kind = MusicFileKind(settings_.BgmFile);
-    if (kind == "WAV") music.WavStop();
-    if (kind == "MP3") {
-      music.Mp3Close();
-      plat::SetTimerEnabled(Timer1, false);
-    }
+  // The player that was started, whatever the settings say by now.
+  if (player_ == MusicPlayer::kWav) music.WavStop();
+  if (player_ == MusicPlayer::kMp3) {
+    music.Mp3Close();
+    plat::SetTimerEnabled(Timer1, false);
   }
   if (saver_command) {
     SetSaverRunning(true);

@@ -18,15 +18,18 @@ namespace brisalo {
 inline constexpr plat::Colour kSaverFormBack = plat::Rgb(224, 224, 224);
 inline constexpr plat::Colour kSaverDisplayBack = plat::Rgb(128, 128, 255);
 
+enum class MusicPlayer { kNone, kCd, kMp3, kWav };
+
 class SaverForm {
  public:
   // The form plays what the settings name and keeps the session's cursor count.
   SaverForm(const Settings& settings, Session& session);
 
-  // The Load event: sizes the window to the screen, starts the music, shows the window.
+  // The Load event: sizes the window to the screen, shows the window, starts the music.
   void Load();
-  // The Load event's music: what the settings name. A hosted saver that waited for its turn to
-  // play starts it again once its settings name the music.
+  // The Load event's music: the player the settings name, picked and started once; nothing
+  // when one was started already. A hosted saver that waited for its turn to play calls it
+  // again once its settings name the music.
   void StartMusic();
   void Click();
   void MouseMove();
@@ -72,6 +75,7 @@ class SaverForm {
   bool drawing_started_ = false;  // by the first Timer3 tick
   int yielding_ = 0;              // inside the exit's yield (or several), where nothing is drawn
   bool wake_missed_ = false;      // a wake came inside it
+  MusicPlayer player_ = MusicPlayer::kNone;  // the one StartMusic started, which the exit stops
 };
 
 // The random generator of the forms runtime: process-wide because the runtime has exactly one,
@@ -80,6 +84,10 @@ plat::RandomSource& ProcessRandom();
 
 // "MP3", "WAV" or anything else: the upper-cased last three characters of the music file.
 std::string MusicFileKind(const std::string& file);
+
+// The player the settings name: the CD for music source 1; for source 2 the file's kind
+// decides (MusicFileKind); none otherwise.
+MusicPlayer PickPlayer(const Settings& settings);
 
 // Loads the saver form into the program: creates its window hidden with its timers, then runs
 // its Load event.

@@ -1,6 +1,7 @@
 #include "backends/linux/qt_app.h"
 
 #include "backends/linux/hack.h"
+#include "backends/linux/media/device_threads.h"
 
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -85,6 +86,10 @@ QApplication& App() {
   argv.push_back(nullptr);
   g_app = new QApplication(argc, argv.data());  // lives until the process ends
   g_app->setQuitOnLastWindowClosed(false);      // RunEventLoop decides when the program is done
+  // The media devices' answers run on this thread, in the event loop and in yields.
+  linuxmedia::SetAnswerDelivery([](std::function<void()> answer) {
+    QMetaObject::invokeMethod(g_app, std::move(answer), Qt::QueuedConnection);
+  });
   // Every pointer event counts as one mouse move: the saver ends after a number of them. The xcb
   // platform turns the merging of queued moves on while the application is made, so this
   // comes after it.

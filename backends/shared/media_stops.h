@@ -15,6 +15,12 @@ namespace mediastop {
 // this is far longer than an output that still answers needs; and still short for an exit.
 inline constexpr unsigned kStopWaitMs = 200;
 
+// How long a backend waits for any other command that the saver awaits (a status query, a
+// play) before it leaves it running likewise. Those answer within milliseconds while the sound
+// server does; one that waits for a server that has stopped answering holds the input back no
+// longer than this, once.
+inline constexpr unsigned kCommandWaitMs = 500;
+
 // The same for the stop of the looping sound under Windows, where that stop is known to hang
 // (Wine's waveOutReset after the sound server has gone). Only the exit sends it, and the
 // process ends right after it, which silences the sound anyway: a stop left behind costs
@@ -26,5 +32,9 @@ inline constexpr unsigned kSoundStopWaitMs = 30;
 // True for a media command string whose verb is "stop" or "close" (any case, leading blanks
 // allowed): the requests that end playing and release a device.
 bool IsStopCommand(const std::string& command);
+
+// True for a command whose verb is "open": the one request a tool may await to its end (the
+// saver sends its opens without waiting).
+bool IsOpenCommand(const std::string& command);
 
 }  // namespace mediastop

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace winplat {
 
@@ -15,6 +16,15 @@ void ProgramWindowClosed();
 // True once a media stop has been left waiting in the sound system (media_win32.cpp): the
 // process then ends without unloading the system's libraries.
 bool MediaStopLeftBehind();
+void LeaveMediaStopBehind();
+// Runs answer on the user-interface thread, inside a later yield or the event loop
+// (media_win32.cpp); AnswersWindowReady, called on that thread, makes the window that receives
+// them and says whether there is one.
+bool AnswersWindowReady();
+void PostAnswer(std::function<void()> answer);
+// The thread of the sound player and of the waveaudio device it streams through, by that
+// device's alias (sound_win32.cpp).
+inline constexpr const char* kSoundThread = "brisalowave";
 // Closes every media device on its own thread, waiting at most wait_ms in all; true when done.
 bool CloseMediaDevices(DWORD wait_ms);
 

@@ -93,9 +93,11 @@ bool RunOnDeviceThread(const std::string& device, std::function<void()> job, DWO
   return WaitForSingleObject(finished.get(), wait_ms) == WAIT_OBJECT_0;
 }
 
-bool RunOnEveryDeviceThread(const std::function<void(const std::string& device)>& job, DWORD wait_ms) {
+bool RunOnEveryDeviceThread(const std::function<void(const std::string& device)>& job, DWORD wait_ms,
+                            const std::string& except) {
   const ULONGLONG deadline = GetTickCount64() + wait_ms;
   for (const auto& entry : Threads()) {
+    if (entry.first == except) continue;
     const ULONGLONG now = GetTickCount64();
     const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
     if (!RunOnDeviceThread(entry.first, [job, device = entry.first] { job(device); }, left)) return false;

@@ -17,8 +17,9 @@ void PostToDeviceThread(const std::string& device, std::function<void()> job);
 // has not finished by then: it finishes later on its own, so it must keep what it writes alive.
 bool RunOnDeviceThread(const std::string& device, std::function<void()> job, DWORD wait_ms);
 
-// Runs job(device) on every device's thread, after all it was given before, and waits at most
-// wait_ms in all; true when every one has finished.
-bool RunOnEveryDeviceThread(const std::function<void(const std::string& device)>& job, DWORD wait_ms);
+// Runs job(device) on every device's thread but the one named except, after all it was given
+// before, and waits at most wait_ms in all; true when every one has finished.
+bool RunOnEveryDeviceThread(const std::function<void(const std::string& device)>& job, DWORD wait_ms,
+                            const std::string& except);
 
 }  // namespace winplat

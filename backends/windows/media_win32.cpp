@@ -22,42 +22,21 @@ namespace {
 // Process-wide because the end of the process reads it.
 volatile LONG g_stop_left_behind = 0;
 
-DWORD WINAPI RunJob(void* job) {
-  std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(job));
-  (*owned)();
-  return 0;
-}
-
-// Runs a stop on a thread of its own and waits for it at most wait_ms, as media_stops.h says:
-// false when it has not finished by then (it is left running, and its results go to memory it
-// shares with the job, never to the caller's) or when no thread can be had. (Wine's PlaySound
-// with no sound, after the sound server has gone, waits in waveOutReset for ever.)
-bool RunStop(std::function<void()> job, DWORD wait_ms) {
-  auto* heap = new std::function<void()>(std::move(job));
-  HANDLE thread = CreateThread(nullptr, 0, RunJob, heap, 0, nullptr);
-  if (!thread) {
-    delete heap;
-    return false;  // the stop is not risked on this thread
-  }
-  const DWORD waited = WaitForSingleObject(thread, wait_ms);
-  CloseHandle(thread);
-  if (waited == WAIT_OBJECT_0) return true;
-  InterlockedExchange(&g_stop_left_behind, 1);
-  return false;
-}
-
 }  // namespace
 
 namespace winplat {
 bool MediaStopLeftBehind() { return InterlockedCompareExchange(&g_stop_left_behind, 0, 0) != 0; }
+void LeaveMediaStopBehind() { InterlockedExchange(&g_stop_left_behind, 1); }
 
 // A stop left behind may only have waited for an open that was still running: once it is done,
 // the device is closed after all, on its own thread. Wine crashes when its process ends with
-// a file device open whose close was skipped.
+// a file device open whose close was skipped. The sound player's thread is not waited for: it
+// opens no such device, and what holds it (a device count, a sound the server does not take)
+// may never return.
 bool CloseMediaDevices(DWORD wait_ms) {
   return RunOnEveryDeviceThread([](const std::string& device) {
     ::mciSendStringW(Utf8ToWide("close " + device).c_str(), nullptr, 0, nullptr);
-  }, wait_ms);
+  }, wait_ms, kSoundThread);
 }
 }  // namespace winplat
 
@@ -75,17 +54,14 @@ void CopyOut(const wchar_t* wide, char* buffer, std::uint32_t capacity) {
   buffer[n] = '\0';
 }
 
-// The answer of a command that was not awaited, on its way to the user-interface thread.
-struct Answer {
-  std::function<void(std::int32_t)> done;
-  std::int32_t code;
-};
+// The answer of a request that was not awaited, on its way to the user-interface thread.
+using Answer = std::function<void()>;
 constexpr UINT kAnswerMessage = WM_APP + 0x4D;
 
 LRESULT CALLBACK AnswerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message != kAnswerMessage) return DefWindowProcW(window, message, wparam, lparam);
   std::unique_ptr<Answer> answer(reinterpret_cast<Answer*>(lparam));
-  answer->done(answer->code);
+  (*answer)();
   return 0;
 }
 
@@ -105,9 +81,24 @@ HWND AnswerWindow() {
 
 }  // namespace
 
+}  // namespace plat
+
+namespace winplat {
+bool AnswersWindowReady() { return plat::AnswerWindow() != nullptr; }
+
+void PostAnswer(std::function<void()> answer) {
+  auto* heap = new std::function<void()>(std::move(answer));
+  // Without the window (the process is ending) nobody waits for the answer any more.
+  if (!PostMessageW(plat::AnswerWindow(), plat::kAnswerMessage, 0, reinterpret_cast<LPARAM>(heap))) delete heap;
+}
+}  // namespace winplat
+
+namespace plat {
+
 // Winmm's wide function, on the device's own thread: a file name of any language reaches the
 // device unchanged, and every command of one alias runs on the thread that opened it (Wine's
-// multimedia library knows an alias nowhere else). A stop or close is awaited only briefly.
+// multimedia library knows an alias nowhere else). An open is awaited to its end (the saver
+// opens with MciSendStringThen), a stop or close kStopWaitMs, any other command kCommandWaitMs.
 std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_t capacity) {
   const bool wants_reply = reply != nullptr && capacity > 0;
   if (winplat::MediaStopLeftBehind()) {
@@ -121,7 +112,9 @@ std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_
   auto request = std::make_shared<Request>();
   request->command = winplat::Utf8ToWide(command);
   if (wants_reply) request->buffer.assign(capacity, L'\0');
-  const DWORD wait = mediastop::IsStopCommand(command) ? mediastop::kStopWaitMs : INFINITE;
+  const DWORD wait = mediastop::IsOpenCommand(command)    ? INFINITE
+                     : mediastop::IsStopCommand(command) ? mediastop::kStopWaitMs
+                                                         : mediastop::kCommandWaitMs;
   const bool finished = winplat::RunOnDeviceThread(mediastop::CommandDevice(command), [request, wants_reply, capacity] {
     request->code = ::mciSendStringW(request->command.c_str(), wants_reply ? request->buffer.data() : nullptr,
                                      wants_reply ? capacity : 0, nullptr);
@@ -141,16 +134,13 @@ std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_
 // The device's thread runs the command and posts its code to a window of the user-interface
 // thread, where done runs inside the next yield.
 void MciSendStringThen(const std::string& command, std::function<void(std::int32_t code)> done) {
-  const HWND window = AnswerWindow();
-  if (winplat::MediaStopLeftBehind() || !window) {
+  if (winplat::MediaStopLeftBehind() || !winplat::AnswersWindowReady()) {
     done(MciSendString(command, nullptr, 0));
     return;
   }
-  auto* answer = new Answer{std::move(done), 0};
-  winplat::PostToDeviceThread(mediastop::CommandDevice(command), [wide = winplat::Utf8ToWide(command), answer, window] {
-    answer->code = static_cast<std::int32_t>(::mciSendStringW(wide.c_str(), nullptr, 0, nullptr));
-    // Without the window (the process is ending) nobody waits for the answer any more.
-    if (!PostMessageW(window, kAnswerMessage, 0, reinterpret_cast<LPARAM>(answer))) delete answer;
+  winplat::PostToDeviceThread(mediastop::CommandDevice(command), [wide = winplat::Utf8ToWide(command), done = std::move(done)]() mutable {
+    const auto code = static_cast<std::int32_t>(::mciSendStringW(wide.c_str(), nullptr, 0, nullptr));
+    winplat::PostAnswer([done = std::move(done), code] { done(code); });
   });
 }
 
@@ -161,19 +151,6 @@ bool MciGetErrorString(std::int32_t code, char* buffer, std::uint32_t capacity) 
   wide.back() = L'\0';
   CopyOut(found ? wide.c_str() : L"", buffer, capacity);
   return found != FALSE;
-}
-
-std::uint32_t WaveOutGetNumDevs() { return ::waveOutGetNumDevs(); }
-
-bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) {
-  if (winplat::MediaStopLeftBehind()) return false;
-  if (!name) {
-    auto stopped = std::make_shared<BOOL>(FALSE);
-    if (!RunStop([stopped, flags] { *stopped = ::PlaySoundW(nullptr, nullptr, flags); }, mediastop::kSoundStopWaitMs))
-      return false;
-    return *stopped != FALSE;
-  }
-  return ::PlaySoundW(winplat::Utf8ToWide(*name).c_str(), nullptr, flags) != FALSE;
 }
 
 // The start of a music file for the players' check, by its wide path. Only a file on a disk:

@@ -15,4 +15,9 @@ std::int32_t EmbeddedStyle(std::int32_t style) { return style | kWsChild; }
 
 PasswordChangeArgs SaverPasswordChange() { return {"SCRSAVE", 0, 0}; }
 
+bool StreamsSound(std::uint64_t file_size, std::uint32_t flags) {
+  constexpr std::uint32_t kAsyncLoop = 0x0001 | 0x0008;  // SND_ASYNC | SND_LOOP
+  return (flags & kAsyncLoop) == kAsyncLoop && file_size > kLargestHeldSound;
+}
+
 }  // namespace winplat

@@ -28,4 +28,12 @@ struct PasswordChangeArgs {
 };
 PasswordChangeArgs SaverPasswordChange();
 
+// PlaySoundA holds the whole sound in memory: a looping sound from a larger file is streamed
+// through the waveaudio device instead, opened, played with a notification and played again
+// from its start at each end.
+inline constexpr std::uint64_t kLargestHeldSound = 32ull * 1024 * 1024;
+// True when PlaySoundA(name, flags) of a file of file_size bytes goes to the waveaudio device:
+// an asynchronous loop (SND_ASYNC | SND_LOOP among the flags) of a file larger than that.
+bool StreamsSound(std::uint64_t file_size, std::uint32_t flags);
+
 }  // namespace winplat

@@ -77,6 +77,13 @@ std::uint32_t WaveOutGetNumDevs() {
   return fake::M().wave_devices;
 }
 
+void WaveOutGetNumDevsThen(std::function<void(std::uint32_t count)> done) {
+  const std::uint32_t count = WaveOutGetNumDevs();
+  if (!fake::M().hold_answers) return done(count);
+  fake::M().held.emplace_back(static_cast<std::int32_t>(count),
+                              [done = std::move(done)](std::int32_t n) { done(static_cast<std::uint32_t>(n)); });
+}
+
 bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) {
   fake::S().log.push_back("PlaySoundFile " + (name ? *name : std::string("(none)")) + " " + std::to_string(flags));
   return true;

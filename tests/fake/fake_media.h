@@ -24,15 +24,15 @@ struct Media {
   std::uint32_t wave_devices = 1;
   // The files ReadFilePart finds, by path.
   std::map<std::string, std::string> files;
-  // True keeps the answers of MciSendStringThen back until AnswerHeldCommands; they are sent
-  // (logged and scripted) at once either way.
+  // True keeps the answers of MciSendStringThen and WaveOutGetNumDevsThen back until
+  // AnswerHeldCommands; they are sent (logged and scripted) at once either way.
   bool hold_answers = false;
   std::vector<std::pair<std::int32_t, std::function<void(std::int32_t)>>> held;
 };
 
 Media& M();
 void ResetMedia();
-// Delivers the held answers of MciSendStringThen, in order.
+// Delivers the held answers, in order.
 void AnswerHeldCommands();
 
 }  // namespace fake

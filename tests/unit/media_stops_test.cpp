@@ -17,3 +17,11 @@ TEST(MediaStops, StopAndCloseByTheirVerb) {
   };
   for (const Case& c : cases) EXPECT_EQ(mediastop::IsStopCommand(c.command), c.stop) << c.command;
 }
+
+TEST(MediaStops, OpenByItsVerb) {
+  const std::pair<const char*, bool> cases[] = {
+      {"open cdaudio", true}, {"  OPEN \"a.mp3\" type MPEGVideo Alias MP3Play", true}, {"\topen x", true},
+      {"opens x", false},     {"play open", false},  {"status MP3Play mode", false},  {"", false},
+  };
+  for (const auto& [command, open] : cases) EXPECT_EQ(mediastop::IsOpenCommand(command), open) << command;
+}

@@ -294,6 +294,42 @@ TEST(Mp3Player, TheOpenIsAwaitedWithoutHoldingTheTicks) {
   EXPECT_EQ(fake::Calls("mci"), (Cmds{"mci stop MP3Play", "mci close MP3Play"}));
 }
 
+// The CD's open and the device count answer later too: the monitor only keeps polling while
+// the open runs, the time format follows the answer whatever its code, and a count that comes
+// after the stop starts no sound.
+TEST(CdMonitor, TheOpenIsAwaitedWithoutHoldingTheTicks) {
+  for (const std::int32_t answer : {0, 266}) {
+    SCOPED_TRACE(answer);
+    auto& music = Fresh();
+    M().hold_answers = true;
+    M().mci = Disc{10, "1"};
+    music.CdOpen();
+    music.CdMonitorTick();
+    EXPECT_TRUE(music.CdKeepPolling);
+    EXPECT_EQ(fake::Calls("mci"), Cmds{"mci open cdaudio"});
+    S().log.clear();
+    M().held.front().first = answer;
+    fake::AnswerHeldCommands();
+    music.CdMonitorTick();
+    EXPECT_EQ(fake::Calls("mci"), (Cmds{"mci set cdaudio time format tmsf", kCur, kNum, kMode, "mci play cdaudio"}));
+  }
+}
+
+TEST(WavPlayer, TheSoundStartsOnceTheCountHasComeUnlessStoppedBefore) {
+  for (const bool stopped_first : {false, true}) {
+    SCOPED_TRACE(stopped_first);
+    auto& music = Fresh(0, "/m/a.wav");
+    M().files["/m/a.wav"] = fixtures::PcmWav(1000);
+    M().hold_answers = true;
+    music.WavStart();
+    EXPECT_EQ(fake::Calls("PlaySoundFile"), Cmds{});
+    if (stopped_first) music.WavStop();
+    S().log.clear();
+    fake::AnswerHeldCommands();
+    EXPECT_EQ(fake::Calls("PlaySoundFile"), stopped_first ? Cmds{} : Cmds{"PlaySoundFile /m/a.wav 9"});
+  }
+}
+
 // The saver's load, timers and exit drive the players.
 TEST(SaverMusic, LoadTicksAndExitReachThePlayers) {
   const struct {

@@ -95,6 +95,80 @@ TEST(SaverForm, MusicTimersFollowTheSourceAndTheFileEnding) {
   EXPECT_EQ(brisalo::MusicFileKind("ab"), "AB");
 }
 
+// The window shows before any music is asked for, whichever player the settings name.
+TEST(SaverForm, MusicStartsAfterTheWindowShows) {
+  const std::pair<std::int16_t, const char*> rows[] = {{1, ""}, {2, "C:\\a.mp3"}, {2, "C:\\a.wav"}};
+  for (const auto& [mode, file] : rows) {
+    SCOPED_TRACE(file);
+    brisalo::Program& program = Fresh("/s");
+    program.settings.BgmMode = mode;
+    program.settings.BgmFile = file;
+    fake::M().files = {{"C:\\a.mp3", fixtures::Mp3Frames(20)}, {"C:\\a.wav", fixtures::PcmWav(1000)}};
+    brisalo::LoadSaverForm(program);
+    const std::vector<std::string> after_show = After("SaverWindowMakeTopmost");
+    const auto music = std::find_if(S().log.begin(), S().log.end(), [](const std::string& e) {
+      return e.rfind("mci", 0) == 0 || e.rfind("waveOut", 0) == 0 || e.rfind("PlaySoundFile", 0) == 0;
+    });
+    ASSERT_NE(music, S().log.end());
+    EXPECT_NE(std::find(after_show.begin(), after_show.end(), *music), after_show.end()) << *music;
+  }
+}
+
+// The player is picked once, at the start: settings that change afterwards (a hosted saver's
+// turn, a settings dialog meanwhile) neither start a second one nor change what the exit stops.
+TEST(SaverForm, ThePlayerStartedIsTheOneStopped) {
+  const struct {
+    std::int16_t mode;
+    const char* file;
+    std::int16_t later_mode;
+    const char* later_file;
+    std::vector<std::string> exit;
+  } rows[] = {
+      {2, "C:\\a.mp3", 2, "C:\\a.wav", {"mci stop MP3Play", "mci close MP3Play"}},
+      {2, "C:\\a.wav", 2, "C:\\a.mp3", {"PlaySoundFile (none) 0"}},
+      {2, "C:\\a.wav", 0, "", {"PlaySoundFile (none) 0"}},
+      {2, "C:\\a.mp3", 1, "", {"mci stop MP3Play", "mci close MP3Play"}},
+      {2, "C:\\a.wave", 2, "C:\\a.wav", {}},
+      {0, "C:\\a.mp3", 2, "C:\\a.wav", {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.file) + " then " + row.later_file);
+    brisalo::Program& program = Fresh("/s");
+    program.settings.BgmMode = row.mode;
+    program.settings.BgmFile = row.file;
+    fake::M().files = {{"C:\\a.mp3", fixtures::Mp3Frames(20)}, {"C:\\a.wav", fixtures::PcmWav(1000)}};
+    fake::M().mci = [](const std::string&) -> fake::MciReply { return {0, "playing"}; };
+    auto& form = brisalo::LoadSaverForm(program);
+    program.settings.BgmMode = row.later_mode;
+    program.settings.BgmFile = row.later_file;
+    const auto music = [] {
+      std::vector<std::string> out;
+      for (const auto& e : S().log)
+        if (e.rfind("mci", 0) == 0 || e.rfind("waveOut", 0) == 0 || e.rfind("PlaySoundFile", 0) == 0) out.push_back(e);
+      return out;
+    };
+    S().log.clear();
+    if (!row.exit.empty()) {
+      form.StartMusic();  // a second start of a form that plays: nothing
+      EXPECT_EQ(music(), std::vector<std::string>{});
+    }
+    EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);
+    EXPECT_EQ(music(), row.exit);
+  }
+  // A form that started nothing (a hosted saver before its turn) starts what its settings name
+  // then, and stops that.
+  brisalo::Program& program = Fresh("");
+  fake::M().files = {{"C:\\a.wav", fixtures::PcmWav(1000)}};
+  auto& form = brisalo::LoadSaverForm(program);
+  program.settings.BgmMode = 2;
+  program.settings.BgmFile = "C:\\a.wav";
+  form.StartMusic();
+  EXPECT_EQ(fake::Calls("PlaySoundFile"), std::vector<std::string>{"PlaySoundFile C:\\a.wav 9"});
+  S().log.clear();
+  EXPECT_THROW(form.ExitSaver(), fake::ProcessEnded);
+  EXPECT_EQ(fake::Calls("PlaySoundFile"), std::vector<std::string>{"PlaySoundFile (none) 0"});
+}
+
 TEST(SaverForm, ThirtyMovesDoNothingTheThirtyFirstExits) {
   auto& form = Start("/s");
   for (int i = 0; i < 30; ++i) form.MouseMove();

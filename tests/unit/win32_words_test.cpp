@@ -45,3 +45,22 @@ TEST(Win32Words, PasswordChangeArguments) {
   EXPECT_EQ(args.reserved1, 0u);
   EXPECT_EQ(args.reserved2, 0u);
 }
+
+// Only a looping sound played in the background from a file too large to hold goes to the
+// streaming device; every other call stays PlaySound's.
+TEST(Win32Words, OnlyALargeLoopingSoundIsStreamed) {
+  constexpr std::uint64_t mb = 1024 * 1024;
+  const struct {
+    std::uint64_t size;
+    std::uint32_t flags;
+    bool streamed;
+  } rows[] = {
+      {1 * mb, 9, false},      {32 * mb, 9, false},     {32 * mb + 1, 9, true}, {1024 * mb, 9, true},
+      {1024 * mb, 1, false},   {1024 * mb, 8, false},   {1024 * mb, 0, false},  {1024 * mb, 0x20009, true},
+      {8ull << 30, 9, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.size) + " " + std::to_string(r.flags));
+    EXPECT_EQ(winplat::StreamsSound(r.size, r.flags), r.streamed);
+  }
+}

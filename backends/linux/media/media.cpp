@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <thread>
+#include <memory>
 
+#include "backends/linux/media/device_threads.h"
 #include "backends/linux/media/media_linux.h"
+#include "backends/shared/media_device.h"
 #include "backends/shared/media_stops.h"
 #include "platform/media.h"
 
@@ -28,72 +27,43 @@ bool GstReady() {
 }
 
 namespace {
-// Process-wide: while a stop is left waiting, no request of any part may enter the media. A
-// stop that only came late (a loaded machine, the sound server slow to answer) lets the media
-// in again once it is done: the loop's next tick plays on instead of silence for the rest of
-// the run.
-std::atomic<int> g_stops_left_waiting{0};
-}  // namespace
 
-bool StopLeftBehind() { return g_stops_left_waiting.load() > 0; }
-
-bool RunStop(std::function<void()> job, unsigned wait_ms) {
-  struct Shared {
-    std::mutex mutex;
-    std::condition_variable finished_changed;
-    bool finished = false;
-    bool left_behind = false;
-  };
-  auto shared = std::make_shared<Shared>();
-  try {
-    std::thread([shared, job = std::move(job)] {
-      job();
-      std::lock_guard<std::mutex> lock(shared->mutex);
-      shared->finished = true;
-      if (shared->left_behind) --g_stops_left_waiting;
-      shared->finished_changed.notify_all();
-    }).detach();
-  } catch (const std::system_error&) {
-    return false;  // no thread to be had: the stop is not risked on this one
-  }
-  std::unique_lock<std::mutex> lock(shared->mutex);
-  if (shared->finished_changed.wait_for(lock, std::chrono::milliseconds(wait_ms),
-                                        [&] { return shared->finished; }))
-    return true;
-  shared->left_behind = true;
-  ++g_stops_left_waiting;
-  return false;
-}
-
-namespace {
-mcieng::Engine& TheEngine() {
-  static mcieng::Engine engine{mcieng::Opener{OpenCdAudio, OpenMediaFile}};
+// Each device's thread has an engine of its own, since all of a device's commands run there.
+mcieng::Engine& ThreadEngine() {
+  thread_local mcieng::Engine engine{mcieng::Opener{OpenCdAudio, OpenMediaFile}};
   return engine;
 }
+
 }  // namespace
 
 }  // namespace linuxmedia
 
 namespace plat {
 
+// On the device's own thread. The caller waits for an open to its end (only tools send one so:
+// the saver opens with MciSendStringThen), for a stop or close kStopWaitMs, for any other
+// command kCommandWaitMs; one not done by then is left running, and the media refuse every
+// request until it is (a loaded machine, or a sound server that answers late, then costs a
+// tick's music, not the rest of the run).
 std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_t capacity) {
   using namespace linuxmedia;
   const bool wants_reply = reply != nullptr && capacity > 0;
-  if (StopLeftBehind()) {
+  if (LeftBehind()) {
     if (wants_reply) reply[0] = '\0';
     return mcieng::kDeviceNotReady;
   }
-  if (!mediastop::IsStopCommand(command)) return TheEngine().Send(command, reply, capacity);
-  // The engine is ours, but closing a device waits for its output to let go.
   struct Request {
     std::string buffer;
     std::int32_t code = 0;
   };
   auto request = std::make_shared<Request>();
   if (wants_reply) request->buffer.assign(reply, capacity);
-  const bool finished = RunStop([request, command, wants_reply, capacity] {
-    request->code = TheEngine().Send(command, wants_reply ? request->buffer.data() : nullptr, wants_reply ? capacity : 0);
-  }, mediastop::kStopWaitMs);
+  const int wait = mediastop::IsOpenCommand(command)    ? -1
+                   : mediastop::IsStopCommand(command) ? static_cast<int>(mediastop::kStopWaitMs)
+                                                       : static_cast<int>(mediastop::kCommandWaitMs);
+  const bool finished = RunOnDeviceThread(mediastop::CommandDevice(command), [request, command, wants_reply, capacity] {
+    request->code = ThreadEngine().Send(command, wants_reply ? request->buffer.data() : nullptr, wants_reply ? capacity : 0);
+  }, wait);
   if (!finished) {
     if (wants_reply) reply[0] = '\0';
     return mcieng::kDeviceNotReady;
@@ -102,9 +72,14 @@ std::int32_t MciSendString(const std::string& command, char* reply, std::uint32_
   return request->code;
 }
 
-// Our devices answer at once: a file device's open waits only for its output to start.
+// The device's thread runs the command and hands its code to the user-interface thread.
 void MciSendStringThen(const std::string& command, std::function<void(std::int32_t code)> done) {
-  done(MciSendString(command, nullptr, 0));
+  using namespace linuxmedia;
+  if (LeftBehind() || !AnswersDelivered()) return done(MciSendString(command, nullptr, 0));
+  PostToDeviceThread(mediastop::CommandDevice(command), [command, done = std::move(done)]() mutable {
+    const std::int32_t code = ThreadEngine().Send(command, nullptr, 0);
+    DeliverAnswer([done = std::move(done), code] { done(code); });
+  });
 }
 
 bool MciGetErrorString(std::int32_t code, char* buffer, std::uint32_t capacity) {

@@ -13,13 +13,6 @@ namespace linuxmedia {
 // Initialises GStreamer once; false when it cannot be used.
 bool GstReady();
 
-// Runs a stop on a thread of its own and waits for it at most wait_ms (see media_stops.h):
-// false when no thread can be had, or when it has not finished by then; it is then left running,
-// and until it has finished every media request fails at once (StopLeftBehind), so none waits
-// behind it or touches what it holds. The job must keep what it writes alive itself.
-bool RunStop(std::function<void()> job, unsigned wait_ms);
-bool StopLeftBehind();
-
 // The CD device: the first drive libcdio reports, or the image set for a test.
 std::int32_t OpenCdAudio(std::unique_ptr<mcieng::Device>& device);
 // A file opened with type MPEGVideo, played by GStreamer.

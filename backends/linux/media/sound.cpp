@@ -5,9 +5,11 @@
 #include <gst/gst.h>
 
 #include <atomic>
+#include <memory>
 #include <system_error>
 #include <thread>
 
+#include "backends/linux/media/device_threads.h"
 #include "backends/linux/media/gst_util.h"
 #include "backends/linux/media/media_linux.h"
 #include "backends/shared/media_stops.h"
@@ -93,17 +95,20 @@ bool PlayToEnd(GstElement* player) {
 
 namespace plat {
 
-bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) {
+namespace {
+// The sound player's thread. No media command names a device with a capital letter (their
+// names are compared in lower case), so no device shares it.
+constexpr const char* kSoundThread = "Sound";
+
+bool Play(const std::string& name, std::uint32_t flags) {
   using namespace linuxmedia;
-  if (StopLeftBehind()) return false;
-  if (!name) return RunStop(StopCurrent, mediastop::kStopWaitMs);
   StopCurrent();
   const bool async = (flags & kSndAsync) != 0, loop = (flags & kSndLoop) != 0;
   if (loop && !async) return false;
   // Only files are known here; a name that cannot be played stays silent.
-  if (!IsRegularFile(*name) || !GstReady()) return false;
+  if (!IsRegularFile(name) || !GstReady()) return false;
   auto* sound = new Sound;
-  sound->player = MakeFilePlayer(*name, sound->uri);
+  sound->player = MakeFilePlayer(name, sound->uri);
   if (!sound->player) {
     delete sound;
     return false;
@@ -136,6 +141,32 @@ bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) 
     }
   }
   return true;
+}
+}  // namespace
+
+// Every request runs on the sound player's thread, in order: starting the output waits for the
+// sound server. An asynchronous sound is not waited for; a stop is, for kStopWaitMs.
+bool PlaySoundFile(const std::optional<std::string>& name, std::uint32_t flags) {
+  using namespace linuxmedia;
+  if (LeftBehind()) return false;
+  if (!name) return RunOnDeviceThread(kSoundThread, StopCurrent, static_cast<int>(mediastop::kStopWaitMs));
+  if (flags & kSndAsync) {
+    PostToDeviceThread(kSoundThread, [name = *name, flags] { Play(name, flags); });
+    return true;
+  }
+  auto played = std::make_shared<bool>(false);
+  RunOnDeviceThread(kSoundThread, [played, name = *name, flags] { *played = Play(name, flags); }, -1);
+  return *played;
+}
+
+// Counted on the sound player's thread, before the sound that follows the answer.
+void WaveOutGetNumDevsThen(std::function<void(std::uint32_t count)> done) {
+  using namespace linuxmedia;
+  if (!AnswersDelivered()) return done(WaveOutGetNumDevs());
+  PostToDeviceThread(kSoundThread, [done = std::move(done)]() mutable {
+    const std::uint32_t count = WaveOutGetNumDevs();
+    DeliverAnswer([done = std::move(done), count] { done(count); });
+  });
 }
 
 }  // namespace plat

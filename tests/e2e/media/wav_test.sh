@@ -40,7 +40,8 @@ start_recording "$E2E_TMP/none.raw"
 out=$("$MEDIA_PROBE" devices sound "$E2E_TMP/text.wav" 9 sleep 2000 sound "$E2E_TMP/missing.wav" 9 sleep 2000 sound - 0 sound - 0 |
   cut -d' ' -f2- | tr '\n' ';')
 stop_recording
-# (Whether the call for the unplayable file reports a failure is not relied on: its result is
-# never tested, and it may only fail once playing has begun in the background.)
-case "$out" in "devices 1;sound "?";sound 0;sound 1;sound 1;") ;; *) fail "sound calls: $out" ;; esac
+# (Whether the calls for the unplayable and the missing file report a failure is not relied on:
+# their result is never tested, and a sound played in the background is taken before it is
+# looked at.)
+case "$out" in "devices 1;sound "?";sound "?";sound 1;sound 1;") ;; *) fail "sound calls: $out" ;; esac
 [ "$(segments "$E2E_TMP/none.raw" | awk '$1 != "silence"' | wc -l)" -eq 0 ] || fail "something was heard"

@@ -12,10 +12,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "music/players.h"
+#include "backends/linux/media/device_threads.h"
 #include "backends/linux/media/media_linux.h"
 #include "platform/media.h"
 #include "program/settings.h"
@@ -35,21 +39,48 @@ long Ms() {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kStart).count());
 }
 
+// The media devices' answers, run on this thread as the saver's event loop runs them.
+std::mutex g_answers_mutex;
+std::vector<std::function<void()>> g_answers;
+
+void RunAnswers() {
+  std::vector<std::function<void()>> answers;
+  {
+    std::lock_guard<std::mutex> lock(g_answers_mutex);
+    answers.swap(g_answers);
+  }
+  for (auto& answer : answers) answer();
+}
+
+// Sleeps until the moment, running the answers that come meanwhile.
+void SleepUntil(std::chrono::steady_clock::time_point moment) {
+  while (std::chrono::steady_clock::now() < moment) {
+    RunAnswers();
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        std::chrono::milliseconds(5), moment - std::chrono::steady_clock::now()));
+  }
+  RunAnswers();
+}
+
 void Every(int interval_ms, double seconds, const std::function<bool()>& step) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
   auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(interval_ms);
   while (next <= end) {
-    std::this_thread::sleep_until(next);
+    SleepUntil(next);
     if (!step()) return;
     next += std::chrono::milliseconds(interval_ms);
   }
-  std::this_thread::sleep_until(end);
+  SleepUntil(end);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace brisalo;
+  linuxmedia::SetAnswerDelivery([](std::function<void()> answer) {
+    std::lock_guard<std::mutex> lock(g_answers_mutex);
+    g_answers.push_back(std::move(answer));
+  });
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -67,7 +98,7 @@ int main(int argc, char** argv) {
       const std::int32_t code = plat::MciSendString(command, reply, sizeof reply);
       std::printf("%ld mci %d %s\n", Ms(), code, reply);
     } else if (a == "sleep") {
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(next().c_str())));
+      SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atol(next().c_str())));
     } else if (a == "devices") {
       std::printf("%ld devices %u\n", Ms(), plat::WaveOutGetNumDevs());
     } else if (a == "sound") {
@@ -104,7 +135,7 @@ int main(int argc, char** argv) {
       g_settings.BgmFile = next();
       const double seconds = std::atof(next().c_str());
       g_music.WavStart();
-      std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+      SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
       g_music.WavStop();
       std::printf("%ld wav stopped\n", Ms());
     } else {
