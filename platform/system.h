@@ -1,4 +1,4 @@
-// Operating-system services used by start-up and the saver: window search, cursor, the
+// Operating-system services used by start-up and the saver: the instance guard, cursor, the
 // screen-saver password services and notification, the command line, the clock and the end of
 // the process.
 // Each backend defines these functions; the unit tests link a recording fake instead.
@@ -11,18 +11,21 @@
 
 namespace plat {
 
-// FindWindowA with a null class: true when a top-level window of any process has exactly this title.
-bool FindWindowByTitle(const std::string& title);
+// The search for a running instance, narrowed to this program's own windows: true when a saver
+// window or settings dialog of the program with exactly this title is open in any of its
+// processes (of the session on Windows, of the user's display on Linux). A window of another
+// program never counts, whatever its title.
+bool FindOwnWindow(const std::string& title);
 
-// Brings the top-level window with exactly this title to the front and gives it the focus, or the
-// window it has open on top of itself (a message or a file chooser); nothing when there is none.
-void BringWindowToFront(const std::string& title);
+// Brings that window of the program to the front and gives it the focus, or the window it has
+// open on top of itself (a message or a file chooser); nothing when there is none.
+void BringOwnWindowToFront(const std::string& title);
 
 // The window the user works in (GetForegroundWindow); 0 where the system has no such notion.
 WindowHandle ForegroundWindow();
 
 // Claims the guard that only one saver or settings dialog of the session (Windows) or of the
-// display (X11) may hold, in one step that no other start can come between. False when another
+// user's display (Linux) may hold, in one step that no other start can come between. False when another
 // process holds it. Held until the process ends, however it ends; a system without such a guard
 // gives true.
 bool ClaimInstanceGuard();

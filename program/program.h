@@ -35,7 +35,7 @@ struct Program {
   std::unique_ptr<SettingsDialog> dialog;  // configure mode
 };
 
-// Titles that mark a running instance.
+// Titles that mark a running instance, on the program's own windows.
 inline constexpr const char* kSaverTitle = "Talvane_Main";
 inline constexpr const char* kDialogTitle = "Brisalo";
 

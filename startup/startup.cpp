@@ -49,17 +49,18 @@ void Main(Program& program, const Launch& launch) {
     RunHostedSaver(program, launch);
     return;
   }
-  // The title search cannot see a window that a start made at the same instant has not shown
-  // yet, so the saver and the dialog first claim a guard that only one process can hold. The
-  // claim goes first; a start that loses it ends with the searches.
+  // The search for the program's windows cannot see one that a start made at the same instant
+  // has not made yet, so the saver and the dialog first claim a guard that only one process can
+  // hold. The claim goes first; a start that loses it ends with the searches.
   const std::string args = plat::CommandLine();
   const bool guard_lost = TakesInstanceGuard(args) && !plat::ClaimInstanceGuard();
 
   // Both searches are always made, in this order.
-  const bool saver_running = plat::FindWindowByTitle(kSaverTitle);
-  const bool dialog_open = plat::FindWindowByTitle(kDialogTitle);
+  // Only the program's own windows count: another program's window may carry either title.
+  const bool saver_running = plat::FindOwnWindow(kSaverTitle);
+  const bool dialog_open = plat::FindOwnWindow(kDialogTitle);
   // A second "Settings" click while the dialog is open shows that dialog instead of nothing.
-  if (dialog_open) plat::BringWindowToFront(kDialogTitle);
+  if (dialog_open) plat::BringOwnWindowToFront(kDialogTitle);
   if (saver_running || dialog_open || guard_lost) plat::EndProcess();
 
   if (ModeLetter(args) == "P") {

@@ -18,6 +18,7 @@
 
 #include "assets/embedded.h"
 #include "backends/linux/dialog_qt.h"
+#include "backends/linux/instances.h"
 #include "backends/linux/qt_app.h"
 #include "backends/shared/form_layout.h"
 #include "platform/system.h"
@@ -113,6 +114,32 @@ void ShowWithProgramPosition(QWidget* w) {
   XFlush(d);
 }
 
+// Asked by a later start: the dialog, or the message or file chooser it has open over itself,
+// comes to the front with the focus. The X server takes a focus change dated now (CurrentTime):
+// one dated by the last event this process saw would lose to a focus given since.
+void BringToFront() {
+  QWidget* top = QApplication::activeModalWidget();
+  if (!top || !top->isVisible()) top = Form();
+  if (!top || !top->isVisible()) return;
+  top->raise();
+  top->activateWindow();
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  Display* d = x11 ? x11->display() : nullptr;
+  if (!d) return;
+  const Window w = static_cast<Window>(top->winId());
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // a normal application asks
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) XSetInputFocus(d, w, RevertToParent, CurrentTime);
+  XFlush(d);
+}
+
 void SetIcon(QWidget* form, const std::string& name) {
   const assets::Blob* b = name.empty() ? nullptr : assets::Find(name);
   QPixmap icon;
@@ -199,6 +226,9 @@ void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, Fo
   ArrangeKeyboard(controls);
   for (ControlId id : skins) FirstResize(id);
   linux_qt::RegisterWindow(form);
+  // Other starts find the dialog by this mark, from the moment the window exists.
+  s.caption = look.caption;
+  linux_qt::MarkOwnWindow(s.caption, BringToFront);
 }
 
 void MoveForm(int left_twips, int top_twips) {
@@ -230,6 +260,7 @@ void UnloadForm() {
   FormState& s = State();
   if (!s.form) return;
   s.unloaded = true;
+  linux_qt::UnmarkOwnWindow(s.caption);
   s.form->hide();
   s.form->deleteLater();  // the current handler may still be running inside it
   if (s.loop) s.loop->quit();

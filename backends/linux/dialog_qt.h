@@ -29,6 +29,7 @@ struct FormState {
   std::vector<ControlId> choices;  // the group of choices, in that order
   QEventLoop* loop = nullptr;
   bool unloaded = false;
+  std::string caption;  // the title its mark for other starts bears
 };
 // The dialog of the process (one exists at a time).
 FormState& State();

@@ -108,10 +108,32 @@ bool TargetIsPreview() {
 
 namespace {
 constexpr const char* kMusicPlayer = "_BRISALO_MUSIC_PLAYER";
+
+// Takes the X selection of this name for the rest of the process's life, unless another process
+// holds it: true when it is now ours (or there is no display, so nothing to share it with).
+bool ClaimSelectionForLife(const char* name) {
+  static Display* d = XOpenDisplay(nullptr);  // a connection of its own, open while the process lives
+  if (!d) return true;
+  const Atom selection = XInternAtom(d, name, False);
+  // The selection is owned by an unmapped window of this connection: the X server gives the
+  // selection up when the process ends, however it ends, so no stale claim is ever left behind.
+  XSetWindowAttributes attributes{};
+  const Window owner = XCreateWindow(d, DefaultRootWindow(d), -1, -1, 1, 1, 0, CopyFromParent, InputOnly,
+                                     CopyFromParent, 0, &attributes);
+  // Looking and taking as one step: while the server is grabbed no other start's request runs.
+  XGrabServer(d);
+  const bool free = XGetSelectionOwner(d, selection) == None;
+  if (free) XSetSelectionOwner(d, selection, owner, CurrentTime);
+  XUngrabServer(d);
+  const bool ours = free && XGetSelectionOwner(d, selection) == owner;
+  if (!ours) XDestroyWindow(d, owner);
+  XFlush(d);
+  return ours;
+}
 }  // namespace
 
 // One instance a display plays the music: the first to claim it, for as long as it runs.
-bool ElectMusicPlayer() { return linux_qt::ClaimSelectionForLife(kMusicPlayer); }
+bool ElectMusicPlayer() { return ClaimSelectionForLife(kMusicPlayer); }
 
 void AwaitMusicTurn(std::function<void()> on_turn) {
   // The X server says when the player's claim goes (its process ends, however it ends): a

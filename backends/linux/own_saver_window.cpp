@@ -16,8 +16,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "backends/linux/instances.h"
 #include "backends/linux/keep_on_top.h"
 #include "backends/linux/qt_app.h"
 #include "backends/linux/saver_display.h"
@@ -140,7 +142,10 @@ void WatchDesktop(QPointer<SaverWidget> window) {
 
 class OwnWindow final : public Window {
  public:
-  explicit OwnWindow(SaverWidget* widget) : w_(widget) {}
+  OwnWindow(SaverWidget* widget, std::string title) : w_(widget), title_(std::move(title)) {
+    // Other starts find the saver by this mark, from the moment the window exists.
+    linux_qt::MarkOwnWindow(title_, nullptr);
+  }
   void Move(int left, int top) override {
     if (w_) w_->move(w_->ToLogicalLength(left), w_->ToLogicalLength(top));
   }
@@ -184,10 +189,12 @@ class OwnWindow final : public Window {
     w->hide();
     w->DestroyNative();
     w->deleteLater();
+    linux_qt::UnmarkOwnWindow(title_);
   }
 
  private:
   QPointer<SaverWidget> w_;
+  std::string title_;
 };
 
 }  // namespace
@@ -222,7 +229,7 @@ std::unique_ptr<Window> LoadOwnWindow(const SaverWindowLook& look, SaverWindowHa
   // time to spare, and not on the way out.
   w->setCursor(Qt::ArrowCursor);
   linux_qt::RegisterWindow(w);
-  return std::make_unique<OwnWindow>(w);
+  return std::make_unique<OwnWindow>(w, look.caption);
 }
 
 }  // namespace plat::linux_saver

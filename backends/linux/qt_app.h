@@ -36,8 +36,4 @@ void ApplyCursor();
 // Sends everything queued for the X server (before an immediate end).
 void FlushDisplay();
 
-// Takes the X selection of this name for the rest of the process's life, unless another process
-// holds it: true when it is now ours (or there is no display, so nothing to share it with).
-bool ClaimSelectionForLife(const char* name);
-
 }  // namespace plat::linux_qt

@@ -1,14 +1,11 @@
-// Operating-system services on Linux/X11.
+// Operating-system services on Linux/X11. The instance guard and the search for the program's
+// own windows are in instances.cpp.
 #include "platform/system.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <limits.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -16,143 +13,6 @@
 #include "backends/linux/qt_app.h"
 
 namespace plat {
-
-namespace {
-
-// A connection of its own, so that the search needs no Qt: a start that ends at once stays fast.
-Display* SearchDisplay() {
-  static Display* display = XOpenDisplay(nullptr);
-  return display;
-}
-
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }  // a window may vanish while we look at it
-
-bool PropertyIs(Display* d, Window w, Atom property, Atom type, const std::string& want) {
-  Atom actual = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const long max_words = static_cast<long>(want.size() / 4 + 2);
-  if (XGetWindowProperty(d, w, property, 0, max_words, False, type, &actual, &format, &count, &after, &data) !=
-      Success)
-    return false;
-  const bool same = data && actual == type && format == 8 && after == 0 && count == want.size() &&
-                    std::memcmp(data, want.data(), want.size()) == 0;
-  if (data) XFree(data);
-  return same;
-}
-
-// WM_NAME may be Latin-1 (STRING), COMPOUND_TEXT (Qt's choice for other titles) or UTF-8.
-bool WmNameIs(Display* d, Window w, const std::string& want) {
-  XTextProperty text{};
-  if (!XGetWMName(d, w, &text) || !text.value) return false;
-  bool same = false;
-  char** list = nullptr;
-  int n = 0;
-  if (Xutf8TextPropertyToTextList(d, &text, &list, &n) >= Success && n > 0 && list) {
-    same = want == list[0];
-  }
-  if (list) XFreeStringList(list);
-  XFree(text.value);
-  return same;
-}
-
-bool TitleIs(Display* d, Window w, Atom net_wm_name, Atom utf8, const std::string& title) {
-  return PropertyIs(d, w, net_wm_name, utf8, title) || WmNameIs(d, w, title);
-}
-
-std::vector<Window> Children(Display* d, Window w) {
-  Window root = 0, parent = 0, *kids = nullptr;
-  unsigned int n = 0;
-  std::vector<Window> out;
-  if (XQueryTree(d, w, &root, &parent, &kids, &n) && kids) {
-    out.assign(kids, kids + n);
-    XFree(kids);
-  }
-  return out;
-}
-
-}  // namespace
-
-namespace {
-
-// The top-level window with exactly this title (None when there is none); the search's own
-// connection, its error handler set.
-Window FindTitled(Display* d, const std::string& title) {
-  const Atom net_wm_name = XInternAtom(d, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-  for (int s = 0; s < ScreenCount(d); ++s) {
-    const std::vector<Window> top = Children(d, RootWindow(d, s));
-    for (Window w : top)
-      if (TitleIs(d, w, net_wm_name, utf8, title)) return w;
-    // Under a window manager a program's window sits inside a frame, one level deeper.
-    for (Window frame : top)
-      for (Window c : Children(d, frame))
-        if (TitleIs(d, c, net_wm_name, utf8, title)) return c;
-  }
-  return None;
-}
-
-}  // namespace
-
-namespace linux_qt {
-
-bool ClaimSelectionForLife(const char* name) {
-  Display* d = SearchDisplay();
-  if (!d) return true;
-  const Atom selection = XInternAtom(d, name, False);
-  // The selection is owned by an unmapped window of this connection, which stays open for the
-  // life of the process: the X server gives the selection up when the process ends, however
-  // it ends, so no stale claim is ever left behind.
-  XSetWindowAttributes attributes{};
-  const Window owner = XCreateWindow(d, DefaultRootWindow(d), -1, -1, 1, 1, 0, CopyFromParent, InputOnly,
-                                     CopyFromParent, 0, &attributes);
-  // Looking and taking as one step: while the server is grabbed no other start's request runs.
-  XGrabServer(d);
-  const bool free = XGetSelectionOwner(d, selection) == None;
-  if (free) XSetSelectionOwner(d, selection, owner, CurrentTime);
-  XUngrabServer(d);
-  const bool ours = free && XGetSelectionOwner(d, selection) == owner;
-  if (!ours) XDestroyWindow(d, owner);
-  XFlush(d);
-  return ours;
-}
-
-}  // namespace linux_qt
-
-bool ClaimInstanceGuard() { return linux_qt::ClaimSelectionForLife("_BRISALO_INSTANCE"); }
-
-bool FindWindowByTitle(const std::string& title) {
-  Display* d = SearchDisplay();
-  if (!d) return false;  // no display: no window can be open
-  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-  const bool found = FindTitled(d, title) != None;
-  XSync(d, False);
-  XSetErrorHandler(previous);
-  return found;
-}
-
-void BringWindowToFront(const std::string& title) {
-  Display* d = SearchDisplay();
-  if (!d) return;
-  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-  if (const Window w = FindTitled(d, title)) {
-    // A window manager is asked to activate it; without one the window is raised and focused.
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 1;  // a normal application asks
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XRaiseWindow(d, w);
-    XWindowAttributes a{};
-    if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) XSetInputFocus(d, w, RevertToParent, CurrentTime);
-  }
-  XSync(d, False);
-  XSetErrorHandler(previous);
-}
 
 // X11 has no window that all programs agree the user works in without a window manager; the
 // dialog then belongs to none, as a plain /c from a terminal expects.
@@ -218,7 +78,6 @@ float ClockSeconds() {
 void EndProcess() {
   // What was asked of the X server (the unload of a window) still reaches it; nothing else runs.
   linux_qt::FlushDisplay();
-  if (Display* d = SearchDisplay()) XFlush(d);
   _exit(0);
 }
 

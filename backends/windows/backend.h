@@ -7,6 +7,12 @@
 
 namespace winplat {
 
+// The window classes of the saver window and the settings dialog: other starts find a running
+// instance by its class and its title, so that a window of another program with the same title
+// never counts.
+inline constexpr const wchar_t* kSaverClass = L"BrisaloSaver";
+inline constexpr const wchar_t* kDialogClass = L"BrisaloDialog";
+
 // The event loop runs while a window of the program is open; every window the backend creates
 // reports its creation and destruction here (child windows of other processes included, which a
 // thread-window enumeration would miss).

@@ -80,7 +80,7 @@ void RegisterClasses() {
   wc.hInstance = inst;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.lpfnWndProc = FormProc;
-  wc.lpszClassName = L"BrisaloDialog";
+  wc.lpszClassName = winplat::kDialogClass;
   wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(100));
   RegisterClassW(&wc);
   wc.hIcon = nullptr;
@@ -231,7 +231,7 @@ void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, Fo
   // A hidden owner keeps the dialog off the task bar.
   if (!look.in_taskbar) g->owner = CreateWindowExW(0, L"BrisaloOwner", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
   const std::wstring caption = winplat::Utf8ToWide(look.caption);
-  g->hwnd = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, L"BrisaloDialog", caption.c_str(),
+  g->hwnd = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, winplat::kDialogClass, caption.c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, 0, Px(look.width),
                             PxY(look.height), g->owner, nullptr, inst, nullptr);
   winplat::ProgramWindowOpened();

@@ -201,7 +201,7 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
   wc.hInstance = instance;
   wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(100));
   wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  wc.lpszClassName = L"BrisaloSaver";
+  wc.lpszClassName = winplat::kSaverClass;
   RegisterClassExW(&wc);
   // The caption through the W function, so that it shows on every system locale.
   saver.hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName,

@@ -14,12 +14,22 @@
 
 namespace plat {
 
-bool FindWindowByTitle(const std::string& title) {
-  return FindWindowW(nullptr, winplat::Utf8ToWide(title).c_str()) != nullptr;
+namespace {
+
+// The program's saver window or dialog with exactly this title, of any process; null when none.
+HWND FindOwn(const std::string& title) {
+  const std::wstring text = winplat::Utf8ToWide(title);
+  for (const wchar_t* own_class : {winplat::kSaverClass, winplat::kDialogClass})
+    if (HWND w = FindWindowW(own_class, text.c_str())) return w;
+  return nullptr;
 }
 
-void BringWindowToFront(const std::string& title) {
-  HWND w = FindWindowW(nullptr, winplat::Utf8ToWide(title).c_str());
+}  // namespace
+
+bool FindOwnWindow(const std::string& title) { return FindOwn(title) != nullptr; }
+
+void BringOwnWindowToFront(const std::string& title) {
+  HWND w = FindOwn(title);
   if (!w) return;
   // The window's own message or file chooser, when one is open over it, is what the user needs.
   HWND popup = GetLastActivePopup(w);

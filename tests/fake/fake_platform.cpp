@@ -103,12 +103,12 @@ bool ClaimInstanceGuard() {
   return !S().guard_held_elsewhere;
 }
 
-bool FindWindowByTitle(const std::string& title) {
-  S().log.push_back("FindWindow " + title);
-  return S().window_titles.count(title) != 0;
+bool FindOwnWindow(const std::string& title) {
+  S().log.push_back("FindOwnWindow " + title);
+  return S().own_windows.count(title) != 0;
 }
 
-void BringWindowToFront(const std::string& title) { S().log.push_back("BringWindowToFront " + title); }
+void BringOwnWindowToFront(const std::string& title) { S().log.push_back("BringOwnWindowToFront " + title); }
 
 WindowHandle ForegroundWindow() {
   S().log.push_back("ForegroundWindow");

@@ -47,7 +47,7 @@ class RecordingSurface final : public plat::DrawingSurface {
 struct State {
   std::vector<std::string> log;
   bool log_drawing = true;   // lines, pens, clears and yields
-  std::set<std::string> window_titles;  // what the window search finds
+  std::set<std::string> own_windows;  // titles of the program's windows that other processes have open
   plat::WindowHandle foreground = 0;     // what ForegroundWindow answers
   // The instance guard: held by another process or not, and the calls made before each claim
   // (the log's length then), kept apart from the log so that it shows the program's own calls alone.

@@ -76,8 +76,8 @@ TEST(Main, ModeTable) {
     EXPECT_EQ(o.settings_read, r.settings);
     // Both searches, always in this order, before anything else.
     ASSERT_GE(S().log.size(), 2u);
-    EXPECT_EQ(S().log[0], "FindWindow Talvane_Main");
-    EXPECT_EQ(S().log[1], "FindWindow Brisalo");
+    EXPECT_EQ(S().log[0], "FindOwnWindow Talvane_Main");
+    EXPECT_EQ(S().log[1], "FindOwnWindow Brisalo");
   }
 }
 
@@ -92,7 +92,7 @@ TEST(Main, SessionKeepsTheHideCountAndTheSaverCommand) {
 
 TEST(Main, RunningInstanceEndsEveryModeAtOnce) {
   using Log = std::vector<std::string>;
-  const Log searches{"FindWindow Talvane_Main", "FindWindow Brisalo"};
+  const Log searches{"FindOwnWindow Talvane_Main", "FindOwnWindow Brisalo"};
   struct Row {
     std::set<std::string> open;
     Log after_searches;
@@ -100,14 +100,14 @@ TEST(Main, RunningInstanceEndsEveryModeAtOnce) {
   // An open dialog is brought to the front first; a running saver is left alone.
   const Row rows[] = {
       {{"Talvane_Main"}, {"EndProcess"}},
-      {{"Brisalo"}, {"BringWindowToFront Brisalo", "EndProcess"}},
-      {{"Talvane_Main", "Brisalo"}, {"BringWindowToFront Brisalo", "EndProcess"}},
+      {{"Brisalo"}, {"BringOwnWindowToFront Brisalo", "EndProcess"}},
+      {{"Talvane_Main", "Brisalo"}, {"BringOwnWindowToFront Brisalo", "EndProcess"}},
   };
   for (const Row& r : rows) {
     for (const char* args : {"/s", "", "/p 5", "/c", "/c:1234", "/a 1"}) {
       SCOPED_TRACE(*r.open.begin() + " " + std::to_string(r.open.size()) + " " + args);
       fake::Reset();
-      S().window_titles = r.open;
+      S().own_windows = r.open;
       S().command_line = args;
       brisalo::Program program;
       EXPECT_THROW(brisalo::Main(program), fake::ProcessEnded);
@@ -171,7 +171,7 @@ TEST(Main, InstanceGuardForSaverAndDialogOnly) {
       EXPECT_EQ(S().guard_claims, r.claims ? std::vector<std::size_t>{0} : std::vector<std::size_t>{});
       if (r.claims && held) {
         EXPECT_TRUE(ended);
-        EXPECT_EQ(S().log, (std::vector<std::string>{"FindWindow Talvane_Main", "FindWindow Brisalo", "EndProcess"}));
+        EXPECT_EQ(S().log, (std::vector<std::string>{"FindOwnWindow Talvane_Main", "FindOwnWindow Brisalo", "EndProcess"}));
       }
       if (std::string(r.args) == "/s" && !held) EXPECT_TRUE(S().saver_window_loaded);
       if (std::string(r.args) == "/p 1234" && held) EXPECT_FALSE(ended);  // preview runs beside a holder
@@ -181,7 +181,7 @@ TEST(Main, InstanceGuardForSaverAndDialogOnly) {
 
 TEST(Main, PreviewWindowBlocksNothing) {
   fake::Reset();
-  S().window_titles = {"Preview Window"};
+  S().own_windows = {"Preview Window"};
   S().command_line = "/s";
   brisalo::Program program;
   brisalo::Main(program);
@@ -195,7 +195,7 @@ TEST(Main, HostedSaverLoadsTheSaverAtOnceAndPlaysOnlyWhenElected) {
     SCOPED_TRACE(plays ? "elected" : "not elected");
     fake::Reset();
     S().command_line = "/c";
-    S().window_titles = {"Talvane_Main", "Brisalo"};
+    S().own_windows = {"Talvane_Main", "Brisalo"};
     S().guard_held_elsewhere = true;
     S().program_folder = "C:\\Sentinel";
     fake::Profile().files["C:\\Sentinel\\Brisalo.ini"]["Section"]["BGM区分"] = "1";
@@ -203,7 +203,7 @@ TEST(Main, HostedSaverLoadsTheSaverAtOnceAndPlaysOnlyWhenElected) {
     EXPECT_NO_THROW(brisalo::Main(*g_program, {/*hosted_saver=*/true, /*plays_music=*/plays}));
     EXPECT_TRUE(S().saver_window_loaded);
     EXPECT_TRUE(S().guard_claims.empty());
-    EXPECT_TRUE(fake::Calls("FindWindow").empty());
+    EXPECT_TRUE(fake::Calls("FindOwnWindow").empty());
     EXPECT_TRUE(fake::Calls("ShowCursor").empty());
     EXPECT_EQ(g_program->settings.BgmDir, "C:\\Sentinel");
     EXPECT_EQ(g_program->settings.BgmMode, plays ? 1 : 0);
