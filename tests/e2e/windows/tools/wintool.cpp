@@ -1,5 +1,9 @@
 // Looks at the windows of other processes the way Windows would, for the Wine tests.
-//   wintool find TITLE     FindWindowW(NULL, TITLE); prints the window's facts, exit 0 found, 1 not
+//   wintool find TITLE [CLASS]
+//                          FindWindowW(CLASS or NULL, TITLE); prints the window's facts, exit 0
+//                          found, 1 not
+//   wintool titled TITLE   shows a window of this tool's own titled TITLE (another program's
+//                          window with the title of one of Brisalo's) until the tool is ended
 //   wintool cursor         prints whether the foreground thread shows the cursor
 //   wintool resources FILE prints the version strings, the icon sizes and the manifest of a program
 //   wintool window HWND    prints whether the window (a decimal handle) exists, is enabled and
@@ -39,8 +43,8 @@ FILE* Out() {
 
 long long Decimal(HWND w) { return static_cast<long long>(reinterpret_cast<INT_PTR>(w)); }
 
-int Find(const wchar_t* title) {
-  HWND w = FindWindowW(nullptr, title);
+int Find(const wchar_t* title, const wchar_t* window_class = nullptr) {
+  HWND w = FindWindowW(window_class, title);
   if (!w) {
     std::fprintf(Out(), "found=0\n");
     return 1;
@@ -65,6 +69,23 @@ int Find(const wchar_t* title) {
   POINT origin{0, 0};
   ClientToScreen(w, &origin);
   std::fprintf(Out(), "client=%ld,%ld,%ld,%ld\n", origin.x, origin.y, origin.x + client.right, origin.y + client.bottom);
+  return 0;
+}
+
+int Titled(const wchar_t* title) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = L"WintoolTitled";
+  RegisterClassW(&wc);
+  HWND w = CreateWindowExW(0, wc.lpszClassName, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200, nullptr,
+                           nullptr, wc.hInstance, nullptr);
+  if (!w) return 1;
+  std::fprintf(Out(), "hwnd=%lld\n", Decimal(w));
+  std::fflush(Out());
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
   return 0;
 }
 
@@ -265,6 +286,8 @@ int main(int argc, char** argv) {
   wchar_t** wargv = CommandLineToArgvW(GetCommandLineW(), &wargc);
   int rc = 2;
   if (argc == 3 && wargc == 3 && std::string(argv[1]) == "find") rc = Find(wargv[2]);
+  else if (argc == 4 && wargc == 4 && std::string(argv[1]) == "find") rc = Find(wargv[2], wargv[3]);
+  else if (argc == 3 && wargc == 3 && std::string(argv[1]) == "titled") rc = Titled(wargv[2]);
   else if (argc == 2 && std::string(argv[1]) == "cursor") rc = Cursor();
   else if (argc == 3 && std::string(argv[1]) == "resources") rc = Resources(argv[2]);
   else if (argc == 3 && std::string(argv[1]) == "window") rc = Window(argv[2]);
@@ -281,7 +304,7 @@ int main(int argc, char** argv) {
     std::fprintf(Out(), "short=%s\n", n > 0 && n < 32768 ? Utf8(buf).c_str() : "");
     rc = n > 0 && n < 32768 ? 0 : 1;
   }
-  else std::fprintf(Out(), "usage: wintool find TITLE | cursor | resources FILE | window HWND | activate HWND | dpichanged HWND DPI L T R B | combo TITLE | acp | shortpath PATH | choose TITLE FILE\n");
+  else std::fprintf(Out(), "usage: wintool find TITLE [CLASS] | titled TITLE | cursor | resources FILE | window HWND | activate HWND | dpichanged HWND DPI L T R B | combo TITLE | acp | shortpath PATH | choose TITLE FILE\n");
   std::fflush(Out());
   return rc;
 }
