@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The preview: `brisalo /p <id>` embeds the picture in a host window of another program, exactly
 # over the host's area, leaves the cursor and the settings file alone, and ends with its host.
-# Handles that name no window end the program at once.
+# Without a session bus it starts no program (no D-Bus autolaunch that would outlive it); with
+# one it uses that bus. Handles that name no window end the program at once.
 . "$(dirname "$0")/../lib.sh"
 e2e_init
 start_xvfb 1024x768x24
@@ -69,12 +70,28 @@ wait_picture() {
   fail "$why: $diff pixels differ from the stretched picture (screenshot kept as preview-failed.png)"
 }
 
+# A session bus of the test's own; BUS_ADDRESS and BUS_SOCKET name it.
+start_session_bus() {
+  command -v dbus-daemon >/dev/null || { echo "dbus-daemon is not installed" >&2; exit 77; }
+  BUS_SOCKET="$E2E_TMP/bus"
+  dbus-daemon --session --nofork --address="unix:path=$BUS_SOCKET" >/dev/null 2>&1 &
+  track_pid "$!"
+  local i
+  for i in $(seq 1 100); do [ -S "$BUS_SOCKET" ] && break; sleep 0.05; done
+  [ -S "$BUS_SOCKET" ] || fail "the test's session bus did not start"
+  BUS_ADDRESS="unix:path=$BUS_SOCKET"
+}
+
+# The preview in a host of W x H at X, Y (test number N, interface scale S), without a session
+# bus (BUS "none": no address, nothing at $XDG_RUNTIME_DIR/bus) or with the test's own ("own").
 run_preview_in() {
-  local w=$1 h=$2 x=$3 y=$4 n=$5 scale=${6:-1}
-  note "host ${w}x${h} at $x,$y, interface scaled by $scale"
+  local w=$1 h=$2 x=$3 y=$4 n=$5 scale=${6:-1} bus=${7:-none}
+  note "host ${w}x${h} at $x,$y, interface scaled by $scale, session bus: $bus"
   start_host "$w" "$h" "$x" "$y" "$n"
-  QT_SCALE_FACTOR=$scale strace -f -qq -e trace=%file -o "$E2E_TMP/trace$n" "$PROG/brisalo" /p "$HOST_ID" \
-    >"$E2E_TMP/preview$n.out" 2>"$E2E_TMP/preview$n.err" &
+  local bus_env=(-u DBUS_SESSION_BUS_ADDRESS)
+  [ "$bus" = own ] && bus_env=("DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS")
+  env "${bus_env[@]}" QT_SCALE_FACTOR="$scale" strace -f -qq -e trace=%file,connect -o "$E2E_TMP/trace$n" \
+    "$PROG/brisalo" /p "$HOST_ID" >"$E2E_TMP/preview$n.out" 2>"$E2E_TMP/preview$n.err" &
   local pid=$!
   track_pid "$pid"
 
@@ -110,12 +127,20 @@ run_preview_in() {
 
   grep -q 'brisalo' "$E2E_TMP/trace$n" || fail "the trace of file calls is empty"
   if grep -i 'brisalo\.ini' "$E2E_TMP/trace$n" >&2; then fail "the preview looked at the settings file"; fi
+  # Only the program itself runs: no helper (dbus-launch above all) is started.
+  [ "$(grep -c 'execve(' "$E2E_TMP/trace$n")" = 1 ] ||
+    fail "the preview started other programs: $(grep 'execve(' "$E2E_TMP/trace$n" | tail -n +2 | cut -c1-200)"
+  if [ "$bus" = own ]; then
+    grep -q "connect(.*\"$BUS_SOCKET\".* = 0" "$E2E_TMP/trace$n" || fail "the preview did not use the session bus that exists"
+  fi
 }
 
 run_preview_in 152 112 200 150 1
 run_preview_in 301 97 40 500 2
 # Qt scales its widgets on high-resolution screens; the preview still covers the host's pixels.
 run_preview_in 152 112 600 150 3 2
+start_session_bus
+run_preview_in 152 112 200 150 4 1 own
 
 # Handles that name no window: the program ends by itself, having mapped no window.
 mkfifo "$E2E_TMP/watch.in"
