@@ -4,6 +4,7 @@
 set -euo pipefail
 # The virtual display, screenshots, pid_alive and wait_pid_end.
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/display.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/outlivers.sh"
 
 E2E_TMP=""
 E2E_PIDS=()
@@ -25,17 +26,26 @@ on_cleanup() { E2E_CLEANUPS+=("$*"); }
 # Remembers a pid to be ended at cleanup.
 track_pid() { E2E_PIDS+=("$1"); }
 
+# Ends what the test started, the display server last: nothing that the test's programs started
+# may still run before it goes (see outlivers.sh), or the test fails.
 e2e_cleanup() {
   local rc=$?
   local pid
   for pid in "${E2E_PIDS[@]}"; do
-    kill "$pid" 2>/dev/null || true
+    [ "$pid" = "${XVFB_PID:-}" ] || kill "$pid" 2>/dev/null || true
   done
   for pid in "${E2E_PIDS[@]}"; do
-    wait_pid_end "$pid" 2 || kill -9 "$pid" 2>/dev/null || true
+    [ "$pid" = "${XVFB_PID:-}" ] || wait_pid_end "$pid" 2 || kill -9 "$pid" 2>/dev/null || true
   done
   local c
   for c in "${E2E_CLEANUPS[@]}"; do eval "$c" || true; done
+  if [ -n "$E2E_TMP" ] && ! expect_no_outlivers "$E2E_TMP/home"; then
+    if [ "$rc" = 0 ] || [ "$rc" = 77 ]; then rc=1; fi
+  fi
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait_pid_end "$XVFB_PID" 2 || kill -9 "$XVFB_PID" 2>/dev/null || true
+  fi
   [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
   exit $rc
 }

@@ -2,8 +2,9 @@
 # once per build tree), Brisalo.scr installed in it, and clean-up of everything they start.
 # Source it, then call wine_setup. Skips (exit 77) only when Wine or the build is not there.
 
-# The virtual display and screenshots.
+# The virtual display and screenshots; the check that nothing outlives the test.
 . "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/display.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../outlivers.sh"
 
 wine_die() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -14,6 +15,10 @@ wine_cleanup() {
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
     wineserver -k >/dev/null 2>&1
     wineserver -w >/dev/null 2>&1
+  fi
+  # Nothing that the test's programs started may still run before the display goes.
+  if [ -n "${WINE_TMP:-}" ] && ! expect_no_outlivers "$WINE_TMP/home"; then
+    if [ "$rc" = 0 ] || [ "$rc" = 77 ]; then rc=1; fi
   fi
   if [ -n "${XVFB_PID:-}" ]; then
     kill "$XVFB_PID" 2>/dev/null
