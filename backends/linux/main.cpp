@@ -1,7 +1,6 @@
 // The Linux program's entry: its own options first, then start-up, then the event loop of
 // whatever window it left open.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,20 +39,6 @@ void OpenClosedStandardDescriptors(int, char**, char**) {
 __attribute__((section(".preinit_array"), used)) void (*const kOpenClosedStandardDescriptors)(int, char**, char**) =
     OpenClosedStandardDescriptors;
 
-// Qt's accessibility bridge asks the session bus as the first window shows. Where there is no
-// session bus (no address given, and no user bus at $XDG_RUNTIME_DIR/bus, where the D-Bus
-// libraries look next), libdbus would start one of its own through dbus-launch, and that bus
-// would outlive the program. An address of no transport makes every D-Bus library give up at
-// once instead; a session bus that exists is used as ever.
-void KeepToAnExistingSessionBus() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address && *address) return;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  struct stat bus{};
-  if (runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode)) return;
-  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,7 +46,6 @@ int main(int argc, char** argv) {
   // library reports (the program then ends with status 1), not kill the process with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
   setenv("QT_QPA_PLATFORM", "xcb", 1);  // before any Qt object exists
-  KeepToAnExistingSessionBus();
   plat::linux_qt::SetArguments(argc, argv);
 
   brisalo::Program program;  // kept until the process ends, which never returns here

@@ -3,6 +3,7 @@
 #include "backends/linux/hack.h"
 #include "backends/linux/media/device_threads.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace plat::linux_qt {
@@ -28,6 +30,20 @@ QApplication* g_app = nullptr;
 std::vector<QPointer<QWidget>>& Windows() {
   static std::vector<QPointer<QWidget>> windows;
   return windows;
+}
+
+// Qt's accessibility bridge asks the session bus as the first window shows. Where there is no
+// session bus (no address given, and no user bus at $XDG_RUNTIME_DIR/bus, where the D-Bus
+// libraries look next), libdbus would start one of its own through dbus-launch, and that bus
+// would outlive the program. An address of no transport makes every D-Bus library give up at
+// once instead; a session bus that exists is used as ever.
+void KeepToAnExistingSessionBus() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat bus{};
+  if (runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode)) return;
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 }  // namespace
 
@@ -71,8 +87,9 @@ QApplication& App() {
       std::fprintf(stderr, "brisalo needs an X11 display (XWayland on a Wayland desktop); DISPLAY is not set\n");
     _exit(1);
   }
-  // Only X11 gives what the saver needs (finding other programs' windows, embedding in a host).
+  // Only X11 gives what the saver needs (embedding in a host, override-redirect windows).
   setenv("QT_QPA_PLATFORM", "xcb", 1);
+  KeepToAnExistingSessionBus();
   static int argc = g_argc;
   static char* fallback[] = {const_cast<char*>("brisalo"), nullptr};
   // Qt may remove the arguments it knows; it gets a copy so that the command line stays whole.

@@ -18,7 +18,10 @@ start_pulse() {
   chmod 700 "$XDG_RUNTIME_DIR"
   mkdir -p "$XDG_RUNTIME_DIR/pulse"
   local socket="$XDG_RUNTIME_DIR/pulse/native"
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit=yes --use-pid-file=no --disable-shm=yes \
+  # The server would register on the session bus, and without one it would start one through
+  # dbus-launch that outlives the test: the test's server needs none.
+  DBUS_SESSION_BUS_ADDRESS=disabled: \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit=yes --use-pid-file=no --disable-shm=yes \
     -L "module-native-protocol-unix socket=$socket auth-anonymous=1" \
     -L "module-null-sink sink_name=brisalo_sink rate=44100 channels=2" \
     --log-target=file:"$E2E_TMP/pulse.log" >/dev/null 2>&1 &

@@ -39,7 +39,7 @@ e2e_cleanup() {
   done
   local c
   for c in "${E2E_CLEANUPS[@]}"; do eval "$c" || true; done
-  if [ -n "$E2E_TMP" ] && ! expect_no_outlivers "$E2E_TMP/home"; then
+  if [ -n "$E2E_TMP" ] && ! expect_no_outlivers "$E2E_TMP/home" "${XVFB_PID:-}"; then
     if [ "$rc" = 0 ] || [ "$rc" = 77 ]; then rc=1; fi
   fi
   if [ -n "${XVFB_PID:-}" ]; then

@@ -17,7 +17,7 @@ wine_cleanup() {
     wineserver -w >/dev/null 2>&1
   fi
   # Nothing that the test's programs started may still run before the display goes.
-  if [ -n "${WINE_TMP:-}" ] && ! expect_no_outlivers "$WINE_TMP/home"; then
+  if [ -n "${WINE_TMP:-}" ] && ! expect_no_outlivers "$WINE_TMP/home" "${XVFB_PID:-}"; then
     if [ "$rc" = 0 ] || [ "$rc" = 77 ]; then rc=1; fi
   fi
   if [ -n "${XVFB_PID:-}" ]; then
