@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,19 +27,20 @@ namespace plat::linux_qt {
 
 namespace {
 
-// A folder that only this user may enter, made if missing; false when it is anything else (a
-// link, another user's, open to others), which must not be trusted with the locks.
-bool PrivateFolder(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+// A folder that only this user may enter (made if missing, when asked); false when it is anything
+// else (a link, another user's, open to others), which must not be trusted with the locks.
+bool PrivateFolder(const std::string& path, bool make) {
+  if (make && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
   struct stat s{};
   return lstat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode) && s.st_uid == geteuid() && (s.st_mode & 077) == 0;
 }
 
-// A part of a file name: letters, digits and ._- as they are, every other byte as %XX.
+// A part of a file name: ASCII letters, digits and ._- as they are, every other byte as %XX.
 std::string NamePart(const std::string& text) {
   std::string out;
   for (const unsigned char c : text) {
-    if (std::isalnum(c) || c == '.' || c == '_' || c == '-') {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (plain || c == '.' || c == '_' || c == '-') {
       out += static_cast<char>(c);
     } else {
       char hex[4];
@@ -157,12 +157,12 @@ void ListenForFront(Mark& mark, const std::string& title, std::function<void()> 
 std::string InstanceFolder() {
   static const std::string folder = [] {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/' && PrivateFolder(runtime)) {
+    if (runtime && runtime[0] == '/' && PrivateFolder(runtime, false)) {
       const std::string mine = std::string(runtime) + "/brisalo";
-      if (PrivateFolder(mine)) return mine;
+      if (PrivateFolder(mine, true)) return mine;
     }
     const std::string shared = "/tmp/brisalo-" + std::to_string(geteuid());
-    return PrivateFolder(shared) ? shared : std::string();
+    return PrivateFolder(shared, true) ? shared : std::string();
   }();
   return folder;
 }

@@ -83,6 +83,20 @@ for args in "${arguments[@]}"; do
 done
 end_app "$dialog"
 
+# Without a runtime folder the guard lives in a folder of the user's own in /tmp, and holds as well.
+runtime=$XDG_RUNTIME_DIR
+unset XDG_RUNTIME_DIR
+start_saver /s
+for args in /s "/p $HOST_ID" /c; do
+  # shellcheck disable=SC2086
+  expect_ends_at_once "start with '$args' beside a saver, without XDG_RUNTIME_DIR" $args
+done
+[ "$(stat -c '%u %a' "/tmp/brisalo-$(id -u)")" = "$(id -u) 700" ] || fail "/tmp/brisalo-$(id -u) is not the user's own"
+xdotool key a
+expect_saver_ended "key, without XDG_RUNTIME_DIR"
+export XDG_RUNTIME_DIR=$runtime
+echo "-- without XDG_RUNTIME_DIR, a saver still stops a second start"
+
 # Killed, however it ends, a saver or a dialog leaves nothing that stops the next start.
 for args in /s /c; do
   start_app "$args"
