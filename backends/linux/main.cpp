@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "backends/linux/display_choice.h"
 #include "backends/linux/hack.h"
 #include "backends/linux/qt_app.h"
 #include "backends/linux/start_options.h"
 #include "backends/linux/xscreensaver_add.h"
 #include "platform/events.h"
 #include "platform/system.h"
+#include "startup/command_line.h"
 #include "startup/startup.h"
 
 namespace {
@@ -45,13 +47,18 @@ int main(int argc, char** argv) {
   // A write to an X connection whose server has gone must fail with an error that the X
   // library reports (the program then ends with status 1), not kill the process with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);  // before any Qt object exists
   plat::linux_qt::SetArguments(argc, argv);
 
   brisalo::Program program;  // kept until the process ends, which never returns here
   using plat::linux_start::Kind;
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const plat::linux_start::Start start = plat::linux_start::ReadStart(args, std::getenv("XSCREENSAVER_WINDOW"));
+  // Before any Qt object exists. The hack draws into the daemon's window and the preview into its
+  // host's: both are X11 windows of other processes.
+  const bool needs_x11 = start.kind == Kind::kHack ||
+                         (start.kind == Kind::kModes && brisalo::ModeLetter(start.argument_text) == "P");
+  plat::linux_qt::SetDisplaySystem(
+      plat::linux_qt::ChooseDisplaySystem(needs_x11, std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY")));
   switch (start.kind) {
     case Kind::kHelp:
       std::fputs(plat::linux_start::UsageText().c_str(), stdout);

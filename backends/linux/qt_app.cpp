@@ -1,5 +1,6 @@
 #include "backends/linux/qt_app.h"
 
+#include "backends/linux/display_choice.h"
 #include "backends/linux/hack.h"
 #include "backends/linux/media/device_threads.h"
 
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,24 +73,53 @@ char** Arguments() { return g_argv; }
 
 bool AppExists() { return g_app != nullptr; }
 
+namespace {
+bool X11Reachable();
+bool WaylandReachable();
+QApplication& StartQt(const char* platform, bool reachable, const char* needed);
+}  // namespace
+
 QApplication& App() {
   if (g_app) return *g_app;
-  // Without a display Qt would abort with a core dump; say what is wrong and end instead.
+  if (TheDisplaySystem() == DisplaySystem::kWayland) return StartQt("wayland", WaylandReachable(), "a Wayland display");
+  return StartQt("xcb", X11Reachable(), "an X11 display (XWayland on a Wayland desktop)");
+}
+
+namespace {
+bool X11Reachable() {
   int screen = 0;
   xcb_connection_t* probe = xcb_connect(nullptr, &screen);
   const bool reachable = probe && xcb_connection_has_error(probe) == 0;
   if (probe) xcb_disconnect(probe);
+  return reachable;
+}
+
+// The compositor's socket: WAYLAND_DISPLAY is a name in XDG_RUNTIME_DIR, or a path of its own.
+bool WaylandReachable() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  if (!name || !name[0]) name = "wayland-0";
+  std::string path = name;
+  if (path[0] != '/') {
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    if (!run || !run[0]) return false;
+    path = std::string(run) + "/" + path;
+  }
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+QApplication& StartQt(const char* platform, bool reachable, const char* needed) {
+  // Without a display Qt would abort with a core dump; say what is wrong and end instead.
   if (!reachable) {
-    // A Wayland session without XWayland has no X display at all: say what is needed.
-    const char* name = std::getenv("DISPLAY");
+    const char* variable = std::strcmp(platform, "wayland") == 0 ? "WAYLAND_DISPLAY" : "DISPLAY";
+    const char* name = std::getenv(variable);
     if (name && name[0])
-      std::fprintf(stderr, "brisalo needs an X11 display (XWayland on a Wayland desktop); cannot open \"%s\"\n", name);
+      std::fprintf(stderr, "brisalo needs %s; cannot open \"%s\"\n", needed, name);
     else
-      std::fprintf(stderr, "brisalo needs an X11 display (XWayland on a Wayland desktop); DISPLAY is not set\n");
+      std::fprintf(stderr, "brisalo needs %s; %s is not set\n", needed, variable);
     _exit(1);
   }
-  // Only X11 gives what the saver needs (embedding in a host, override-redirect windows).
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  setenv("QT_QPA_PLATFORM", platform, 1);
   KeepToAnExistingSessionBus();
   static int argc = g_argc;
   static char* fallback[] = {const_cast<char*>("brisalo"), nullptr};
@@ -113,6 +144,7 @@ QApplication& App() {
   QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
   return *g_app;
 }
+}  // namespace
 
 void RegisterWindow(QWidget* window) {
   auto& windows = Windows();

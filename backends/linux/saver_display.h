@@ -67,5 +67,7 @@ class Window {
 Window* TheWindow();
 std::unique_ptr<Window> LoadOwnWindow(const SaverWindowLook& look, SaverWindowHandlers handlers);
 std::unique_ptr<Window> LoadDaemonWindow(const SaverWindowLook& look, SaverWindowHandlers handlers);
+// On Wayland: a full-screen window on each output (wayland/output_windows.cpp).
+std::unique_ptr<Window> LoadOutputWindows(const SaverWindowLook& look, SaverWindowHandlers handlers);
 
 }  // namespace plat::linux_saver

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/linux/display_choice.h"
 #include "backends/linux/hack.h"
 #include "backends/linux/qt_app.h"
 #include "backends/linux/saver_display.h"
@@ -73,8 +74,12 @@ using linux_saver::TheWindow;
 void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) {
   linux_qt::App();
   TheMemory().back = look.display_back;
-  linux_saver::g_window = linux_hack::Active() ? linux_saver::LoadDaemonWindow(look, std::move(handlers))
-                                               : linux_saver::LoadOwnWindow(look, std::move(handlers));
+  if (linux_hack::Active())
+    linux_saver::g_window = linux_saver::LoadDaemonWindow(look, std::move(handlers));
+  else if (linux_qt::TheDisplaySystem() == linux_qt::DisplaySystem::kWayland)
+    linux_saver::g_window = linux_saver::LoadOutputWindows(look, std::move(handlers));
+  else
+    linux_saver::g_window = linux_saver::LoadOwnWindow(look, std::move(handlers));
 }
 
 void SaverWindowMove(int left, int top) {

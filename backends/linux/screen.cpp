@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "backends/linux/display_choice.h"
 #include "backends/linux/hack.h"
+#include "backends/linux/wayland/outputs.h"
 #include "backends/linux/qt_app.h"
 #include "platform/system.h"
 
@@ -56,6 +58,8 @@ std::vector<Rect> InWindow(const std::vector<Rect>& monitors) {
 
 std::vector<Rect> Monitors() {
   linux_qt::App();
+  // Each output has a window of its own: the monitors are their areas in the display's memory.
+  if (linux_qt::TheDisplaySystem() == linux_qt::DisplaySystem::kWayland) return linux_wayland::OutputMonitors();
   std::vector<Rect> out;
   const QScreen* primary = QGuiApplication::primaryScreen();
   // Qt lists the X server's RandR monitors with their places on the desktop (device pixels here
