@@ -176,3 +176,6 @@ o = [x["rect"] for x in json.load(sys.stdin) if x["active"]]
 print(max(r["x"] + r["width"] for r in o), max(r["y"] + r["height"] for r in o))')
   pointer move "$1" "$2" $extent
 }
+
+# Milliseconds on a steady clock.
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
