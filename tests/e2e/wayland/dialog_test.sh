@@ -1,5 +1,6 @@
 # The settings dialog on a Wayland compositor: the very pixels it has on X11, its file chooser, a
-# save that writes the bytes the X11 dialog writes for the same clicks, and Esc that writes nothing.
+# save by mouse and one by keyboard that write the bytes the X11 dialog writes, and Esc that
+# writes nothing.
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/../dialog/dialog_lib.sh"
 . "$(dirname "$0")/wayland_lib.sh"
@@ -105,3 +106,12 @@ click_at "${LBL_CD[@]}"
 click_at "${CMD_SET[@]}"
 wait_pid_end "$APP" 10 || fail "設定 did not end the dialog"
 cmp "$X11_INI" "$INI" || fail "the settings file differs from the X11 dialog's: $(od -c "$INI")"
+
+# From the keyboard alone: the focus starts on the chosen 無し; Up chooses 音楽CD, Shift+Tab goes
+# back round to ｷｬﾝｾﾙ and then 設定, and Space presses it: the same bytes again.
+rm -f "$INI"
+open_dialog
+pointer_to 5 5  # off the dialog: the keys alone decide
+wtype -s 150 -k Up -M shift -k Tab -k Tab -m shift -k space
+wait_pid_end "$APP" 10 || fail "Space on 設定 did not end the dialog"
+cmp "$X11_INI" "$INI" || fail "the keyboard's save differs from the mouse's: $(od -c "$INI" 2>&1)"
