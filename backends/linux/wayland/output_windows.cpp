@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/linux/instances.h"
 #include "backends/linux/qt_app.h"
 #include "backends/linux/saver_display.h"
 #include "backends/linux/wayland/outputs.h"
@@ -110,6 +111,8 @@ class OutputWindows final : public Window {
       : handlers_(std::make_shared<SaverWindowHandlers>(std::move(handlers))),
         title_(QString::fromStdString(look.caption)),
         back_(look.display_back) {
+    // Other starts find the saver by this mark, from the moment the windows exist.
+    linux_qt::MarkOwnWindow(look.caption, nullptr);
     Follow();
     // Each word of the compositor about its outputs is passed on; the form lets them settle.
     auto changed = [h = handlers_] {
@@ -152,6 +155,7 @@ class OutputWindows final : public Window {
   }
   WindowHandle Handle() const override { return 0; }  // a Wayland surface has no number to share
   void Unload() override {
+    linux_qt::UnmarkOwnWindow(title_.toStdString());
     shown_ = false;
     for (auto& w : widgets_)
       if (w) {
