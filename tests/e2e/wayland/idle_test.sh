@@ -8,12 +8,13 @@ command -v swayidle >/dev/null || { echo "swayidle is not installed" >&2; exit 7
 # The same line as in the README, with the program under test for "brisalo".
 t0=$(now_ms)
 swayidle -w timeout 2 "exec '$BRISALO' /s" >"$E2E_TMP/swayidle.log" 2>&1 &
-track_pid $!
+idle=$!
+track_pid "$idle"
 wait_covered Talvane_Main 15 || fail "the idle daemon did not start the saver: $(cat "$E2E_TMP/swayidle.log")"
 started=$(( $(now_ms) - t0 ))
 note "the saver covered the output $started ms after the idle daemon started"
 [ "$started" -ge 2000 ] || fail "the saver started after $started ms, before 2 s of idle"
-pid=$(pgrep -n -f "^$BRISALO /s") || fail "no saver process"
+pid=$(pgrep -P "$idle" -f "^$BRISALO /s") || fail "no saver process started by the idle daemon"
 wtype -s 150 -k Escape
 wait_pid_end "$pid" 5 || fail "a key did not end the saver started by the idle daemon"
 for i in $(seq 1 100); do

@@ -40,7 +40,7 @@ want=$(printf '%s\n' "WL-1 1024x768" "$second 512x384" | sort | tr '\n' ';')
 
 # One music for both outputs.
 await_music "$E2E_TMP/music.raw" 660 15 || fail "the music is not heard"
-n=$(pgrep -c -f "^$BRISALO" || true)
+n=$(pgrep -c -P $$ -f "^$BRISALO" || true)  # this test's own
 [ "$n" = 1 ] || fail "$n processes of the program"
 
 # The second output unplugged: the saver goes on, on the output left; one plugged in is covered.
