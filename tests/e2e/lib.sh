@@ -58,6 +58,8 @@ start_xvfb() {
   xvfb_start "$E2E_TMP" "$@" && started=1
   [ -n "$XVFB_PID" ] && track_pid "$XVFB_PID"
   [ "$started" = 1 ] || fail "no virtual display"
+  # A developer's Wayland session would otherwise take the program away from this display.
+  unset WAYLAND_DISPLAY
   # Keep the program's own caches and settings out of the user's home.
   export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/run"
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
@@ -74,6 +76,7 @@ start_xorg_monitors() {
   [ -n "$XVFB_PID" ] && track_pid "$XVFB_PID"
   [ "$rc" = 77 ] && exit 77
   [ "$rc" = 0 ] || fail "no X server with two monitors"
+  unset WAYLAND_DISPLAY  # as in start_xvfb
   export HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/run"
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
