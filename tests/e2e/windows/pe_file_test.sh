@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Brisalo.scr as a file: a native 64-bit GUI program that imports only system libraries, whose
-# version resource, icon and manifest read back through the Windows version and resource APIs.
+# version resource, icon and manifest read back through the Windows version and resource APIs,
+# and its icon images through icoutils.
 set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
 wine_setup
@@ -32,7 +33,28 @@ expect FileVersion "1.00"
 expect ProductVersion "1.00"
 expect ProductName "Brisalo (Screen Saver)"
 expect OriginalFilename "Brisalo.scr"
-grep -q '^icon=100:32x32x32' "$out" || wine_die "no 32 x 32 icon under id 100: $(grep '^icon=' "$out")"
+# The icon at every size Windows asks for at 100 to 200 %, and 256 for Explorer's large views,
+# stored as PNG.
+sizes=$(tr -d '\r' <"$out" | sed -n 's/^icon=100:\([0-9]*\)x\1x32$/\1/p' | sort -n | tr '\n' ' ')
+[ "$sizes" = "16 20 24 32 40 48 64 256 " ] || wine_die "the icon under id 100 has the sizes '$sizes': $(grep '^icon=' "$out")"
+command -v wrestool >/dev/null && command -v icotool >/dev/null || wine_die "no icoutils: run scripts/install-deps"
+wrestool -x -t 14 -n 100 "$BRISALO_SCR" >"$WINE_TMP/icon.ico" || wine_die "wrestool could not read the icon group"
+icotool -l "$WINE_TMP/icon.ico" 2>/dev/null >"$WINE_TMP/icons.txt"
+[ "$(grep -c -- '--bit-depth=32' "$WINE_TMP/icons.txt")" = 8 ] || wine_die "not eight 32-bit images: $(cat "$WINE_TMP/icons.txt")"
+# Each image is the resource of the group's entry; the 256 one's bytes begin with PNG's signature.
+png_name=$(sed -n 's/.*--index=\([0-9]*\) --width=256 .*/\1/p' "$WINE_TMP/icons.txt")
+icon32_name=$(sed -n 's/.*--index=\([0-9]*\) --width=32 .*/\1/p' "$WINE_TMP/icons.txt")
+wrestool -x --raw -t 3 -n "$png_name" "$BRISALO_SCR" >"$WINE_TMP/icon256.png"
+[ "$(head -c 8 "$WINE_TMP/icon256.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  wine_die "the 256 x 256 image is not stored as PNG"
+[ "$(identify -format '%wx%h %[channels]' "$WINE_TMP/icon256.png" 2>/dev/null)" = "256x256 srgba" ] ||
+  wine_die "the 256 x 256 PNG reads as $(identify "$WINE_TMP/icon256.png" 2>&1)"
+mkdir -p "$BRISALO_BUILD/e2e-screens"
+cp "$WINE_TMP/icon256.png" "$BRISALO_BUILD/e2e-screens/icon_256.png"
+# The 32 x 32 image keeps the bytes (header, pixels and mask) of the one icon the program had.
+wrestool -x --raw -t 3 -n "$icon32_name" "$BRISALO_SCR" >"$WINE_TMP/icon32.bin"
+[ "$(sha256sum <"$WINE_TMP/icon32.bin" | cut -d' ' -f1)" = 0e5871c20a24bad7a0a9b737f2a78e3e60fa1509ca04e92d67eab278de04ad11 ] ||
+  wine_die "the 32 x 32 icon's pixels changed"
 
 manifest=$(sed -n '/^manifest<</,/^manifest>>/p' "$out")
 # The scale of each monitor: per-monitor v2 where the system has it, else per monitor (v1), and
