@@ -33,6 +33,12 @@ expect FileVersion "1.00"
 expect ProductVersion "1.00"
 expect ProductName "Brisalo (Screen Saver)"
 expect OriginalFilename "Brisalo.scr"
+# Who made it, under which licence: the year as LICENSE has it.
+year=$(sed -n 's/^Copyright (c) \(.*\) the Brisalo developers$/\1/p' "$BRISALO_SOURCE/LICENSE")
+[ -n "$year" ] || wine_die "LICENSE names no year of the Brisalo developers"
+expect CompanyName "the Brisalo developers"
+expect LegalCopyright "Copyright (c) $year the Brisalo developers. MIT License."
+
 # The icon at every size Windows asks for at 100 to 200 %, and 256 for Explorer's large views,
 # stored as PNG.
 sizes=$(tr -d '\r' <"$out" | sed -n 's/^icon=100:\([0-9]*\)x\1x32$/\1/p' | sort -n | tr '\n' ' ')

@@ -182,7 +182,8 @@ int Resources(const char* file) {
     char key[16];
     std::snprintf(key, sizeof key, "%04X%04X", translations[i].language, translations[i].code_page);
     std::fprintf(Out(), "translation=%s\n", key);
-    for (const char* name : {"FileVersion", "ProductVersion", "ProductName", "OriginalFilename"})
+    for (const char* name :
+         {"FileVersion", "ProductVersion", "ProductName", "OriginalFilename", "CompanyName", "LegalCopyright"})
       VersionString(data, key, name);
   }
   VS_FIXEDFILEINFO* fixed = nullptr;
