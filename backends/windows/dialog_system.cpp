@@ -16,6 +16,9 @@ namespace plat {
 
 namespace {
 
+static_assert(chooser::kHideReadOnly == OFN_HIDEREADONLY && chooser::kPathMustExist == OFN_PATHMUSTEXIST &&
+              chooser::kFileMustExist == OFN_FILEMUSTEXIST);
+
 HWND Hwnd(WindowHandle w) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(w)); }
 
 // The chooser's first folder, only when it takes it: a folder that exists and fits its MAX_PATH
