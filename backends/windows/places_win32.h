@@ -1,6 +1,6 @@
 // Where a program installed for every user keeps each user's things on Windows: the user's
-// roaming application data, and the user's music. Inline, so that the profile functions and the small test programs
-// built from them need no other source.
+// roaming application data, and the user's music. Inline, so that the profile functions and the
+// small test programs built from them need no other source.
 #pragma once
 #include <windows.h>
 #include <shlobj.h>

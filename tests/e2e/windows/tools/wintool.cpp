@@ -21,7 +21,8 @@
 //   wintool combo TITLE    prints whether the list of the combo box in that window is open
 //   wintool chooser TITLE  prints the folder that the file-open dialog titled TITLE shows, and
 //                          whether its "Open as read-only" box is shown, and the text of a
-//                          message it shows over itself
+//                          message it shows over itself, and where its list of types is
+//   wintool message TITLE  prints the text of the message box titled TITLE and where it is
 // Output goes to a file named by the environment variable WINTOOL_OUT when set (a console-less
 // Wine process has no usable standard output), else to standard output.
 #include <windows.h>
@@ -299,9 +300,42 @@ int ChooserState(const wchar_t* title) {
       reinterpret_cast<LPARAM>(&owned));
   wchar_t message[512] = {};
   if (owned.found) GetDlgItemTextW(owned.found, 0xFFFF, message, 512);
-  std::fprintf(Out(), "found=1\nfolder_path=%s\nreadonly_box=%d\nmessage=%s\n", read ? Utf8(folder.data()).c_str() : "",
-               read_only && IsWindowVisible(read_only) ? 1 : 0, Utf8(message).c_str());
+  RECT types{};
+  if (HWND list = GetDlgItem(dialog, kTypeList)) GetWindowRect(list, &types);
+  std::fprintf(Out(), "found=1\nfolder_path=%s\nreadonly_box=%d\nmessage=%s\ntypes_rect=%ld,%ld,%ld,%ld\n",
+               read ? Utf8(folder.data()).c_str() : "", read_only && IsWindowVisible(read_only) ? 1 : 0,
+               Utf8(message).c_str(), types.left, types.top, types.right, types.bottom);
   return read ? 0 : 1;
+}
+
+// The text of a message box titled TITLE (its static 0xFFFF) and where it is on the screen.
+int Message(const wchar_t* title) {
+  struct Search {
+    const wchar_t* title;
+    HWND text;
+  } search{title, nullptr};
+  EnumWindows(
+      [](HWND w, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        wchar_t caption[256] = {};
+        GetWindowTextW(w, caption, 256);
+        HWND text = IsWindowVisible(w) && lstrcmpW(caption, s->title) == 0 ? GetDlgItem(w, 0xFFFF) : nullptr;
+        if (!text) return TRUE;
+        s->text = text;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (!search.text) {
+    std::fprintf(Out(), "found=0\n");
+    return 1;
+  }
+  RECT r{};
+  GetWindowRect(search.text, &r);
+  wchar_t text[1024] = {};
+  GetWindowTextW(search.text, text, 1024);
+  std::fprintf(Out(), "found=1\ntext_rect=%ld,%ld,%ld,%ld\ntext=%s\n", r.left, r.top, r.right, r.bottom,
+               Utf8(text).c_str());
+  return 0;
 }
 
 BOOL CALLBACK FirstCombo(HWND w, LPARAM found) {
@@ -345,13 +379,14 @@ int main(int argc, char** argv) {
   } else if (argc == 4 && wargc == 4 && std::string(argv[1]) == "choose") rc = Choose(wargv[2], wargv[3]);
   else if (argc == 3 && std::string(argv[1]) == "combo") rc = Combo(argv[2]);
   else if (argc == 3 && wargc == 3 && std::string(argv[1]) == "chooser") rc = ChooserState(wargv[2]);
+  else if (argc == 3 && wargc == 3 && std::string(argv[1]) == "message") rc = Message(wargv[2]);
   else if (argc == 3 && wargc == 3 && std::string(argv[1]) == "shortpath") {
     wchar_t buf[32768] = {};
     const DWORD n = GetShortPathNameW(wargv[2], buf, 32768);
     std::fprintf(Out(), "short=%s\n", n > 0 && n < 32768 ? Utf8(buf).c_str() : "");
     rc = n > 0 && n < 32768 ? 0 : 1;
   }
-  else std::fprintf(Out(), "usage: wintool find TITLE [CLASS] | titled TITLE | cursor | resources FILE | window HWND | activate HWND | dpichanged HWND DPI L T R B | combo TITLE | chooser TITLE | acp | shortpath PATH | choose TITLE FILE\n");
+  else std::fprintf(Out(), "usage: wintool find TITLE [CLASS] | titled TITLE | cursor | resources FILE | window HWND | activate HWND | dpichanged HWND DPI L T R B | combo TITLE | chooser TITLE | message TITLE | acp | shortpath PATH | choose TITLE FILE\n");
   std::fflush(Out());
   return rc;
 }
