@@ -36,11 +36,17 @@ glyph_cells() {
       print cells, distinct + 0, most + 0
     }'
 }
-# expect_glyphs WHAT PNG GEOMETRY MIN_CELLS: at least MIN_CELLS glyph cells, none of them three
-# times or more (the texts repeat no character more than twice; boxes repeat for every one).
+# expect_glyphs WHAT PNG GEOMETRY MIN_CELLS: a screenshot into PNG, once the text is drawn (at
+# least MIN_CELLS glyph cells there), in which none of them comes three times or more (the texts
+# repeat no character more than twice; boxes repeat for every one).
 expect_glyphs() {
   local cells distinct most
-  read -r cells distinct most <<<"$(glyph_cells "$2" "$3")"
+  for _ in $(seq 40); do
+    wine_screenshot "$2"
+    read -r cells distinct most <<<"$(glyph_cells "$2" "$3")"
+    [ "$cells" -ge "$4" ] && break
+    sleep 0.25
+  done
   [ "$cells" -ge "$4" ] && [ "$most" -le 2 ] || {
     convert "$2" -crop "$3" +repage "$BRISALO_BUILD/e2e-screens/japanese_fonts_failed.png"
     wine_die "$1: $cells glyphs, $distinct different, one of them $most times: boxes, not Japanese (e2e-screens/japanese_fonts_failed.png)"
@@ -52,9 +58,8 @@ expect_glyphs() {
 mkdir "$WINE_APP_DIR/Brisalo.ini"  # a folder in the settings file's place: saving fails with a message
 wine_open_dialog "English system"
 IFS=, read -r PL PT _ _ <<<"$(wine_field BrisaloPanel 3)"
-wine_screenshot "$WINE_TMP/dialog.png"
-cp "$WINE_TMP/dialog.png" "$BRISALO_BUILD/e2e-screens/japanese_fonts_dialog.png"
 expect_glyphs "the label 曲目をﾘﾋﾟｰﾄ" "$WINE_TMP/dialog.png" "66x14+$((PL + 152))+$((PT + 40))" 6
+cp "$WINE_TMP/dialog.png" "$BRISALO_BUILD/e2e-screens/japanese_fonts_dialog.png"
 
 # Its message: the first line, 設定を保存できませんでした。
 wine_click_button save
@@ -63,11 +68,9 @@ for _ in $(seq 40); do
   sleep 0.25
 done
 [ "$(wine_tool_value found)" = 1 ] || wine_die "saving into a folder showed no message"
-sleep 0.5  # drawn
 IFS=, read -r ML MT MR _ <<<"$(wine_tool_value text_rect)"
-wine_screenshot "$WINE_TMP/message.png"
-cp "$WINE_TMP/message.png" "$BRISALO_BUILD/e2e-screens/japanese_fonts_message.png"
 expect_glyphs "the message 設定を保存できませんでした。" "$WINE_TMP/message.png" "$((MR - ML))x14+$ML+$MT" 10
+cp "$WINE_TMP/message.png" "$BRISALO_BUILD/e2e-screens/japanese_fonts_message.png"
 xdotool key Return
 for _ in $(seq 40); do
   wine_tool message Brisalo || break
@@ -76,9 +79,7 @@ done
 
 # The chooser's list of types: BGMﾌｧｲﾙ (MP3 WAV), its first 40 pixels past the frame.
 chooser_open "English system"
-IFS=, read -r TL TT TR TB <<<"$(wine_tool_value types_rect)"
-sleep 0.5
-wine_screenshot "$WINE_TMP/chooser.png"
-cp "$WINE_TMP/chooser.png" "$BRISALO_BUILD/e2e-screens/japanese_fonts_chooser.png"
+IFS=, read -r TL TT _ TB <<<"$(wine_tool_value types_rect)"
 expect_glyphs "the chooser's type BGMﾌｧｲﾙ" "$WINE_TMP/chooser.png" "56x$((TB - TT - 6))+$((TL + 4))+$((TT + 3))" 6
+cp "$WINE_TMP/chooser.png" "$BRISALO_BUILD/e2e-screens/japanese_fonts_chooser.png"
 echo "PASS: Japanese glyphs in the dialog, its message and the chooser on an English system"
