@@ -11,6 +11,7 @@ source "$here/../windows/wine_lib.sh"
 source "$here/../windows/chooser_lib.sh"
 source "$here/release_lib.sh"
 command -v unzip >/dev/null || { echo "SKIP: unzip is not installed" >&2; exit 77; }
+command -v icotool >/dev/null || { echo "SKIP: icoutils is not installed" >&2; exit 77; }
 wine_dialog_tools
 wine_setup
 wine_use_audio
@@ -63,6 +64,9 @@ icon=$(tr -d '\r' <"$WINE_TMP/products.txt" | awk -F'    ' '
   END { if (name == "Brisalo") print icon }')
 [ -n "$icon" ] || wine_die "the product has no icon: $(cat "$WINE_TMP/products.txt")"
 cmp -s "$(winepath -u "$icon" 2>/dev/null)" "$BRISALO_SOURCE/assets/generated/brisalo.ico" || wine_die "the product's icon $icon is not Brisalo's"
+# At every size the installed-programs list and Explorer ask for.
+icon_sizes=$(icotool -l "$(winepath -u "$icon" 2>/dev/null)" 2>/dev/null | sed -n 's/.*--width=\([0-9]*\) .*/\1/p' | sort -n | tr '\n' ' ')
+[ "$icon_sizes" = "16 20 24 32 40 48 64 256 " ] || wine_die "the product's icon has the sizes '$icon_sizes'"
 echo "ok: $RELEASE_VERSION installed into the system folder, with its uninstall entry and icon"
 
 # The installed saver runs from the system folder: shown, drawing, ended by a key.
