@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "backends/windows/font_choice.h"
+
 namespace winplat {
 
 namespace {
@@ -26,34 +28,23 @@ bool HasJapaneseFace(const std::wstring& face) {
   return found;
 }
 
-// Every family with the Japanese character set: proportional ones first (as the dialog's design
-// font is), then by name, so that the choice does not depend on the order of installation.
-std::vector<std::wstring> JapaneseFamilies() {
-  struct Family {
-    std::wstring name;
-    bool proportional;
-  };
-  std::vector<Family> found;
+// Every family with the Japanese character set, once.
+std::vector<FontFamily> JapaneseFamilies() {
+  std::vector<FontFamily> found;
   LOGFONTW lf{};
   lf.lfCharSet = SHIFTJIS_CHARSET;
   HDC dc = GetDC(nullptr);
   EnumFontFamiliesExW(
       dc, &lf, [](const LOGFONTW* f, const TEXTMETRICW* tm, DWORD, LPARAM data) -> int {
-        auto& list = *reinterpret_cast<std::vector<Family>*>(data);
-        if (f->lfFaceName[0] == L'@') return 1;  // the same face for vertical writing
+        auto& list = *reinterpret_cast<std::vector<FontFamily>*>(data);
         const std::wstring name = f->lfFaceName;
-        if (std::none_of(list.begin(), list.end(), [&](const Family& x) { return x.name == name; }))
+        if (std::none_of(list.begin(), list.end(), [&](const FontFamily& x) { return x.name == name; }))
           list.push_back({name, (tm->tmPitchAndFamily & TMPF_FIXED_PITCH) != 0});  // the bit means variable pitch
         return 1;
       },
       reinterpret_cast<LPARAM>(&found), 0);
   ReleaseDC(nullptr, dc);
-  std::stable_sort(found.begin(), found.end(), [](const Family& a, const Family& b) {
-    return a.proportional != b.proportional ? a.proportional : a.name < b.name;
-  });
-  std::vector<std::wstring> names;
-  for (const Family& f : found) names.push_back(f.name);
-  return names;
+  return found;
 }
 
 // True when the font itself has glyphs for Japanese text (font linking aside).
@@ -137,21 +128,7 @@ std::wstring JapaneseFace(const std::wstring& wanted) {
   static std::map<std::wstring, std::wstring> known;  // the fonts of one run do not change
   const auto it = known.find(wanted);
   if (it != known.end()) return it->second;
-  std::wstring face = wanted;
-  if (!HasJapaneseFace(wanted)) {
-    bool chosen = false;
-    for (const wchar_t* preferred : {L"Meiryo UI", L"Yu Gothic UI", L"MS UI Gothic", L"MS Gothic"})
-      if (HasJapaneseFace(preferred)) {
-        face = preferred;
-        chosen = true;
-        break;
-      }
-    if (!chosen) {
-      const std::vector<std::wstring> any = JapaneseFamilies();
-      if (!any.empty()) face = any.front();
-    }
-  }
-  return known[wanted] = face;
+  return known[wanted] = ChooseJapaneseFace(wanted, HasJapaneseFace, JapaneseFamilies());
 }
 
 JapaneseSystemDialogs::JapaneseSystemDialogs() {

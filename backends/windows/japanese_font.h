@@ -8,10 +8,9 @@
 
 namespace winplat {
 
-// The face to ask for when a font of the Japanese character set is wanted: the wanted face itself
-// when the system has it, otherwise the first of Meiryo UI, Yu Gothic UI, MS UI Gothic and MS
-// Gothic that it has, otherwise any face it has with Japanese glyphs (proportional ones first).
-// The wanted face when the system has no Japanese font at all: then nothing can draw the text.
+// The face to ask for when a font of the Japanese character set is wanted, from the faces the
+// system has (ChooseJapaneseFace in font_choice.h). The wanted face when the system has no
+// Japanese font at all: then nothing can draw the text.
 std::wstring JapaneseFace(const std::wstring& wanted);
 
 // While one lives, the dialog windows that the system makes on this thread (a message box, the
