@@ -62,7 +62,8 @@ for entry in "$RELEASE_DIST|$RELEASE_VERSION" "$RELEASE_NEWER_DIST|$RELEASE_NEWE
   unzip -q "$dist/$zip" -d "$out/zip"
   cmp -s <(tr -d '\r' <"$out/zip/LICENSE.txt") "$BRISALO_SOURCE/LICENSE" || wine_die "$v: LICENSE.txt is not LICENSE"
   [ "$(grep -c $'\r$' "$out/zip/LICENSE.txt")" = "$(wc -l <"$out/zip/LICENSE.txt")" ] || wine_die "$v: LICENSE.txt has lines without CR LF"
-  for needle in "Brisalo $v" "MIT licence" "LICENSE.txt" "%APPDATA%\\Brisalo\\Brisalo.ini" "$msi" "ライセンス"; do
+  for needle in "Brisalo $v" "MIT licence" "LICENSE.txt" "%APPDATA%\\Brisalo\\Brisalo.ini" "$msi" "ライセンス" \
+      "Japanese Supplemental Fonts"; do
     grep -qF -- "$needle" "$out/zip/README.txt" || wine_die "$v: README.txt does not say $needle"
   done
 
