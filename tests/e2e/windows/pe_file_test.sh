@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Brisalo.scr as a file: a native 64-bit GUI program that imports only system libraries, whose
 # version resource, icon and manifest read back through the Windows version and resource APIs,
-# and its icon images through icoutils.
+# and its icon images through icoutils; the settings dialog's title bar shows the small one.
 set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
 wine_setup
@@ -73,4 +73,22 @@ for needle in 'Microsoft.Windows.Common-Controls' 'version="6.0.0.0"' \
   '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>'; do
   grep -qF -- "$needle" <<<"$manifest" || wine_die "the manifest lacks $needle"
 done
-echo "PASS: imports $(echo $imports), $size bytes, version resource, icon and manifest as expected"
+# The settings dialog's title bar shows the 16 x 16 image drawn for its size (not the 32 x 32
+# shrunk): found there pixel for pixel, on the caption's colour.
+icotool -x -w 16 -o "$WINE_TMP/icon16.png" "$WINE_TMP/icon.ico" 2>/dev/null || wine_die "no 16 x 16 image to extract"
+wine_start /c
+wine_wait_window Brisalo 30 || wine_die "no settings dialog ($WINE_SEEN)"
+wine_tool find Brisalo || wine_die "the dialog could not be found"
+IFS=, read -r DL DT _ _ <<<"$(wine_tool_value rect)"
+found=""
+for _ in $(seq 20); do
+  sleep 0.25
+  wine_screenshot "$WINE_TMP/title.png"
+  caption=$(convert "$WINE_TMP/title.png" -format "%[pixel:p{$((DL + 30)),$((DT + 4))}]" info:)
+  convert "$WINE_TMP/icon16.png" -background "$caption" -alpha remove "$WINE_TMP/icon16_on.png"
+  convert "$WINE_TMP/title.png" -crop "40x24+$DL+$DT" +repage "$WINE_TMP/title_bar.png"
+  differ=$(compare -metric AE -subimage-search "$WINE_TMP/title_bar.png" "$WINE_TMP/icon16_on.png" null: 2>&1 | cut -d' ' -f1 || true)
+  [ "$differ" = 0 ] && found=1 && break
+done
+[ -n "$found" ] || { cp "$WINE_TMP/title_bar.png" "$BRISALO_BUILD/e2e-screens/title_icon_failed.png"; wine_die "the dialog's title bar does not show the 16 x 16 icon (e2e-screens/title_icon_failed.png)"; }
+echo "PASS: imports $(echo $imports), $size bytes, version resource, icons and manifest as expected"
