@@ -39,7 +39,8 @@ void AndMask(Bytes& b, const Picture& p) {
   }
 }
 
-void DirectoryEntry(Bytes& b, const Picture& p, unsigned field4, unsigned field6, std::uint32_t size) {
+void DirectoryEntry(Bytes& b, const Picture& p, unsigned field4, unsigned field6, std::uint32_t size,
+                    std::uint32_t offset) {
   b.push_back(p.width >= 256 ? 0 : p.width);
   b.push_back(p.height >= 256 ? 0 : p.height);
   b.push_back(0);  // colour count
@@ -47,8 +48,11 @@ void DirectoryEntry(Bytes& b, const Picture& p, unsigned field4, unsigned field6
   Put16(b, field4);  // planes (icon) or hot spot x (cursor)
   Put16(b, field6);  // bits per pixel (icon) or hot spot y (cursor)
   Put32(b, size);
-  Put32(b, 22);  // the image follows the 6-byte header and the one 16-byte entry
+  Put32(b, offset);
 }
+
+// A cursor's one image follows the 6-byte header and its 16-byte entry.
+constexpr std::uint32_t kFirstImage = 22;
 
 }  // namespace
 
@@ -79,18 +83,30 @@ Bytes EncodeBmp24(const Picture& p) {
   return b;
 }
 
-Bytes EncodeIco(const Picture& p) {
-  Bytes image;
-  InfoHeader(image, p.width, p.height * 2, 32, 0, 0);
-  for (int y = p.height - 1; y >= 0; --y)
-    for (int x = 0; x < p.width; ++x) Put32(image, p.At(x, y));  // BGRA in memory order
-  AndMask(image, p);
+Bytes EncodeIco(const std::vector<Picture>& pictures) {
+  std::vector<Bytes> images;
+  for (const Picture& p : pictures) {
+    if (p.width >= 256) {
+      images.push_back(EncodePng(p));
+      continue;
+    }
+    Bytes image;
+    InfoHeader(image, p.width, p.height * 2, 32, 0, 0);
+    for (int y = p.height - 1; y >= 0; --y)
+      for (int x = 0; x < p.width; ++x) Put32(image, p.At(x, y));  // BGRA in memory order
+    AndMask(image, p);
+    images.push_back(std::move(image));
+  }
   Bytes b;
   Put16(b, 0);
   Put16(b, 1);  // icon
-  Put16(b, 1);
-  DirectoryEntry(b, p, 1, 32, static_cast<std::uint32_t>(image.size()));
-  b.insert(b.end(), image.begin(), image.end());
+  Put16(b, static_cast<unsigned>(pictures.size()));
+  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(pictures.size());
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    DirectoryEntry(b, pictures[i], 1, 32, static_cast<std::uint32_t>(images[i].size()), offset);
+    offset += static_cast<std::uint32_t>(images[i].size());
+  }
+  for (const Bytes& image : images) b.insert(b.end(), image.begin(), image.end());
   return b;
 }
 
@@ -113,7 +129,7 @@ Bytes EncodeCur(const Picture& p, int hot_x, int hot_y) {
   Put16(b, 0);
   Put16(b, 2);  // cursor
   Put16(b, 1);
-  DirectoryEntry(b, p, hot_x, hot_y, static_cast<std::uint32_t>(image.size()));
+  DirectoryEntry(b, p, hot_x, hot_y, static_cast<std::uint32_t>(image.size()), kFirstImage);
   b.insert(b.end(), image.begin(), image.end());
   return b;
 }

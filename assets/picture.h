@@ -27,8 +27,11 @@ constexpr std::uint32_t Argb(int r, int g, int b, int a = 255) {
 
 // A 24-bit Windows bitmap file.
 Bytes EncodeBmp24(const Picture& picture);
-// An icon file with one 32-bit image (alpha, plus the AND mask older systems use).
-Bytes EncodeIco(const Picture& picture);
+// An icon file with one 32-bit image of each picture (alpha, plus the AND mask older systems use);
+// an image of 256 pixels or more as PNG, as Windows Vista and later read it.
+Bytes EncodeIco(const std::vector<Picture>& pictures);
+// A PNG file: 8-bit RGBA, compressed by zlib (assets/png.cpp).
+Bytes EncodePng(const Picture& picture);
 // A monochrome cursor file: opaque black and white pixels, everything else transparent.
 Bytes EncodeCur(const Picture& picture, int hot_x, int hot_y);
 

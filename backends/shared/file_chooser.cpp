@@ -13,7 +13,7 @@ Description Describe(const std::string& folder, const FileFilter& filter, const 
   d.max_file_title = 256;
   d.initial_dir = folder;
   d.title = title;
-  d.flags = 0;
+  d.flags = kFileMustExist | kPathMustExist | kHideReadOnly;
   return d;
 }
 

@@ -10,6 +10,13 @@
 
 namespace plat::chooser {
 
+// The flags of the structure that the chooser is given: the name and its folder must exist (a typed
+// name of none is refused and the chooser stays open), and there is no "Open as read-only" box,
+// since the file is only ever read.
+constexpr std::uint32_t kHideReadOnly = 0x00000004;
+constexpr std::uint32_t kPathMustExist = 0x00000800;
+constexpr std::uint32_t kFileMustExist = 0x00001000;
+
 struct Description {
   std::uint32_t struct_size = 0;     // 76: the layout without the Windows 2000 fields
   std::string filter;                // description NUL patterns NUL NUL, UTF-8

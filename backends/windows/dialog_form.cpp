@@ -241,9 +241,12 @@ void LoadForm(const FormLook& look, const std::vector<ControlLook>& controls, Fo
     SetWindowPos(g->hwnd, nullptr, 0, 0, Px(look.width), PxY(look.height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   SetClassLongPtrW(g->hwnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(g->back_brush));
+  // The title bar's small icon from the image drawn for its size, not the 32 x 32 shrunk.
   HICON icon = LoadIconW(inst, MAKEINTRESOURCEW(100));
+  HANDLE small = LoadImageW(inst, MAKEINTRESOURCEW(100), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                            GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
   SendMessageW(g->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-  SendMessageW(g->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(g->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small ? small : icon));
 
   std::vector<Control*> skins;
   for (const ControlLook& cl : controls) {

@@ -8,6 +8,7 @@
 
 #include "backends/shared/pictures.h"
 #include "backends/windows/dialog_win32.h"
+#include "backends/windows/japanese_font.h"
 #include "backends/windows/text.h"
 
 namespace winplat {
@@ -47,7 +48,10 @@ HFONT MakeFont(const plat::Font& f) {
   // Points at the form's resolution, as the runtime sizes fonts: 9.75 pt is 13 px at 96 dpi.
   // Crisp, unsmoothed glyphs, as the design font's bitmaps at this size are.
   const int height = -static_cast<int>(std::lround(f.points * DpiY() / 72.0));
-  const std::wstring face = winplat::Utf8ToWide(f.face);
+  // A Japanese face the system lacks (the design font on a non-Japanese Windows) becomes one
+  // that it has, rather than whatever its font mapper would take.
+  std::wstring face = winplat::Utf8ToWide(f.face);
+  if (f.charset == SHIFTJIS_CHARSET) face = JapaneseFace(face);
   return CreateFontW(height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, f.underline, FALSE,
                      static_cast<BYTE>(f.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, face.c_str());

@@ -10,11 +10,15 @@
 #include "backends/shared/file_chooser.h"
 #include "platform/dialog.h"
 #include "backends/windows/dialog_win32.h"
+#include "backends/windows/japanese_font.h"
 #include "backends/windows/text.h"
 
 namespace plat {
 
 namespace {
+
+static_assert(chooser::kHideReadOnly == OFN_HIDEREADONLY && chooser::kPathMustExist == OFN_PATHMUSTEXIST &&
+              chooser::kFileMustExist == OFN_FILEMUSTEXIST);
 
 HWND Hwnd(WindowHandle w) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(w)); }
 
@@ -91,7 +95,9 @@ std::optional<std::string> ChooseMusicFile(const std::string& folder, const File
   const auto open_dialog =
       comdlg ? reinterpret_cast<OpenDialog>(reinterpret_cast<void (*)()>(GetProcAddress(comdlg, "GetOpenFileNameW")))
              : nullptr;
-  if (!open_dialog || !open_dialog(&ofn)) return std::nullopt;
+  if (!open_dialog) return std::nullopt;
+  const winplat::JapaneseSystemDialogs japanese;  // the title and type list are Japanese
+  if (!open_dialog(&ofn)) return std::nullopt;
   return winplat::WideToUtf8(file.data());
 }
 
@@ -100,7 +106,8 @@ void OpenAddress(WindowHandle owner, const std::string& address) {
 }
 
 void ShowErrorMessage(WindowHandle owner, const std::string& text, const std::string& caption) {
-  // The wide form shows the Japanese text on any system locale.
+  // The wide form shows the Japanese text on any system locale, in a font that has its glyphs.
+  const winplat::JapaneseSystemDialogs japanese;
   MessageBoxW(Hwnd(owner), winplat::Utf8ToWide(text).c_str(), winplat::Utf8ToWide(caption).c_str(),
               MB_OK | MB_ICONERROR);
 }

@@ -1,9 +1,10 @@
 // Where a program installed for every user keeps each user's things on Windows: the user's
-// roaming application data. Inline, so that the profile functions and the small test programs
-// built from them need no other source.
+// roaming application data, and the user's music. Inline, so that the profile functions and the
+// small test programs built from them need no other source.
 #pragma once
 #include <windows.h>
 #include <shlobj.h>
+#include <knownfolders.h>
 
 #include <string>
 
@@ -19,6 +20,21 @@ inline std::string UserSettingsFolder() {
   std::wstring path = folder;
   if (path.back() != L'\\') path += L'\\';
   return WideToUtf8(path + L"Brisalo");
+}
+
+// The file chooser's first folder when no music file is stored: the user's Music folder, else
+// Documents, else the profile; never the program's folder, which after an install is the system
+// folder. Empty when the shell knows none of them.
+inline std::string UserMusicFolder() {
+  for (const KNOWNFOLDERID& id : {FOLDERID_Music, FOLDERID_Documents, FOLDERID_Profile}) {
+    wchar_t* path = nullptr;
+    const HRESULT got = SHGetKnownFolderPath(id, 0, nullptr, &path);
+    std::wstring folder = got == S_OK && path ? path : L"";
+    CoTaskMemFree(path);
+    const DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return WideToUtf8(folder);
+  }
+  return {};
 }
 
 // Creates the user's folder of the program; true when it is there. Its parent, the application

@@ -125,7 +125,7 @@ std::string SettingsFolder() {
   return user.empty() ? beside : user;
 }
 
-std::string DefaultMusicFolder() { return ProgramFolder(); }
+std::string DefaultMusicFolder() { return winplat::places::UserMusicFolder(); }
 
 float ClockSeconds() {
   // The drawing reads the clock twice a branch. GetLocalTime asks the system for the time and the

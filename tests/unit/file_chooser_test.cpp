@@ -18,7 +18,8 @@ TEST(FileChooser, DescriptionFields) {
   EXPECT_EQ(d.max_file_title, 256u);
   EXPECT_EQ(d.initial_dir, "C:\\Start");
   EXPECT_EQ(d.title, "ﾌｧｲﾙを開く");
-  EXPECT_EQ(d.flags, 0u);
+  // OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY
+  EXPECT_EQ(d.flags, 0x1804u);
 }
 
 TEST(FileChooser, FilterParts) {

@@ -2,7 +2,7 @@
 # `cmake --install` into a temporary root (DESTDIR): the files land where the desktop and the
 # XScreenSaver daemon look for them. The installed program then runs as an ordinary user with a
 # fresh home: --help and --version answer, the settings dialog's file chooser opens in the user's
-# music folder, saving writes ~/.config/brisalo/Brisalo.ini (created with its folder) with the
+# music folder (in the stored file's folder once there is one), saving writes ~/.config/brisalo/Brisalo.ini (created with its folder) with the
 # exact bytes, and the saver plays what was chosen.
 here=$(dirname "$0")
 . "$here/../lib.sh"
@@ -127,4 +127,29 @@ note "heard: $(tr '\n' ';' <"$E2E_TMP/saver.runs")"
 require_sound "$E2E_TMP/saver.raw"
 [ "$(runs_of 440 <"$E2E_TMP/saver.runs" | wc -l)" -ge 2 ] || fail "the chosen MP3 was not played in a loop"
 tail -n1 "$E2E_TMP/saver.runs" | awk '{ exit !($1 == "silence" && $3 - $2 >= 600) }' || fail "not silent after the end"
+
+# With a stored file the chooser opens in its folder, not the music folder: a name typed alone
+# is taken from there.
+mkdir -p "$USER_HOME/Other"
+tone_mp3 "$USER_HOME/Other/a.mp3" 1 440 0.3
+cp "$USER_HOME/Other/a.mp3" "$USER_HOME/Other/b.mp3"
+[ ${#AS_USER[@]} -eq 0 ] || chown -R nobody: "$USER_HOME/Other"
+music_ini "$INI" 2 0 "$USER_HOME/Other/a.mp3"
+as_user brisalo /c >"$E2E_TMP/dialog2.log" 2>&1 &
+APP=$!
+track_pid "$APP"
+WIN=$(wait_window Brisalo 10) || fail "no settings dialog the second time: $(cat "$E2E_TMP/dialog2.log")"
+read -r WX WY < <(xdotool getwindowgeometry --shell "$WIN" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
+sleep 0.3
+choose_file b.mp3
+xdotool mousemove $((WX + CMD_SET[0])) $((WY + CMD_SET[1]))
+for _ in $(seq 1 50); do
+  screenshot "$E2E_TMP/hover.png"
+  has_highlight_rim "$E2E_TMP/hover.png" "69x29+$((WX + 332))+$((WY + 180))" && break
+  sleep 0.1
+done
+xdotool click 1
+wait_pid_end "$APP" 5 || fail "saving did not end the second dialog (the chooser refused b.mp3: it opened in another folder?)"
+expect_ini_bytes "$INI" " 2" " 0" "$USER_HOME/Other/b.mp3" ||
+  fail "the chooser did not open in the stored file's folder: $(od -c "$INI" | head -8)"
 echo PASS

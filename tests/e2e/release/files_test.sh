@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The release files of the project's version and of a version given to scripts/release: their
 # names, the Debian package, the program's --version, the installer's ProductVersion and the
-# version resource of Brisalo.scr all carry that one version; SHA256SUMS checks; the zip holds
+# version resource of Brisalo.scr all carry that one version, and the version resource and the
+# installer's summary the makers and the copyright; SHA256SUMS checks; the zip holds
 # the saver, a read-me and the licence, and the installer the same Brisalo.scr.
 set -euo pipefail
 here=$(dirname "$0")
@@ -14,6 +15,11 @@ wine_setup
 
 # The value of a property in the installer's Property table.
 msi_property() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v p="$2" '$1 == p { print $2 }'; }
+
+# The copyright line of the version resource and the installer, with the year of LICENSE.
+year=$(sed -n 's/^Copyright (c) \(.*\) the Brisalo developers$/\1/p' "$BRISALO_SOURCE/LICENSE")
+[ -n "$year" ] || wine_die "LICENSE names no year of the Brisalo developers"
+copyright="Copyright (c) $year the Brisalo developers. MIT License."
 
 upgrade_codes=()
 product_codes=()
@@ -40,6 +46,12 @@ for entry in "$RELEASE_DIST|$RELEASE_VERSION" "$RELEASE_NEWER_DIST|$RELEASE_NEWE
     got=$(msi_property "$dist/$msi" "${pair%%|*}")
     [ "$got" = "${pair#*|}" ] || wine_die "$v: the installer's ${pair%%|*} is '$got', not '${pair#*|}'"
   done
+  # Its summary, which Explorer's properties and the installer's own prompts show: the makers and
+  # the copyright of the version resource.
+  msiinfo suminfo "$dist/$msi" | tr -d '\r' >"$out/suminfo"
+  grep -qxF "Author: the Brisalo developers" "$out/suminfo" || wine_die "$v: the installer's summary: $(cat "$out/suminfo")"
+  grep -q "^Comments: " "$out/suminfo" && grep -qF "Comments: $copyright" "$out/suminfo" ||
+    wine_die "$v: the installer's summary has no '$copyright': $(cat "$out/suminfo")"
   upgrade_codes+=("$(msi_property "$dist/$msi" UpgradeCode)")
   product_codes+=("$(msi_property "$dist/$msi" ProductCode)")
 
@@ -50,7 +62,8 @@ for entry in "$RELEASE_DIST|$RELEASE_VERSION" "$RELEASE_NEWER_DIST|$RELEASE_NEWE
   unzip -q "$dist/$zip" -d "$out/zip"
   cmp -s <(tr -d '\r' <"$out/zip/LICENSE.txt") "$BRISALO_SOURCE/LICENSE" || wine_die "$v: LICENSE.txt is not LICENSE"
   [ "$(grep -c $'\r$' "$out/zip/LICENSE.txt")" = "$(wc -l <"$out/zip/LICENSE.txt")" ] || wine_die "$v: LICENSE.txt has lines without CR LF"
-  for needle in "Brisalo $v" "MIT licence" "LICENSE.txt" "%APPDATA%\\Brisalo\\Brisalo.ini" "$msi" "ライセンス"; do
+  for needle in "Brisalo $v" "MIT licence" "LICENSE.txt" "%APPDATA%\\Brisalo\\Brisalo.ini" "$msi" "ライセンス" \
+      "Japanese Supplemental Fonts"; do
     grep -qF -- "$needle" "$out/zip/README.txt" || wine_die "$v: README.txt does not say $needle"
   done
 
@@ -62,7 +75,8 @@ for entry in "$RELEASE_DIST|$RELEASE_VERSION" "$RELEASE_NEWER_DIST|$RELEASE_NEWE
   cp "$out/zip/Brisalo.scr" "$WINEPREFIX/drive_c/Brisalo-$v.scr"
   wine_tool resources "C:\\Brisalo-$v.scr" || wine_die "$v: no version resource: $(cat "$WINE_TMP/tool.out")"
   fields="${v%%.*},$((10#${v#*.})),0,0"
-  for pair in "FileVersion|$v" "ProductVersion|$v" "FileFields|$fields" "ProductFields|$fields"; do
+  for pair in "FileVersion|$v" "ProductVersion|$v" "FileFields|$fields" "ProductFields|$fields" \
+      "CompanyName|the Brisalo developers" "LegalCopyright|$copyright"; do
     got=$(wine_tool_value "${pair%%|*}")
     [ "$got" = "${pair#*|}" ] || wine_die "$v: the version resource's ${pair%%|*} is '$got', not '${pair#*|}'"
   done

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, as an administrator uses it: a quiet install puts
-# Brisalo.scr into the system folder, where it then runs as the saver; the uninstall entry names
+# Brisalo.scr into the system folder, where it then runs as the saver and its dialog's file
+# chooser opens in the user's Music folder or the stored file's; the uninstall entry names
 # the product, its version, publisher and icon; the next version installed over it replaces it
 # and leaves one entry; removal takes the files away and leaves a user's settings in
 # %APPDATA%\Brisalo byte for byte. The older version's installer refuses to go back.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../windows/wine_lib.sh"
+source "$here/../windows/chooser_lib.sh"
 source "$here/release_lib.sh"
 command -v unzip >/dev/null || { echo "SKIP: unzip is not installed" >&2; exit 77; }
+command -v icotool >/dev/null || { echo "SKIP: icoutils is not installed" >&2; exit 77; }
+wine_dialog_tools
 wine_setup
+wine_use_audio
 
 msi="$RELEASE_DIST/Brisalo-$RELEASE_VERSION-windows-x64.msi"
 newer="$RELEASE_NEWER_DIST/Brisalo-$RELEASE_NEWER_VERSION-windows-x64.msi"
@@ -59,6 +64,9 @@ icon=$(tr -d '\r' <"$WINE_TMP/products.txt" | awk -F'    ' '
   END { if (name == "Brisalo") print icon }')
 [ -n "$icon" ] || wine_die "the product has no icon: $(cat "$WINE_TMP/products.txt")"
 cmp -s "$(winepath -u "$icon" 2>/dev/null)" "$BRISALO_SOURCE/assets/generated/brisalo.ico" || wine_die "the product's icon $icon is not Brisalo's"
+# At every size the installed-programs list and Explorer ask for.
+icon_sizes=$(icotool -l "$(winepath -u "$icon" 2>/dev/null)" 2>/dev/null | sed -n 's/.*--width=\([0-9]*\) .*/\1/p' | sort -n | tr '\n' ' ')
+[ "$icon_sizes" = "16 20 24 32 40 48 64 256 " ] || wine_die "the product's icon has the sizes '$icon_sizes'"
 echo "ok: $RELEASE_VERSION installed into the system folder, with its uninstall entry and icon"
 
 # The installed saver runs from the system folder: shown, drawing, ended by a key.
@@ -70,6 +78,22 @@ wine_expect_tree "$WINE_TMP/installed.png" >/dev/null || wine_die "the installed
 xdotool key a
 wine_expect_end "$WINE_PID" 10 || wine_die "a key did not end the installed saver ($WINE_SEEN)"
 echo "ok: the installed Brisalo.scr /s runs and a key ends it"
+
+# The installed dialog's chooser: in the user's Music folder with no music set (never the
+# system folder the program lies in), in the stored file's folder with one.
+chooser_user_folders
+chooser_open "installed, no music"
+chooser_expect_folder "installed, no music" "$MUSIC"
+chooser_close_all "installed, no music"
+music_dir="$(winepath -u "$PROFILE" 2>/dev/null)/AppData/Roaming/Brisalo"
+mkdir -p "$music_dir" "$WINEPREFIX/drive_c/Tunes"
+: >"$WINEPREFIX/drive_c/Tunes/tone.mp3"
+music_ini "$music_dir/Brisalo.ini" 2 0 'C:\Tunes\tone.mp3'
+chooser_open "installed, a stored file"
+chooser_expect_folder "installed, a stored file" 'C:\Tunes'
+chooser_close_all "installed, a stored file"
+rm -f "$music_dir/Brisalo.ini"
+echo "ok: the installed dialog's chooser opens in $MUSIC, and in the stored file's folder"
 
 # A user's settings, which neither the upgrade nor the removal may touch.
 wine cmd /c 'echo %APPDATA%' >"$WINE_TMP/appdata.txt" 2>/dev/null

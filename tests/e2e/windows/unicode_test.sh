@@ -3,7 +3,7 @@
 # 1252, 936), installed in C:\Users\Zoë\saver and in a folder with a Korean name:
 #  - a settings file written on a Japanese system (code page 932 bytes) is read on each;
 #  - the file chooser shows its Japanese title and list of types and opens in the folder of the
-#    music file or of the program; the MP3 Zoë.mp3 chosen in it
+#    music file or in the user's Music folder; the MP3 Zoë.mp3 chosen in it
 #    is stored by its short path, saved in code page 932, and plays (heard at the sound server);
 #  - a music path of 140 Japanese characters chosen and saved plays;
 #  - the saved files are the same bytes on the three locales;
@@ -133,10 +133,10 @@ for LOCALE in ja_JP:932 en_US:1252 zh_CN:936; do
   expect_music "$ZOE_DIR" "Zoë.mp3"
 
   # The 140-character path, chosen and saved in the Korean folder, plays. An empty file beside the
-  # program keeps the settings there.
+  # program keeps the settings there; with no music file in it the chooser opens in Music.
   : >"$KOREAN_DIR/Brisalo.ini"
   open_dialog "$KOREAN_DIR"
-  choose "$WINE_TMP/long.txt" 화면보호기
+  choose "$WINE_TMP/long.txt" Music
   list_controls
   [ "$(file_box)" = "$LONG" ] ||
     wine_die "$LOCALE: the file box shows '$(file_box)' after choosing the long path"

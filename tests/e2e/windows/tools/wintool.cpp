@@ -19,6 +19,10 @@
 //                          in the file-open dialog titled TITLE: prints its type and folder, puts
 //                          the UTF-8 path in FILE into its name field and presses its open button
 //   wintool combo TITLE    prints whether the list of the combo box in that window is open
+//   wintool chooser TITLE  prints the folder that the file-open dialog titled TITLE shows, and
+//                          whether its "Open as read-only" box is shown, and the text of a
+//                          message it shows over itself, and where its list of types is
+//   wintool message TITLE  prints the text of the message box titled TITLE and where it is
 // Output goes to a file named by the environment variable WINTOOL_OUT when set (a console-less
 // Wine process has no usable standard output), else to standard output.
 #include <windows.h>
@@ -182,7 +186,8 @@ int Resources(const char* file) {
     char key[16];
     std::snprintf(key, sizeof key, "%04X%04X", translations[i].language, translations[i].code_page);
     std::fprintf(Out(), "translation=%s\n", key);
-    for (const char* name : {"FileVersion", "ProductVersion", "ProductName", "OriginalFilename"})
+    for (const char* name :
+         {"FileVersion", "ProductVersion", "ProductName", "OriginalFilename", "CompanyName", "LegalCopyright"})
       VersionString(data, key, name);
   }
   VS_FIXEDFILEINFO* fixed = nullptr;
@@ -258,6 +263,81 @@ int Choose(const wchar_t* title, const wchar_t* path_file) {
   return 0;
 }
 
+// The folder the file-open dialog titled TITLE shows, asked of the dialog itself (CDM_GETFOLDERPATH,
+// with a buffer in its process), whether its "Open as read-only" box is shown, and a message box
+// over it.
+int ChooserState(const wchar_t* title) {
+  HWND dialog = FindWindowW(nullptr, title);
+  if (!dialog) {
+    std::fprintf(Out(), "found=0\n");
+    return 1;
+  }
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(dialog, &process_id);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process_id);
+  constexpr int kChars = 32768;
+  void* remote = process ? VirtualAllocEx(process, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE) : nullptr;
+  std::vector<wchar_t> folder(kChars, L'\0');
+  DWORD_PTR length = 0;
+  const bool asked = remote && SendMessageTimeoutW(dialog, WM_USER + 102 /* CDM_GETFOLDERPATH */, kChars,
+                                                   reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 10000, &length);
+  const bool read = asked && ReadProcessMemory(process, remote, folder.data(), kChars * sizeof(wchar_t), nullptr);
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  if (process) CloseHandle(process);
+  folder.back() = L'\0';
+  HWND read_only = GetDlgItem(dialog, 0x410);  // chk1
+  // A message the chooser shows over itself (a refused name): the text of its static 0xFFFF.
+  struct Owned {
+    HWND owner, found;
+  } owned{dialog, nullptr};
+  EnumWindows(
+      [](HWND w, LPARAM data) -> BOOL {
+        auto* o = reinterpret_cast<Owned*>(data);
+        if (GetWindow(w, GW_OWNER) != o->owner || !IsWindowVisible(w)) return TRUE;
+        o->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&owned));
+  wchar_t message[512] = {};
+  if (owned.found) GetDlgItemTextW(owned.found, 0xFFFF, message, 512);
+  RECT types{};
+  if (HWND list = GetDlgItem(dialog, kTypeList)) GetWindowRect(list, &types);
+  std::fprintf(Out(), "found=1\nfolder_path=%s\nreadonly_box=%d\nmessage=%s\ntypes_rect=%ld,%ld,%ld,%ld\n",
+               read ? Utf8(folder.data()).c_str() : "", read_only && IsWindowVisible(read_only) ? 1 : 0,
+               Utf8(message).c_str(), types.left, types.top, types.right, types.bottom);
+  return read ? 0 : 1;
+}
+
+// The text of a message box titled TITLE (its static 0xFFFF) and where it is on the screen.
+int Message(const wchar_t* title) {
+  struct Search {
+    const wchar_t* title;
+    HWND text;
+  } search{title, nullptr};
+  EnumWindows(
+      [](HWND w, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        wchar_t caption[256] = {};
+        GetWindowTextW(w, caption, 256);
+        HWND text = IsWindowVisible(w) && lstrcmpW(caption, s->title) == 0 ? GetDlgItem(w, 0xFFFF) : nullptr;
+        if (!text) return TRUE;
+        s->text = text;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (!search.text) {
+    std::fprintf(Out(), "found=0\n");
+    return 1;
+  }
+  RECT r{};
+  GetWindowRect(search.text, &r);
+  wchar_t text[1024] = {};
+  GetWindowTextW(search.text, text, 1024);
+  std::fprintf(Out(), "found=1\ntext_rect=%ld,%ld,%ld,%ld\ntext=%s\n", r.left, r.top, r.right, r.bottom,
+               Utf8(text).c_str());
+  return 0;
+}
+
 BOOL CALLBACK FirstCombo(HWND w, LPARAM found) {
   char name[32] = {};
   GetClassNameA(w, name, sizeof name);
@@ -298,13 +378,15 @@ int main(int argc, char** argv) {
     rc = 0;
   } else if (argc == 4 && wargc == 4 && std::string(argv[1]) == "choose") rc = Choose(wargv[2], wargv[3]);
   else if (argc == 3 && std::string(argv[1]) == "combo") rc = Combo(argv[2]);
+  else if (argc == 3 && wargc == 3 && std::string(argv[1]) == "chooser") rc = ChooserState(wargv[2]);
+  else if (argc == 3 && wargc == 3 && std::string(argv[1]) == "message") rc = Message(wargv[2]);
   else if (argc == 3 && wargc == 3 && std::string(argv[1]) == "shortpath") {
     wchar_t buf[32768] = {};
     const DWORD n = GetShortPathNameW(wargv[2], buf, 32768);
     std::fprintf(Out(), "short=%s\n", n > 0 && n < 32768 ? Utf8(buf).c_str() : "");
     rc = n > 0 && n < 32768 ? 0 : 1;
   }
-  else std::fprintf(Out(), "usage: wintool find TITLE [CLASS] | titled TITLE | cursor | resources FILE | window HWND | activate HWND | dpichanged HWND DPI L T R B | combo TITLE | acp | shortpath PATH | choose TITLE FILE\n");
+  else std::fprintf(Out(), "usage: wintool find TITLE [CLASS] | titled TITLE | cursor | resources FILE | window HWND | activate HWND | dpichanged HWND DPI L T R B | combo TITLE | chooser TITLE | message TITLE | acp | shortpath PATH | choose TITLE FILE\n");
   std::fflush(Out());
   return rc;
 }
