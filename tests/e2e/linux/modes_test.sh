@@ -30,20 +30,24 @@ hidden /s 5678
 visible EMPTY
 visible NONE
 CASES
-# Without an X display (a Wayland session without XWayland, or none at all) nothing that shows a
-# window can start: a message that says what is needed and a failure status, not a crash. A start
-# that ends at once needs no display at all.
-for how in "no display" "a display that is not there"; do
+# Without a display nothing that shows a window can start: a message that says what is needed and
+# a failure status, not a crash. A Wayland session's compositor that is not there is named as
+# such for the saver and the dialog; the hack always needs X11. A start that ends at once needs
+# no display at all.
+for how in "no display" "a display that is not there" "a compositor that is not there"; do
   for args in /s /c --root; do
     rc=0
-    if [ "$how" = "no display" ]; then
-      env -u DISPLAY WAYLAND_DISPLAY=wayland-0 "$BRISALO" $args 2>"$E2E_TMP/nodisplay.err" || rc=$?
-    else
-      DISPLAY=:9999 "$BRISALO" $args 2>"$E2E_TMP/nodisplay.err" || rc=$?
-    fi
+    want="needs an X11 display (XWayland on a Wayland desktop)"
+    case $how in
+      "no display") env -u DISPLAY -u WAYLAND_DISPLAY "$BRISALO" $args 2>"$E2E_TMP/nodisplay.err" || rc=$? ;;
+      "a display that is not there") env -u WAYLAND_DISPLAY DISPLAY=:9999 "$BRISALO" $args 2>"$E2E_TMP/nodisplay.err" || rc=$? ;;
+      *)
+        [ "$args" = --root ] || want='needs a Wayland display; cannot open "wayland-9"'
+        env -u DISPLAY WAYLAND_DISPLAY=wayland-9 "$BRISALO" $args 2>"$E2E_TMP/nodisplay.err" || rc=$?
+        ;;
+    esac
     [ "$rc" = 1 ] || fail "$args with $how: exit status $rc, not 1"
-    grep -q "needs an X11 display (XWayland on a Wayland desktop)" "$E2E_TMP/nodisplay.err" ||
-      fail "$args with $how: $(cat "$E2E_TMP/nodisplay.err")"
+    grep -qF "$want" "$E2E_TMP/nodisplay.err" || fail "$args with $how: $(cat "$E2E_TMP/nodisplay.err")"
   done
 done
 env -u DISPLAY "$BRISALO" /x || fail "/x without a display failed"
