@@ -225,7 +225,7 @@ void RasterSurface::Thick(float x1, float y1, float x2, float y2, float radius, 
   int mid_first = 1, mid_last = 0;
   {
     const double k = across - along, m_lo = half + along_lo, m_hi = along_hi - half, margin = 1e-6 * (1 + len2);
-    if (k != 0) {
+    if (k != 0 && half > 0.5 + 1e-6) {
       double h0 = (m_lo + margin) / k, h1 = (m_hi - margin) / k;  // k * h > m_lo + margin, k * h < m_hi - margin
       if (k < 0) std::swap(h0, h1);
       // Rows strictly inside (h0, h1) by a further margin, within the drawn rows.
@@ -263,13 +263,26 @@ void RasterSurface::Thick(float x1, float y1, float x2, float y2, float radius, 
         }
       };
       band_rows(mid0);
-      for (; row < mid1; ++row, line += stride_, ha += 1.0) {
-        const double c = ax + ha * across;
-        const int xa = CeilToInt(c - half - 0.5), xb = FloorToInt(c + half - 0.5);
-        if (xa > xb) continue;
-        for (int x = xa; x <= xb; ++x) line[x] = pixel;
-        min_x = std::min(min_x, xa);
-        max_x = std::max(max_x, xb);
+      if (row < mid1) {
+        // Each span ends where the same rounded steps put it, and they are monotonic in the row:
+        // the leftmost and rightmost columns are those of the first and the last row. A span at
+        // least a pixel wide holds a pixel's centre, and its right end, inside, is positive, where
+        // the floor is the conversion's truncation.
+        const auto ends = [&](double h, int& xa, int& xb) __attribute__((always_inline)) {
+          const double c = ax + h * across;
+          xa = CeilToInt(c - half - 0.5), xb = static_cast<int>(c + half - 0.5);
+        };
+        int xa0, xb0, xa1, xb1;
+        ends(ha, xa0, xb0);
+        ends(ha + (mid1 - 1 - row), xa1, xb1);
+        min_x = std::min({min_x, xa0, xa1});
+        max_x = std::max({max_x, xb0, xb1});
+        for (; row < mid1; ++row, line += stride_, ha += 1.0) {
+          int xa, xb;
+          ends(ha, xa, xb);
+          do line[xa] = pixel;
+          while (++xa <= xb);
+        }
       }
       band_rows(stop);
     } else {
