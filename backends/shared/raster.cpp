@@ -196,6 +196,30 @@ void RasterSurface::Thick(float x1, float y1, float x2, float y2, float radius, 
     }
     if (lo <= hi) fill(line, lo, hi);
   };
+  // The same within a buffer that the line lies well inside (see below): no clamping, and the
+  // right end, right of a disc's centre or of the band's left end, is positive.
+  auto any_row_inside = [&](int row, std::uint32_t* line) __attribute__((always_inline)) {
+    const double ha = (row + 0.5) - ay, hb = (row + 0.5) - by;
+    const double c = ax + ha * across, p = ax + ha * along;
+    double lo = std::max(c - half, p + along_lo), hi = std::min(c + half, p + along_hi);
+    if (lo > hi) lo = 1e300, hi = -1e300;  // the row passes beside the band, near an end
+    if (ha * ha <= r2) {
+      const double w = std::sqrt(r2 - ha * ha);
+      lo = std::min(lo, ax - w);
+      hi = std::max(hi, ax + w);
+    }
+    if (hb * hb <= r2) {
+      const double w = std::sqrt(r2 - hb * hb);
+      lo = std::min(lo, bx - w);
+      hi = std::max(hi, bx + w);
+    }
+    if (lo > hi) return;
+    const int xa = CeilToInt(lo - 0.5), xb = static_cast<int>(hi - 0.5);
+    if (xa > xb) return;
+    for (int x = xa; x <= xb; ++x) line[x] = pixel;
+    min_x = std::min(min_x, xa);
+    max_x = std::max(max_x, xb);
+  };
   std::uint32_t* line = pixels_ + row0 * stride_;
   if (!sloped) {
     for (int row = row0; row <= row1; ++row, line += stride_) any_row(row, line);
@@ -238,7 +262,10 @@ void RasterSurface::Thick(float x1, float y1, float x2, float y2, float radius, 
   int row = row0;
   while (row <= row1) {
     if ((row >= a0 && row <= a1) || (row >= b0 && row <= b1)) {
-      any_row(row, line);
+      if (inside)
+        any_row_inside(row, line);
+      else
+        any_row(row, line);
       ++row, line += stride_;
       continue;
     }
