@@ -29,30 +29,6 @@ struct Target {
   xcb_gcontext_t gc = 0;
 };
 
-// A rectangle of the memory into the daemon's window without shared memory, in bands that fit
-// one request. A 32-bit window gets opaque pixels: its alpha byte would otherwise be 0.
-void Put(xcb_connection_t* c, const Target& t, const QRect& r) {
-  if (t.depth != 24 && t.depth != 32) return;
-  const Memory& d = TheMemory();
-  const int width = r.width();
-  const auto* pixels = reinterpret_cast<const std::uint32_t*>(d.image.constBits());
-  const int stride = d.image.width();
-  const std::size_t max_bytes = std::min<std::size_t>(xcb_get_maximum_request_length(c) * 4u, 1u << 22) - 64;
-  const int band = std::max(1, static_cast<int>(max_bytes / (static_cast<std::size_t>(width) * 4u)));
-  std::vector<std::uint32_t> rows;
-  for (int top = r.top(); top <= r.bottom(); top += band) {
-    const int height = std::min(band, r.bottom() + 1 - top);
-    rows.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        rows[static_cast<std::size_t>(y) * width + x] =
-            pixels[static_cast<std::size_t>(top + y) * stride + r.left() + x] | (t.depth == 32 ? 0xFF000000u : 0);
-    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, t.window, t.gc, width, height, d.place.left() + r.left(),
-                  d.place.top() + top, 0, t.depth, rows.size() * 4, reinterpret_cast<const uint8_t*>(rows.data()));
-  }
-  xcb_flush(c);
-}
-
 class DaemonWindowWatch final : public QAbstractNativeEventFilter {
  public:
   DaemonWindowWatch(Target& target, SaverWindowHandlers handlers) : target_(target), handlers_(std::move(handlers)) {}
@@ -104,7 +80,7 @@ class DaemonWindow final : public Window {
   bool HasMonitorAreas() const override { return false; }
   bool Showing() const override { return target.window != 0; }
   void Put(const QRect& r) override {
-    if (xcb_connection_t* c = XcbConnection()) linux_saver::Put(c, target, r);
+    if (xcb_connection_t* c = XcbConnection()) PutPixels(c, target.window, target.gc, target.depth, r);
   }
   WindowHandle Handle() const override { return static_cast<WindowHandle>(target.window); }
   // The window is the daemon's: it stays, only our drawing into it stops.

@@ -1,23 +1,22 @@
-// The saver's own window on Qt: an override-redirect full-screen widget showing the display's
+// The saver's own window on Qt: an override-redirect full-screen window showing the display's
 // memory, taking the input that ends the saver, and following the desktop's monitors.
 #include <xcb/xcb.h>
 
-#include <QApplication>
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
-#include <QWidget>
 #include <QWindow>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "backends/linux/instances.h"
 #include "backends/linux/keep_on_top.h"
@@ -28,22 +27,20 @@ namespace plat::linux_saver {
 
 namespace {
 
-class SaverWidget final : public QWidget {
+// A bare QWindow, not a widget: a widget's window keeps a backing store of its own size (at
+// 3840 x 2160 another 32 MB, which the X server maps as well) beside the display's memory. Here
+// the display's memory is the only picture, and an expose is shown again straight from it.
+class SaverSurface final : public QWindow {
  public:
-  SaverWidget(const SaverWindowLook& look, SaverWindowHandlers handlers)
+  SaverSurface(const SaverWindowLook& look, SaverWindowHandlers handlers)
       : handlers_(std::move(handlers)), form_back_(look.form_back) {
     // Override-redirect: above every managed window, no decoration, no task-bar entry, and the
     // geometry is ours even without a window manager.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
-                   Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setWindowTitle(QString::fromStdString(look.caption));
+    setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
+    setTitle(QString::fromStdString(look.caption));
   }
 
-  double Ratio() const { return devicePixelRatioF(); }
+  double Ratio() const { return devicePixelRatio(); }
   QRect ToLogical(const QRect& device) const {
     const double r = Ratio();
     if (r == 1.0) return device;
@@ -58,8 +55,7 @@ class SaverWidget final : public QWidget {
   }
 
   // The X window goes at once, by one request: the process ends right after, and Qt's own
-  // teardown of the window (its backing store's shared memory, round trips to the server)
-  // would hold the end back by milliseconds for memory that the end frees anyway.
+  // teardown of the window (round trips to the server) would hold the end back by milliseconds.
   void DestroyNative() {
     if (xcb_connection_t* c = XcbConnection()) {
       xcb_destroy_window(c, static_cast<xcb_window_t>(winId()));
@@ -71,34 +67,50 @@ class SaverWidget final : public QWidget {
   void GrabKeyboardSoon() {
     if (grabbed_ || grab_tries_ > 200) return;
     ++grab_tries_;
-    QWindow* w = windowHandle();
-    if (isVisible() && w && w->setKeyboardGrabEnabled(true)) {
+    if (isVisible() && setKeyboardGrabEnabled(true)) {
       grabbed_ = true;
       return;
     }
     QTimer::singleShot(10, this, [this] { GrabKeyboardSoon(); });
   }
 
- protected:
-  void paintEvent(QPaintEvent* event) override {
+  // Shows this rectangle of the window (device pixels) again: the display's part from its memory,
+  // the rest in the form's back colour.
+  void Present(const QRect& device) {
+    xcb_connection_t* c = XcbConnection();
+    if (!c) return;
     Memory& d = TheMemory();
-    // Qt sends its paint to the server from its own memory, on its own connection, and may do so
-    // late (once its memory is free again): over frames shown meanwhile from ours. All of ours is
-    // shown again a moment later, when Qt's paint has long arrived.
-    if (d.shared.IsOpen()) QTimer::singleShot(50, [] { TheMemory().areas.ShowAllNext(); });
-    QPainter p(this);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect place = ToLogical(d.place);
-    const QRegion outside = QRegion(event->rect()) - place;
-    const QColor form_back(form_back_ & 0xFF, (form_back_ >> 8) & 0xFF, (form_back_ >> 16) & 0xFF);
-    for (const QRect& r : outside) p.fillRect(r, form_back);
-    const QRect shown = event->rect() & place;
-    if (!shown.isEmpty() && !d.image.isNull()) {
-      const double r = Ratio();
-      const QRectF source((shown.left() - place.left()) * r, (shown.top() - place.top()) * r, shown.width() * r,
-                          shown.height() * r);
-      p.drawImage(QRectF(shown), d.image, source);
+    const auto window = static_cast<xcb_window_t>(winId());
+    if (!gc_) {
+      gc_ = xcb_generate_id(c);
+      const std::uint32_t pixel = ((form_back_ & 0xFFu) << 16) | (form_back_ & 0xFF00u) | ((form_back_ >> 16) & 0xFFu);
+      const std::uint32_t values[] = {pixel, 0};
+      xcb_create_gc(c, gc_, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
     }
+    std::vector<xcb_rectangle_t> fills;
+    for (const QRect& r : QRegion(device) - d.place)
+      fills.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
+                       static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height())});
+    if (!fills.empty()) xcb_poly_fill_rectangle(c, window, gc_, static_cast<std::uint32_t>(fills.size()), fills.data());
+    const QRect shown = (device & d.place).translated(-d.place.topLeft());
+    if (!shown.isEmpty() && !d.image.isNull()) {
+      if (d.shared.IsOpen())
+        d.shared.Show(shown.x(), shown.y(), shown.width(), shown.height(), d.place.left() + shown.x(),
+                      d.place.top() + shown.y());
+      else
+        PutPixels(c, window, gc_, 24, shown);
+    }
+    xcb_flush(c);
+  }
+  void PresentAll() { Present(QRect(0, 0, InnerWidth(), InnerHeight())); }
+  int InnerWidth() const { return static_cast<int>(std::lround(width() * Ratio())); }
+  int InnerHeight() const { return static_cast<int>(std::lround(height() * Ratio())); }
+
+ protected:
+  // Qt tells of an expose without its rectangles (they come as paint events on other platforms):
+  // all of it is shown again, one request, as rarely as something uncovers the window.
+  void exposeEvent(QExposeEvent*) override {
+    if (isExposed()) PresentAll();
   }
 
   bool OnDisplay(const QPointF& at) const { return ToLogical(TheMemory().place).contains(at.toPoint()); }
@@ -119,6 +131,7 @@ class SaverWidget final : public QWidget {
  private:
   SaverWindowHandlers handlers_;
   Colour form_back_;
+  xcb_gcontext_t gc_ = 0;
   bool pressed_ = false;
   bool grabbed_ = false;
   int grab_tries_ = 0;
@@ -126,7 +139,7 @@ class SaverWidget final : public QWidget {
 
 // RandR tells of a monitor added, removed or moved, or a new mode, in several events (each
 // screen's geometry, the desktop's size): each is passed on, and the saver form lets them settle.
-void WatchDesktop(QPointer<SaverWidget> window) {
+void WatchDesktop(QPointer<SaverSurface> window) {
   auto changed = [window] {
     if (!window.isNull()) window->DesktopChanged();
   };
@@ -142,28 +155,28 @@ void WatchDesktop(QPointer<SaverWidget> window) {
 
 class OwnWindow final : public Window {
  public:
-  OwnWindow(SaverWidget* widget, std::string title) : w_(widget), title_(std::move(title)) {
+  OwnWindow(SaverSurface* window, std::string title) : w_(window), title_(std::move(title)) {
     // Other starts find the saver by this mark, from the moment the window exists.
     linux_qt::MarkOwnWindow(title_, nullptr);
   }
   void Move(int left, int top) override {
-    if (w_) w_->move(w_->ToLogicalLength(left), w_->ToLogicalLength(top));
+    if (w_) w_->setPosition(w_->ToLogicalLength(left), w_->ToLogicalLength(top));
   }
   void Resize(int width, int height) override {
     if (w_) w_->resize(w_->ToLogicalLength(width), w_->ToLogicalLength(height));
   }
-  int InnerWidth() const override { return w_ ? static_cast<int>(std::lround(w_->width() * w_->Ratio())) : 0; }
-  int InnerHeight() const override { return w_ ? static_cast<int>(std::lround(w_->height() * w_->Ratio())) : 0; }
+  int InnerWidth() const override { return w_ ? w_->InnerWidth() : 0; }
+  int InnerHeight() const override { return w_ ? w_->InnerHeight() : 0; }
   void Place(int left, int top, int width, int height) override {
     Memory& d = TheMemory();
     d.place = QRect(left, top, std::max(width, 0), std::max(height, 0));
     SizeMemory(width, height);
     d.shared.WaitUntilRead();
     d.areas.SetAreas({});
-    if (w_) w_->update();
+    if (w_ && w_->isExposed()) w_->PresentAll();
   }
   bool Showing() const override { return w_ && w_->isVisible(); }
-  void Put(const QRect& r) override { w_->repaint(w_->ToLogical(r.translated(TheMemory().place.topLeft()))); }
+  void Put(const QRect& r) override { w_->Present(r.translated(TheMemory().place.topLeft())); }
   void AfterFrame() override { w_->GrabKeyboardSoon(); }
   void SetNormalState() override {
     if (w_) w_->setWindowState(Qt::WindowNoState);
@@ -172,10 +185,8 @@ class OwnWindow final : public Window {
     if (!w_) return;
     linux_qt::ApplyCursor();  // hidden from the moment the window maps, when the count says so
     w_->show();
-    w_->activateWindow();
-    w_->setFocus();
-    w_->grabKeyboard();      // Qt's side: every key goes to this window
-    w_->GrabKeyboardSoon();  // the X side: keys reach the window whatever has the focus
+    w_->requestActivate();
+    w_->GrabKeyboardSoon();  // keys reach the window whatever has the focus
   }
   void MakeTopmost() override {
     if (w_) w_->raise();
@@ -183,9 +194,9 @@ class OwnWindow final : public Window {
   WindowHandle Handle() const override { return w_ ? static_cast<WindowHandle>(w_->winId()) : 0; }
   void Unload() override {
     if (w_.isNull()) return;
-    SaverWidget* w = w_;
+    SaverSurface* w = w_;
     w_ = nullptr;
-    w->releaseKeyboard();
+    w->setKeyboardGrabEnabled(false);
     w->hide();
     w->DestroyNative();
     w->deleteLater();
@@ -193,7 +204,7 @@ class OwnWindow final : public Window {
   }
 
  private:
-  QPointer<SaverWidget> w_;
+  QPointer<SaverSurface> w_;
   std::string title_;
 };
 
@@ -201,8 +212,8 @@ class OwnWindow final : public Window {
 
 std::unique_ptr<Window> LoadOwnWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) {
   Memory& d = TheMemory();
-  auto* w = new SaverWidget(look, std::move(handlers));
-  QPointer<SaverWidget> alive(w);
+  auto* w = new SaverSurface(look, std::move(handlers));
+  QPointer<SaverSurface> alive(w);
   // Without a window manager nothing sizes the window for us: start at the screen's size.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     w->setGeometry(screen->geometry());

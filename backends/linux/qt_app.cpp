@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +32,10 @@ QApplication* g_app = nullptr;
 
 std::vector<QPointer<QWidget>>& Windows() {
   static std::vector<QPointer<QWidget>> windows;
+  return windows;
+}
+std::vector<QPointer<QWindow>>& BareWindows() {
+  static std::vector<QPointer<QWindow>> windows;
   return windows;
 }
 
@@ -154,17 +159,34 @@ void RegisterWindow(QWidget* window) {
   ApplyCursor();
 }
 
+void RegisterWindow(QWindow* window) {
+  auto& windows = BareWindows();
+  windows.erase(std::remove_if(windows.begin(), windows.end(), [](const QPointer<QWindow>& w) { return w.isNull(); }),
+                windows.end());
+  windows.emplace_back(window);
+  ApplyCursor();
+}
+
 bool AnyWindowLeft() {
   if (!g_app) return false;
   if (linux_hack::Active()) return true;  // the daemon's window: the saver ends when told to
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible()) return true;
+  for (const auto& w : BareWindows())
+    if (!w.isNull() && w->isVisible()) return true;
   return false;
 }
 
 void ApplyCursor() {
   const bool hidden = CursorDisplayCount() < 0;
   for (const auto& w : Windows()) {
+    if (w.isNull()) continue;
+    if (hidden)
+      w->setCursor(Qt::BlankCursor);
+    else
+      w->unsetCursor();
+  }
+  for (const auto& w : BareWindows()) {
     if (w.isNull()) continue;
     if (hidden)
       w->setCursor(Qt::BlankCursor);

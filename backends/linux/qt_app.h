@@ -6,6 +6,7 @@
 
 class QApplication;
 class QWidget;
+class QWindow;
 
 namespace plat::linux_qt {
 
@@ -26,6 +27,7 @@ bool AppExists();
 // Windows of the program: the cursor state is applied to them, and the event loop runs while one
 // of them is left. A widget is forgotten when it is destroyed.
 void RegisterWindow(QWidget* window);
+void RegisterWindow(QWindow* window);  // a window without a widget (the saver's own)
 bool AnyWindowLeft();
 
 // ShowCursor's display count: the cursor shows while it is 0 or more.

@@ -23,7 +23,7 @@ namespace plat::linux_saver {
 struct Memory {
   std::vector<std::uint32_t> pixels;  // the memory, unless it is shared with the X server
   linux_qt::ShmPresenter shared;      // the memory the X server reads directly, when it can
-  QImage image;                       // the memory, for Qt's painter
+  QImage image;                       // the memory, with its size
   DisplayAreas areas;                 // its monitor areas and what each drew since the last frame
   QRect place;                        // device pixels, in the window
   Colour back = Rgb(128, 128, 255);
@@ -37,6 +37,10 @@ xcb_connection_t* XcbConnection();
 void OpenSharedMemory(xcb_window_t window);
 // Gives the display memory of this many device pixels, in one area, cleared to its back colour.
 void SizeMemory(int width, int height);
+
+// A rectangle of the memory into the window by plain puts, for a server without shared memory: in
+// bands that fit one request, opaque pixels for a 32-bit window (its alpha byte would be 0).
+void PutPixels(xcb_connection_t* c, xcb_window_t window, xcb_gcontext_t gc, int depth, const QRect& r);
 
 // One of the two windows, behind the seam's saver-window calls.
 class Window {

@@ -8,7 +8,13 @@ namespace linuxmedia {
 
 GstElement* MakeAudioSink() {
   GstElement* sink = gst_element_factory_make("pulsesink", nullptr);
-  if (sink) g_object_set(sink, "client-name", "Brisalo", nullptr);
+  // Background music, not a call: a second of sound queued at the server, taken in quarters, so
+  // that the sound threads wake a few times a second instead of a hundred (the defaults, 200 ms
+  // in 10 ms pieces, are for speech). A stop or pause still takes effect at once. Longer pieces
+  // (1 s of 4) now and then left the restart of a short looping MP3 silent.
+  if (sink)
+    g_object_set(sink, "client-name", "Brisalo", "buffer-time", static_cast<gint64>(1000000), "latency-time",
+                 static_cast<gint64>(250000), nullptr);
   return sink;
 }
 
