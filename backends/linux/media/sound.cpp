@@ -36,7 +36,12 @@ void StopCurrent() {
   if (!sound) return;
   Current() = nullptr;
   sound->stopping = true;
-  if (sound->looper.joinable()) sound->looper.join();  // it looks at stopping at least every 100 ms
+  if (sound->looper.joinable()) {
+    // The loop sleeps on the player's bus until something comes: a word of ours wakes it.
+    gst_element_post_message(sound->player,
+                             gst_message_new_application(GST_OBJECT(sound->player), gst_structure_new_empty("stop")));
+    sound->looper.join();
+  }
   gst_element_set_state(sound->player, GST_STATE_NULL);  // waits for the streaming thread
   gst_object_unref(sound->player);
   delete sound;
@@ -44,7 +49,9 @@ void StopCurrent() {
 
 GstBusSyncReply PassLoopMessages(GstBus*, GstMessage* message, gpointer) {
   const GstMessageType type = GST_MESSAGE_TYPE(message);
-  if (type == GST_MESSAGE_SEGMENT_DONE || type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR) return GST_BUS_PASS;
+  if (type == GST_MESSAGE_SEGMENT_DONE || type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR ||
+      type == GST_MESSAGE_APPLICATION)
+    return GST_BUS_PASS;
   gst_message_unref(message);
   return GST_BUS_DROP;
 }
@@ -55,7 +62,8 @@ bool SeekToStart(GstElement* player, GstSeekFlags flags) {
 }
 
 // The looping sound's own thread: once the file has started, the whole file becomes the segment;
-// each end of it starts the segment again. Ends with an error, or when the sound is stopped.
+// each end of it starts the segment again. Ends with an error, or when the sound is stopped. It
+// waits on the bus without a time-out: a poll would wake it ten times a second for the whole run.
 void Loop(Sound* sound) {
   GstState state = GST_STATE_NULL;
   while (!sound->stopping && gst_element_get_state(sound->player, &state, nullptr, 100 * GST_MSECOND) ==
@@ -64,7 +72,7 @@ void Loop(Sound* sound) {
   if (sound->stopping || state < GST_STATE_PAUSED || !SeekToStart(sound->player, GST_SEEK_FLAG_FLUSH)) return;
   GstBus* bus = gst_element_get_bus(sound->player);
   while (!sound->stopping) {
-    GstMessage* m = gst_bus_timed_pop(bus, 100 * GST_MSECOND);
+    GstMessage* m = gst_bus_timed_pop(bus, GST_CLOCK_TIME_NONE);
     if (!m) continue;
     const GstMessageType type = GST_MESSAGE_TYPE(m);
     gst_message_unref(m);
