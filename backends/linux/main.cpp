@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
     case Kind::kXScreenSaverAdd:
       return plat::linux_xss::AddToUserList();
     case Kind::kBadUsage:
-      std::fprintf(stderr, "brisalo: %s\nTry 'brisalo --help'.\n", start.problem.c_str());
-      return 1;
+      // As a Unix command does: the usage on standard error and status 2.
+      std::fprintf(stderr, "brisalo: %s\n%s", start.problem.c_str(), plat::linux_start::UsageText().c_str());
+      return 2;
     case Kind::kHack: {
       // The window is the daemon's, and so are input and the end; one instance may run for each
       // monitor: all draw, one plays. A preview (a settings program's small window) plays

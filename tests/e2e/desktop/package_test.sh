@@ -29,7 +29,7 @@ grep -Eq '^ Recommends: (.*, )?qt6-translations-l10n(,|$)' "$E2E_TMP/info" || fa
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$E2E_TMP/files"
 for f in ./usr/bin/brisalo ./usr/libexec/xscreensaver/brisalo ./usr/share/xscreensaver/config/brisalo.xml \
     ./usr/share/applications/brisalo.desktop \
-    ./usr/share/man/man1/brisalo.1.gz ./usr/share/doc/brisalo/copyright; do
+    ./usr/share/man/man6/brisalo.6.gz ./usr/share/doc/brisalo/copyright; do
   grep -qx -- "$f" "$E2E_TMP/files" || fail "the package lacks $f"
 done
 for size in 16 24 32 48 64 128 256; do
