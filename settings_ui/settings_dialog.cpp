@@ -1,6 +1,7 @@
 #include "settings_ui/settings_dialog.h"
 
 #include "runtime/convert.h"
+#include "settings_ui/save_problem.h"
 #include "platform/dialog.h"
 #include "platform/profile.h"
 #include "platform/system.h"
@@ -262,20 +263,26 @@ void SettingsDialog::ChooseFile() {
 void SettingsDialog::Save() {
   Settings& s = settings_;
   const std::string file = IniFileName();
-  bool landed = WriteIniValue(kSection, kKeyMode, plat::NumberText(s.BgmMode), file);
+  // The first failure says why; the later writes are still tried, as each key stands alone.
+  plat::IniWrite problem = plat::IniWrite::kDone;
+  const auto note = [&problem](plat::IniWrite w) {
+    if (problem == plat::IniWrite::kDone) problem = w;
+  };
+  note(WriteIniValue(kSection, kKeyMode, plat::NumberText(s.BgmMode), file));
   if (const auto n = plat::WholeNumber(plat::ControlText(kBgmRepeat))) {
     // Out of the 16-bit range: the number is kept as it was.
     if (const auto r = plat::RoundToInt16(*n)) s.BgmRepeat = *r;
   } else {
     s.BgmRepeat = 0;
   }
-  landed = WriteIniValue(kSection, kKeyRepeat, plat::NumberText(s.BgmRepeat), file) && landed;
+  note(WriteIniValue(kSection, kKeyRepeat, plat::NumberText(s.BgmRepeat), file));
   // No file chosen and none usable: the file keeps the path it had.
   const std::string& music = s.BgmFile.empty() ? s.BgmFileAsRead : s.BgmFile;
-  landed = WriteIniValue(kSection, kKeyFile, music, file) && landed;
-  if (!landed) {
-    // Ending now would lose what the user chose without a word; say so and stay open.
-    plat::ShowErrorMessage(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo");
+  note(WriteIniValue(kSection, kKeyFile, music, file));
+  if (problem != plat::IniWrite::kDone) {
+    // Ending now would lose what the user chose without a word; say so, and why, and stay open.
+    plat::ShowErrorMessage(plat::FormWindow(), "設定を保存できませんでした。\n" + file + SaveProblemText(problem),
+                           "Brisalo");
     return;
   }
   Unload();
