@@ -80,6 +80,7 @@ void LoadSettings(Settings& s) {
   std::string t;
   Try([&] { t = ReadIniValue(ini, kSection, kKeyMode); });
   Try([&] { SetNumber(s.BgmMode, t); });
+  s.BgmModeAsRead = s.BgmMode;
   t.clear();
   Try([&] { t = ReadIniValue(ini, kSection, kKeyRepeat); });
   Try([&] { SetNumber(s.BgmRepeat, t); });

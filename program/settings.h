@@ -16,6 +16,9 @@ struct Settings {
   // was chosen writes it back, so that a path the program cannot use today (a drive not plugged
   // in) is not lost.
   std::string BgmFileAsRead;
+  // The source as the settings file held it, before a missing music file turned source 2 into
+  // none: the dialog shows that choice, and writes it back unless the user chooses another.
+  std::int16_t BgmModeAsRead = 0;
 };
 
 inline constexpr const char* kSection = "Section";

@@ -186,6 +186,10 @@ void SettingsDialog::LoadSequence() {
   const int free_h = screen.bottom - screen.top - kDialogHeight;
   plat::MoveForm(screen.left + free_w / 2, screen.top + free_h / 3);
 
+  // A music file that is missing today (a drive not yet mounted) stays chosen: its path shows,
+  // greyed, and a save writes the choice back unless the user makes another.
+  const bool file_missing = s.BgmModeAsRead == 2 && s.BgmFile.empty() && !s.BgmFileAsRead.empty();
+  if (file_missing) s.BgmMode = 2;
   for (int i = 0; i < 3; ++i) plat::CopyPicture(kImgBgm0 + i, kImgOptOff);
   cmd_bgm_.SetEnabled(false);
   plat::SetControlEnabled(kBgmRepeat, false);
@@ -194,7 +198,8 @@ void SettingsDialog::LoadSequence() {
   if (s.BgmMode == 1) plat::SetControlEnabled(kBgmRepeat, true);
   if (s.BgmMode == 2) cmd_bgm_.SetEnabled(true);
   plat::SetControlText(kBgmRepeat, plat::DigitPicture(s.BgmRepeat));
-  plat::SetControlText(kLblFname, s.BgmFile);
+  plat::SetControlText(kLblFname, file_missing ? s.BgmFileAsRead : s.BgmFile);
+  if (file_missing) plat::SetControlEnabled(kLblFname, false);
   for (int n = 0; n <= 20; ++n) plat::ComboAddItem(kBgmRepeat, plat::DigitPicture(n));
   plat::SetControlPointer(kLblUrl, "hand.cur");
 
@@ -245,6 +250,14 @@ void SettingsDialog::ChooseFile() {
   const std::optional<std::string> chosen =
       plat::ChooseMusicFile(settings_.BgmDir, {"BGMﾌｧｲﾙ (MP3 WAV)", "*.MP3;*.WAV"}, "ﾌｧｲﾙを開く");
   if (!chosen) return;
+  // The media command quotes the path in double quotes, so a name with one cannot be played.
+  if (chosen->find('"') != std::string::npos) {
+    plat::ShowErrorMessage(plat::FormWindow(),
+                           "このファイルの名前には「\"」が含まれているため、再生できません。\n" + *chosen +
+                               "\nファイルの名前を変えるか、別のファイルを選んでください。",
+                           "Brisalo");
+    return;
+  }
   // The settings file holds code page 932 only: a name outside it is stored by its short form,
   // or refused, never stored as another file's name.
   const std::optional<std::string> stored = plat::StorablePath(*chosen);
@@ -257,6 +270,7 @@ void SettingsDialog::ChooseFile() {
   }
   settings_.BgmFile = *stored;
   plat::SetControlText(kLblFname, settings_.BgmFile);
+  plat::SetControlEnabled(kLblFname, true);
   settings_.BgmDir = DirectoryOf(plat::ControlText(kLblFname));
 }
 
