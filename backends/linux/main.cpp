@@ -13,6 +13,7 @@
 #include "backends/linux/display_choice.h"
 #include "backends/linux/hack.h"
 #include "backends/linux/qt_app.h"
+#include "backends/linux/runtime_folder.h"
 #include "backends/linux/start_options.h"
 #include "backends/linux/xscreensaver_add.h"
 #include "platform/events.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   // A write to an X connection whose server has gone must fail with an error that the X
   // library reports (the program then ends with status 1), not kill the process with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
+  plat::linux_places::FindRuntimeFolder();  // before Qt and GStreamer read it
   plat::linux_qt::SetArguments(argc, argv);
 
   brisalo::Program program;  // kept until the process ends, which never returns here
