@@ -253,8 +253,8 @@ void SettingsDialog::ChooseFile() {
   // The media command quotes the path in double quotes, so a name with one cannot be played.
   if (chosen->find('"') != std::string::npos) {
     plat::ShowErrorMessage(plat::FormWindow(),
-                           "このファイルの名前には「\"」が含まれているため、再生できません。\n" + *chosen +
-                               "\nファイルの名前を変えるか、別のファイルを選んでください。",
+                           "このファイルのパスには「\"」が含まれているため、再生できません。\n" + *chosen +
+                               "\nフォルダーかファイルの名前を変えるか、別のファイルを選んでください。",
                            "Brisalo");
     return;
   }
