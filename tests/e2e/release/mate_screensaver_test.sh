@@ -45,8 +45,11 @@ mkdir -p "$home"
 chmod 711 "$E2E_TMP"
 run=/run/user/$uid
 [ ! -e "$run" ] || { echo "$run is there already (a session of $user?)" >&2; exit 77; }
+made_run_user=$([ -d /run/user ] && echo no || echo yes)
 mkdir -p "$run/pulse"
 on_cleanup "rm -rf '$run'"
+# The machine is left as it was: /run/user too, when the test made it.
+[ "$made_run_user" = no ] || on_cleanup "rmdir /run/user"
 # The user's sound server: the test's null-sink server, reached where the user's own would be.
 chmod 711 "$XDG_RUNTIME_DIR" "$XDG_RUNTIME_DIR/pulse"
 ln -s "${PULSE_SERVER#unix:}" "$run/pulse/native"
