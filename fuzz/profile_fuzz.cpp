@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t n = plat::ReadIniString(section, key, "dflt", buffer, 256, file);
   Check(n <= 255, "a read copies at most 255 bytes");
   Check(buffer.find('\0') != std::string::npos, "a read ends with a NUL");
-  const bool wrote = plat::WriteIniString(section, key, value, file);
+  const bool wrote = plat::WriteIniString(section, key, value, file) == plat::IniWrite::kDone;
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) Check(!wrote, "line breaks are refused");
   if (wrote && PlainAscii(section) && PlainAscii(key) && PlainAscii(value) && Carryable(section, key, value) &&
       section.find('\0') == std::string::npos) {

@@ -7,6 +7,19 @@
 
 namespace plat {
 
+// A settings file's bytes as read once; its keys are then read from them, not from the file again.
+// No bytes when there is no settings file: it is missing, cannot be read, is no plain file, or is
+// larger than kMaxIniFileBytes (no settings file is that large; reading it would cost the start).
+struct IniSnapshot {
+  std::optional<std::string> bytes;
+};
+inline constexpr std::uint64_t kMaxIniFileBytes = 1024 * 1024;
+IniSnapshot ReadIniFile(const std::string& file);
+
+// GetPrivateProfileString on a snapshot, as below.
+std::uint32_t ReadIniString(const IniSnapshot& ini, const std::string& section, const std::string& key,
+                           const std::string& default_value, std::string& buffer, std::uint32_t size);
+
 // GetPrivateProfileString: copies the value of key in section of file into buffer (at most
 // size - 1 bytes of its code-page-932 form, then a NUL), or the default when the file, the
 // section or the key is missing. Returns the count of bytes copied, without the NUL. The buffer
@@ -15,10 +28,21 @@ std::uint32_t ReadIniString(const std::string& section, const std::string& key,
                            const std::string& default_value, std::string& buffer,
                            std::uint32_t size, const std::string& file);
 
+// What became of a write, with the cause of a failure as a user can mend it.
+enum class IniWrite {
+  kDone,
+  kRefused,        // a text that code page 932 cannot hold, or one with a line break
+  kReadOnly,       // the file is marked read-only, or its drive is read-only
+  kDiskFull,       // no room left on the drive
+  kFolderInTheWay, // a folder has the settings file's name
+  kNoPermission,   // the user may not write the file or its folder
+  kFailed,         // any other cause
+};
+
 // WritePrivateProfileString: sets key in section of file to value, creating the file, the
-// section and the key as needed. Returns whether the file now holds the value; a text that
-// code page 932 cannot hold, or one with a line break, is refused.
-bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+// section and the key as needed; kDone when the file now holds the value. A file larger than
+// kMaxIniFileBytes is taken for no settings file and replaced by a new one.
+IniWrite WriteIniString(const std::string& section, const std::string& key, const std::string& value,
                    const std::string& file);
 
 // Opens path for reading; true when that succeeds. The file is closed again at once and no

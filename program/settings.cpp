@@ -74,15 +74,19 @@ void SetNumber(std::int16_t& field, const std::string& text) {
 std::string IniFileName() { return plat::SettingsFolder() + plat::PathSeparator() + "Brisalo.ini"; }
 
 void LoadSettings(Settings& s) {
+  // The file is read once; its three keys come from those bytes.
+  plat::IniSnapshot ini;
+  Try([&] { ini = plat::ReadIniFile(IniFileName()); });
   std::string t;
-  Try([&] { t = ReadIniValue(kSection, kKeyMode, IniFileName()); });
+  Try([&] { t = ReadIniValue(ini, kSection, kKeyMode); });
   Try([&] { SetNumber(s.BgmMode, t); });
+  s.BgmModeAsRead = s.BgmMode;
   t.clear();
-  Try([&] { t = ReadIniValue(kSection, kKeyRepeat, IniFileName()); });
+  Try([&] { t = ReadIniValue(ini, kSection, kKeyRepeat); });
   Try([&] { SetNumber(s.BgmRepeat, t); });
   Try([&] { s.BgmDir = plat::DefaultMusicFolder(); });
   t.clear();
-  Try([&] { t = ReadIniValue(kSection, kKeyFile, IniFileName()); });
+  Try([&] { t = ReadIniValue(ini, kSection, kKeyFile); });
   Try([&] { s.BgmFileAsRead = t; });
   Try([&] {
     if (t.empty()) {
@@ -101,18 +105,22 @@ void LoadSettings(Settings& s) {
 }
 
 std::string ReadIniValue(const std::string& section, const std::string& key, const std::string& file) {
+  return ReadIniValue(plat::ReadIniFile(file), section, key);
+}
+
+std::string ReadIniValue(const plat::IniSnapshot& ini, const std::string& section, const std::string& key) {
   std::string buffer;
   for (std::uint32_t size = kFirstReadBufferSize;; size = (size - 1) * 2 + 1) {
     buffer.assign(size, '\0');
-    const std::uint32_t copied = plat::ReadIniString(section, key, "", buffer, size, file);
+    const std::uint32_t copied = plat::ReadIniString(ini, section, key, "", buffer, size);
     // Short of the buffer's end: the whole value is in it.
     if (copied < size - 1 || size > 0x7FFFFFFFu / 2) break;
   }
   return buffer.substr(0, buffer.find('\0'));
 }
 
-bool WriteIniValue(const std::string& section, const std::string& key, const std::string& value,
-                   const std::string& file) {
+plat::IniWrite WriteIniValue(const std::string& section, const std::string& key, const std::string& value,
+                             const std::string& file) {
   // The names travel in fixed fields of 128 characters; what lies behind their end never
   // reaches the platform.
   return plat::WriteIniString(FirstChars(section, kNameFieldChars), FirstChars(key, kNameFieldChars),

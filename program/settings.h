@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/profile.h"
+
 namespace brisalo {
 
 struct Settings {
@@ -14,6 +16,9 @@ struct Settings {
   // was chosen writes it back, so that a path the program cannot use today (a drive not plugged
   // in) is not lost.
   std::string BgmFileAsRead;
+  // The source as the settings file held it, before a missing music file turned source 2 into
+  // none: the dialog shows that choice, and writes it back unless the user chooses another.
+  std::int16_t BgmModeAsRead = 0;
 };
 
 inline constexpr const char* kSection = "Section";
@@ -28,9 +33,11 @@ void LoadSettings(Settings& s);
 std::string IniFileName();
 
 std::string ReadIniValue(const std::string& section, const std::string& key, const std::string& file);
-// Returns whether the write landed (the file's content is the same either way).
-bool WriteIniValue(const std::string& section, const std::string& key, const std::string& value,
-                   const std::string& file);
+// The value from a file read once before.
+std::string ReadIniValue(const plat::IniSnapshot& ini, const std::string& section, const std::string& key);
+// kDone when the write landed, else its cause (the file's content is the same either way).
+plat::IniWrite WriteIniValue(const std::string& section, const std::string& key, const std::string& value,
+                             const std::string& file);
 bool FileExists(const std::string& path);
 std::string DirectoryOf(const std::string& path);
 

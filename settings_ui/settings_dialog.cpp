@@ -1,6 +1,7 @@
 #include "settings_ui/settings_dialog.h"
 
 #include "runtime/convert.h"
+#include "settings_ui/save_problem.h"
 #include "platform/dialog.h"
 #include "platform/profile.h"
 #include "platform/system.h"
@@ -185,6 +186,10 @@ void SettingsDialog::LoadSequence() {
   const int free_h = screen.bottom - screen.top - kDialogHeight;
   plat::MoveForm(screen.left + free_w / 2, screen.top + free_h / 3);
 
+  // A music file that is missing today (a drive not yet mounted) stays chosen: its path shows,
+  // greyed, and a save writes the choice back unless the user makes another.
+  const bool file_missing = s.BgmModeAsRead == 2 && s.BgmFile.empty() && !s.BgmFileAsRead.empty();
+  if (file_missing) s.BgmMode = 2;
   for (int i = 0; i < 3; ++i) plat::CopyPicture(kImgBgm0 + i, kImgOptOff);
   cmd_bgm_.SetEnabled(false);
   plat::SetControlEnabled(kBgmRepeat, false);
@@ -193,7 +198,8 @@ void SettingsDialog::LoadSequence() {
   if (s.BgmMode == 1) plat::SetControlEnabled(kBgmRepeat, true);
   if (s.BgmMode == 2) cmd_bgm_.SetEnabled(true);
   plat::SetControlText(kBgmRepeat, plat::DigitPicture(s.BgmRepeat));
-  plat::SetControlText(kLblFname, s.BgmFile);
+  plat::SetControlText(kLblFname, file_missing ? s.BgmFileAsRead : s.BgmFile);
+  if (file_missing) plat::SetControlEnabled(kLblFname, false);
   for (int n = 0; n <= 20; ++n) plat::ComboAddItem(kBgmRepeat, plat::DigitPicture(n));
   plat::SetControlPointer(kLblUrl, "hand.cur");
 
@@ -244,6 +250,14 @@ void SettingsDialog::ChooseFile() {
   const std::optional<std::string> chosen =
       plat::ChooseMusicFile(settings_.BgmDir, {"BGMﾌｧｲﾙ (MP3 WAV)", "*.MP3;*.WAV"}, "ﾌｧｲﾙを開く");
   if (!chosen) return;
+  // The media command quotes the path in double quotes, so a name with one cannot be played.
+  if (chosen->find('"') != std::string::npos) {
+    plat::ShowErrorMessage(plat::FormWindow(),
+                           "このファイルのパスには「\"」が含まれているため、再生できません。\n" + *chosen +
+                               "\nフォルダーかファイルの名前を変えるか、別のファイルを選んでください。",
+                           "Brisalo");
+    return;
+  }
   // The settings file holds code page 932 only: a name outside it is stored by its short form,
   // or refused, never stored as another file's name.
   const std::optional<std::string> stored = plat::StorablePath(*chosen);
@@ -256,26 +270,33 @@ void SettingsDialog::ChooseFile() {
   }
   settings_.BgmFile = *stored;
   plat::SetControlText(kLblFname, settings_.BgmFile);
+  plat::SetControlEnabled(kLblFname, true);
   settings_.BgmDir = DirectoryOf(plat::ControlText(kLblFname));
 }
 
 void SettingsDialog::Save() {
   Settings& s = settings_;
   const std::string file = IniFileName();
-  bool landed = WriteIniValue(kSection, kKeyMode, plat::NumberText(s.BgmMode), file);
+  // The first failure says why; the later writes are still tried, as each key stands alone.
+  plat::IniWrite problem = plat::IniWrite::kDone;
+  const auto note = [&problem](plat::IniWrite w) {
+    if (problem == plat::IniWrite::kDone) problem = w;
+  };
+  note(WriteIniValue(kSection, kKeyMode, plat::NumberText(s.BgmMode), file));
   if (const auto n = plat::WholeNumber(plat::ControlText(kBgmRepeat))) {
     // Out of the 16-bit range: the number is kept as it was.
     if (const auto r = plat::RoundToInt16(*n)) s.BgmRepeat = *r;
   } else {
     s.BgmRepeat = 0;
   }
-  landed = WriteIniValue(kSection, kKeyRepeat, plat::NumberText(s.BgmRepeat), file) && landed;
+  note(WriteIniValue(kSection, kKeyRepeat, plat::NumberText(s.BgmRepeat), file));
   // No file chosen and none usable: the file keeps the path it had.
   const std::string& music = s.BgmFile.empty() ? s.BgmFileAsRead : s.BgmFile;
-  landed = WriteIniValue(kSection, kKeyFile, music, file) && landed;
-  if (!landed) {
-    // Ending now would lose what the user chose without a word; say so and stay open.
-    plat::ShowErrorMessage(plat::FormWindow(), "設定を保存できませんでした。\n" + file, "Brisalo");
+  note(WriteIniValue(kSection, kKeyFile, music, file));
+  if (problem != plat::IniWrite::kDone) {
+    // Ending now would lose what the user chose without a word; say so, and why, and stay open.
+    plat::ShowErrorMessage(plat::FormWindow(), "設定を保存できませんでした。\n" + file + SaveProblemText(problem),
+                           "Brisalo");
     return;
   }
   Unload();

@@ -13,6 +13,7 @@
 #include "backends/linux/display_choice.h"
 #include "backends/linux/hack.h"
 #include "backends/linux/qt_app.h"
+#include "backends/linux/runtime_folder.h"
 #include "backends/linux/start_options.h"
 #include "backends/linux/xscreensaver_add.h"
 #include "platform/events.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   // A write to an X connection whose server has gone must fail with an error that the X
   // library reports (the program then ends with status 1), not kill the process with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
+  plat::linux_places::FindRuntimeFolder();  // before Qt and GStreamer read it
   plat::linux_qt::SetArguments(argc, argv);
 
   brisalo::Program program;  // kept until the process ends, which never returns here
@@ -69,8 +71,9 @@ int main(int argc, char** argv) {
     case Kind::kXScreenSaverAdd:
       return plat::linux_xss::AddToUserList();
     case Kind::kBadUsage:
-      std::fprintf(stderr, "brisalo: %s\nTry 'brisalo --help'.\n", start.problem.c_str());
-      return 1;
+      // As a Unix command does: the usage on standard error and status 2.
+      std::fprintf(stderr, "brisalo: %s\n%s", start.problem.c_str(), plat::linux_start::UsageText().c_str());
+      return 2;
     case Kind::kHack: {
       // The window is the daemon's, and so are input and the end; one instance may run for each
       // monitor: all draw, one plays. A preview (a settings program's small window) plays

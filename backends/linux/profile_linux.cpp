@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -63,8 +64,9 @@ std::string FromCp932(const std::string& bytes) { return Convert(bytes, "UTF-8",
 
 std::string CPath(const std::string& path) { return path.substr(0, path.find('\0')); }
 
-// The bytes of a regular file; none when it cannot be read (missing, a folder, no permission).
-// Opened without blocking so that a named pipe in its place cannot hang the program.
+// The bytes of a regular file; none when it cannot be read (missing, a folder, no permission) or
+// is too large to be a settings file (error EFBIG, nothing read). Opened without blocking so that
+// a named pipe in its place cannot hang the program.
 std::optional<std::string> ReadRegularFile(const std::string& path, int* error) {
   *error = 0;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -74,13 +76,20 @@ std::optional<std::string> ReadRegularFile(const std::string& path, int* error) 
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error = EISDIR;
+    *error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    close(fd);
+    return std::nullopt;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > plat::kMaxIniFileBytes) {
+    *error = EFBIG;
     close(fd);
     return std::nullopt;
   }
   std::string bytes;
   char buf[65536];
-  for (;;) {
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  // Read no further than the limit, should the file grow while it is read.
+  while (bytes.size() <= plat::kMaxIniFileBytes) {
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -92,6 +101,10 @@ std::optional<std::string> ReadRegularFile(const std::string& path, int* error) 
     bytes.append(buf, static_cast<std::size_t>(n));
   }
   close(fd);
+  if (bytes.size() > plat::kMaxIniFileBytes) {
+    *error = EFBIG;
+    return std::nullopt;
+  }
   return bytes;
 }
 
@@ -106,8 +119,22 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// Replaces the file at path with bytes: temporary file beside it, flush, rename.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
+// The cause of a failed write, from the error of the call that failed.
+plat::IniWrite Cause(int error) {
+  switch (error) {
+    case EROFS: return plat::IniWrite::kReadOnly;
+    case ENOSPC:
+    case EDQUOT: return plat::IniWrite::kDiskFull;
+    case EISDIR: return plat::IniWrite::kFolderInTheWay;
+    case EACCES:
+    case EPERM: return plat::IniWrite::kNoPermission;
+    default: return plat::IniWrite::kFailed;
+  }
+}
+
+// Replaces the file at path with bytes: temporary file beside it, flush, rename. 0, or the error
+// of the call that failed.
+int ReplaceFile(const std::string& path, const std::string& bytes) {
   // Through a symbolic link the file it names is replaced, and the link stays.
   std::string target = path;
   char resolved[PATH_MAX];
@@ -115,21 +142,29 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
 
   struct stat old {};
   const bool existed = stat(target.c_str(), &old) == 0;
+  // A file marked read-only stays as it is: the rename would replace it, even for root.
+  if (existed && (old.st_mode & 0222) == 0) return EROFS;
   // A new file gets the usual mode less the umask, as open applies it; a rewritten one keeps its own.
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp = target + ".new" + std::to_string(getpid()) + "-" + std::to_string(attempt);
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return errno;
   }
-  if (fd < 0) return false;
-  bool ok = (!existed || fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
+  if (fd < 0) return EEXIST;
+  int error = 0;
+  const auto step = [&error](bool ok) {
+    if (!ok && error == 0) error = errno != 0 ? errno : EIO;
+    return ok;
+  };
+  errno = 0;
+  bool ok = step(!existed || fchmod(fd, old.st_mode & 07777) == 0) && step(WriteAll(fd, bytes)) && step(fsync(fd) == 0);
+  ok = step(close(fd) == 0) && ok;
+  if (ok) ok = step(rename(temp.c_str(), target.c_str()) == 0);
   if (!ok) {
     unlink(temp.c_str());
-    return false;
+    return error;
   }
   // Make the rename itself durable.
   const std::size_t slash = target.rfind('/');
@@ -139,7 +174,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     fsync(dfd);
     close(dfd);
   }
-  return true;
+  return 0;
 }
 
 const plat::ini::Codec kCodec{ToCp932, FromCp932};
@@ -148,32 +183,44 @@ const plat::ini::Codec kCodec{ToCp932, FromCp932};
 
 namespace plat {
 
-std::uint32_t ReadIniString(const std::string& section, const std::string& key,
-                           const std::string& default_value, std::string& buffer, std::uint32_t size,
-                           const std::string& file) {
+IniSnapshot ReadIniFile(const std::string& file) {
   int error = 0;
+  return IniSnapshot{ReadRegularFile(CPath(file), &error)};
+}
+
+std::uint32_t ReadIniString(const IniSnapshot& ini, const std::string& section, const std::string& key,
+                           const std::string& default_value, std::string& buffer, std::uint32_t size) {
   std::uint32_t copied = 0;
-  const std::string utf8 =
-      ini::ReadProfileValue(ReadRegularFile(CPath(file), &error), section, key, default_value, size, kCodec, copied);
+  const std::string utf8 = ini::ReadProfileValue(ini.bytes, section, key, default_value, size, kCodec, copied);
   buffer.assign(utf8.size() + 1, '\0');
   buffer.replace(0, utf8.size(), utf8);
   return copied;
 }
 
-bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
-                   const std::string& file) {
+std::uint32_t ReadIniString(const std::string& section, const std::string& key,
+                           const std::string& default_value, std::string& buffer, std::uint32_t size,
+                           const std::string& file) {
+  return ReadIniString(ReadIniFile(file), section, key, default_value, buffer, size);
+}
+
+IniWrite WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+                       const std::string& file) {
   const std::string path = CPath(file);
   int error = 0;
-  const auto text = ReadRegularFile(path, &error);
-  if (!text && error != ENOENT) return false;
+  auto text = ReadRegularFile(path, &error);
+  // A file too large to be a settings file is replaced by a new one, as if there were none.
+  if (!text && error == EFBIG) text = std::string();
+  if (!text && error != ENOENT) return Cause(error);
   // The user's configuration folder of the program is made by the first save; any other missing
   // folder fails the write, as it does on Windows.
   const std::size_t slash = path.rfind('/');
   if (!text && slash != std::string::npos && path.substr(0, slash) == linux_places::UserSettingsFolder() &&
       !linux_places::MakeFolders(path.substr(0, slash)))
-    return false;
+    return Cause(errno);
   const auto updated = ini::WriteProfileValue(text ? *text : std::string(), section, key, value, kCodec);
-  return updated && ReplaceFile(path, *updated);
+  if (!updated) return IniWrite::kRefused;
+  const int failed = ReplaceFile(path, *updated);
+  return failed == 0 ? IniWrite::kDone : Cause(failed);
 }
 
 bool CanOpenForReading(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "backends/linux/start_options.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "startup/command_line.h"
 
@@ -66,6 +67,36 @@ std::optional<std::uint32_t> WindowId(const std::string& text) {
   return static_cast<std::uint32_t>(*value);
 }
 
+namespace {
+
+bool IsModeLetter(char c) { return std::strchr("sScCpPaA", c) != nullptr && c != '\0'; }
+
+// The Windows forms of the modes, which the mode table reads: a slash and any text whose second
+// character is a mode letter (as Windows passes them: /s, /c:1234, /p 1234); with a dash, only the
+// letter alone or followed by its handle (-s, -p 1234, -c:1234), since -sync or -fps are options
+// of a Unix command, not a mode.
+bool IsModeForm(const std::string& arg) {
+  if (arg.size() < 2 || !IsModeLetter(arg[1])) return false;
+  if (arg[0] == '/') return true;
+  if (arg[0] != '-') return false;
+  return arg.size() == 2 || arg[2] == ':' || arg[2] == ' ' || arg[2] == '\t' || IsDigit(arg[2]);
+}
+
+// Text that a Unix command takes for an option: a dash and something, and on the slash side any
+// slash form whose letter is no mode (/x would otherwise end without a word).
+bool LooksLikeOption(const std::string& arg) {
+  return arg.size() >= 2 && (arg[0] == '-' || arg[0] == '/');
+}
+
+Start Unknown(const std::string& arg) {
+  Start start;
+  start.kind = Kind::kBadUsage;
+  start.problem = "unknown option \"" + arg + "\"";
+  return start;
+}
+
+}  // namespace
+
 Start ReadStart(const std::vector<std::string>& args, const char* xscreensaver_window) {
   Start start;
   if (!args.empty() && (IsOption(args[0], "help") || args[0] == "-h")) {
@@ -80,11 +111,12 @@ Start ReadStart(const std::vector<std::string>& args, const char* xscreensaver_w
     start.kind = Kind::kXScreenSaverAdd;
     return start;
   }
+  const bool mode_form = !args.empty() && IsModeForm(args[0]);
 
-  // The hack options may come in any order among the daemon's other options, which are ignored.
+  // The hack options, in any order; with a mode form first, the rest is its handle text.
   bool root = false;
   std::optional<std::uint32_t> given;
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  for (std::size_t i = 0; i < args.size() && !mode_form; ++i) {
     const std::string& a = args[i];
     if (IsOption(a, "root")) {
       root = true;
@@ -103,6 +135,8 @@ Start ReadStart(const std::vector<std::string>& args, const char* xscreensaver_w
         start.problem = "not a window id: \"" + value + "\"";
         return start;
       }
+    } else if (LooksLikeOption(a)) {
+      return Unknown(a);
     }
   }
   if (given) {

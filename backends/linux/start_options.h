@@ -15,7 +15,7 @@ enum class Kind {
   kVersion,   // print the version and end with 0
   kXScreenSaverAdd,  // list the hack in the user's ~/.xscreensaver
   kHack,      // draw into a window a saver daemon gives
-  kBadUsage,  // an option the program cannot follow: say why and end with 1
+  kBadUsage,  // an unknown option, or one the program cannot follow: say why, show the usage, end with 2
 };
 
 struct Start {

@@ -1,5 +1,6 @@
 #include "backends/shared/ini_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -191,6 +192,52 @@ std::string CutForBuffer(const std::string& bytes, std::uint32_t size) {
   return bytes.substr(0, size - 1);
 }
 
+bool IsUtf8(const std::string& bytes) {
+  std::size_t i = 0;
+  const std::size_t n = bytes.size();
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    std::size_t more = 0;
+    std::uint32_t cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      more = 1, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2, cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + more >= n) return false;
+    for (std::size_t k = 1; k <= more; ++k) {
+      const unsigned char t = static_cast<unsigned char>(bytes[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    const std::uint32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+std::string AsCp932Text(const std::string& file_bytes, const Codec& codec) {
+  static const std::string kMark = "\xEF\xBB\xBF";
+  if (file_bytes.compare(0, kMark.size(), kMark) == 0) {
+    const std::string text = file_bytes.substr(kMark.size());
+    // A NUL would end the text in the conversion; the file is then taken as it is after the mark.
+    return text.find('\0') == std::string::npos ? codec.to_cp932(text) : text;
+  }
+  const bool beyond_ascii = std::any_of(file_bytes.begin(), file_bytes.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (beyond_ascii && file_bytes.find('\0') == std::string::npos && IsUtf8(file_bytes))
+    return codec.to_cp932(file_bytes);
+  return file_bytes;
+}
+
 namespace {
 
 // Texts end at their first NUL, as they would in the system's string arguments.
@@ -211,7 +258,7 @@ std::string ReadProfileValue(const std::optional<std::string>& file_bytes, const
                              const std::string& key, const std::string& default_value, std::uint32_t size,
                              const Codec& codec, std::uint32_t& copied) {
   std::optional<std::string> value;
-  if (file_bytes) value = FindValue(*file_bytes, codec.to_cp932(CText(section)), codec.to_cp932(CText(key)));
+  if (file_bytes) value = FindValue(AsCp932Text(*file_bytes, codec), codec.to_cp932(CText(section)), codec.to_cp932(CText(key)));
   const std::string bytes = CutForBuffer(value ? *value : DefaultValue(codec.to_cp932(CText(default_value))), size);
   copied = static_cast<std::uint32_t>(bytes.size());
   return codec.from_cp932(CText(bytes));
@@ -224,7 +271,7 @@ std::optional<std::string> WriteProfileValue(const std::string& file_bytes, cons
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return std::nullopt;
   const std::string s = CText(section), k = CText(key), v = CText(value);
   if (!SurvivesCp932(s, codec) || !SurvivesCp932(k, codec) || !SurvivesCp932(v, codec)) return std::nullopt;
-  return SetValue(file_bytes, codec.to_cp932(s), codec.to_cp932(k), codec.to_cp932(v));
+  return SetValue(AsCp932Text(file_bytes, codec), codec.to_cp932(s), codec.to_cp932(k), codec.to_cp932(v));
 }
 
 }  // namespace plat::ini

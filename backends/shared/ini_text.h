@@ -37,6 +37,18 @@ struct Codec {
   std::string (*from_cp932)(const std::string& bytes);
 };
 
+// True when bytes are well-formed UTF-8 (no overlong form, no surrogate, nothing past U+10FFFF).
+bool IsUtf8(const std::string& bytes);
+
+// A settings file's bytes as code page 932, the form the engine reads and writes. Editors save
+// UTF-8, often with a byte-order mark: such a file is converted (a character that code page 932
+// lacks becomes "?"). A file is taken for UTF-8 when it starts with the mark, or when it is
+// well-formed UTF-8 with at least one character beyond ASCII and no NUL: the Japanese names in
+// code page 932 are never well-formed UTF-8 (a lone half-width katakana byte, a lead byte followed
+// by an ASCII byte), so the file the program writes is never mistaken for it. Otherwise the bytes
+// are returned as they are.
+std::string AsCp932Text(const std::string& file_bytes, const Codec& codec);
+
 // The profile read on a file's bytes (none: the file cannot be read): the value, or the default,
 // cut for a buffer of size bytes and converted to UTF-8. `copied` is the count of code-page-932
 // bytes copied, without the NUL.

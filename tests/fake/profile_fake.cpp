@@ -18,6 +18,17 @@ void ResetProfile() { Profile() = ProfileState(); }
 
 namespace plat {
 
+// The fake's snapshot holds the file's name, by which its keys are found in the store.
+IniSnapshot ReadIniFile(const std::string& file) {
+  fake::S().log.push_back("ReadIniFile " + file);
+  return IniSnapshot{file};
+}
+
+std::uint32_t ReadIniString(const IniSnapshot& ini, const std::string& section, const std::string& key,
+                           const std::string& default_value, std::string& buffer, std::uint32_t size) {
+  return ReadIniString(section, key, default_value, buffer, size, ini.bytes.value_or(""));
+}
+
 std::uint32_t ReadIniString(const std::string& section, const std::string& key,
                            const std::string& default_value, std::string& buffer, std::uint32_t size,
                            const std::string& file) {
@@ -37,8 +48,8 @@ std::uint32_t ReadIniString(const std::string& section, const std::string& key,
   return static_cast<std::uint32_t>(value.size());
 }
 
-bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
-                   const std::string& file) {
+IniWrite WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+                       const std::string& file) {
   fake::S().log.push_back("WriteIniString " + section + "|" + key + "|" + value + "|" + file);
   auto& p = fake::Profile();
   p.writes.push_back(section + "|" + key + "|" + value + "|" + file);
@@ -47,9 +58,9 @@ bool WriteIniString(const std::string& section, const std::string& key, const st
     lands = p.write_results.front();
     p.write_results.erase(p.write_results.begin());
   }
-  if (!lands) return false;
+  if (!lands) return p.failure;
   fake::Profile().files[file][section][key] = value;
-  return true;
+  return IniWrite::kDone;
 }
 
 bool CanOpenForReading(const std::string& path) {

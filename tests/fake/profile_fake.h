@@ -2,6 +2,8 @@
 // the set of paths that open for reading, and scripted failures. Calls go to fake::S().log.
 #pragma once
 #include <map>
+
+#include "platform/profile.h"
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ struct ProfileState {
   char separator = '\\';
   bool writes_fail = false;          // WriteIniString reports failure and changes nothing
   std::vector<bool> write_results;   // replies of the next writes, in order; then !writes_fail
+  plat::IniWrite failure = plat::IniWrite::kFailed;  // the cause a failing write gives
   std::vector<std::string> writes;   // every write as "section|key|value|file"
   std::string throw_on_read_key;     // ReadIniString throws for this key
   std::string throw_on_open_path;    // CanOpenForReading throws for this path

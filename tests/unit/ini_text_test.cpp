@@ -169,3 +169,55 @@ TEST(IniText, ProfileWriteRefusesWhatWouldNotComeBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A codec that knows one character: "区" (UTF-8 E5 8C BA) is 8B E6 in code page 932.
+const std::string kKuUtf8 = "\xE5\x8C\xBA", kKuCp932 = "\x8B\xE6";
+std::string KuToCp932(const std::string& utf8) {
+  std::string out = utf8;
+  for (std::size_t at; (at = out.find(kKuUtf8)) != std::string::npos;) out.replace(at, 3, kKuCp932);
+  return out;
+}
+std::string KuFromCp932(const std::string& bytes) {
+  std::string out = bytes;
+  for (std::size_t at; (at = out.find(kKuCp932)) != std::string::npos;) out.replace(at, 2, kKuUtf8);
+  return out;
+}
+const plat::ini::Codec kKu{KuToCp932, KuFromCp932};
+
+}  // namespace
+
+TEST(IniText, Utf8FilesAreReadAsCodePage932) {
+  struct Row {
+    const char* name;
+    std::string file, as_cp932;
+  };
+  const std::string bom = "\xEF\xBB\xBF";
+  const Row rows[] = {
+      {"UTF-8 with a mark", bom + "[S]\r\nBGM" + kKuUtf8 + "=2\r\n", "[S]\r\nBGM" + kKuCp932 + "=2\r\n"},
+      {"UTF-8 without one", "[S]\nBGM" + kKuUtf8 + "=2\n", "[S]\nBGM" + kKuCp932 + "=2\n"},
+      {"ASCII with a mark", bom + "[S]\nk=v\n", "[S]\nk=v\n"},
+      {"ASCII", "[S]\nk=v\n", "[S]\nk=v\n"},
+      {"code page 932 as written", "[Section]\r\nBGM" + kKubun + "= 2\r\nBGM" + kRepeat + "= 0\r\n",
+       "[Section]\r\nBGM" + kKubun + "= 2\r\nBGM" + kRepeat + "= 0\r\n"},
+      // Lead byte E5 then 8C BA is UTF-8's own "区", but here a half-width katakana follows.
+      {"code page 932 that starts like UTF-8", "k=\xE5\x8C\xBA\xB1\n", "k=\xE5\x8C\xBA\xB1\n"},
+      {"a NUL keeps the bytes", std::string("k=\xE5\x8C\xBA\0\n", 7), std::string("k=\xE5\x8C\xBA\0\n", 7)},
+      {"overlong form", "k=\xC0\xAF\n", "k=\xC0\xAF\n"},
+      {"surrogate", "k=\xED\xA0\x80\n", "k=\xED\xA0\x80\n"},
+      {"cut at the end", "k=\xE5\x8C", "k=\xE5\x8C"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(plat::ini::AsCp932Text(r.file, kKu), r.as_cp932);
+  }
+  // A read finds the key by its code-page-932 name; a write leaves the file in code page 932.
+  std::uint32_t copied = 0;
+  const std::string file = bom + "[Section]\r\nBGM" + kKuUtf8 + "= 2\r\nBGMx=" + kKuUtf8 + "\r\n";
+  EXPECT_EQ(plat::ini::ReadProfileValue(file, "Section", "BGM" + kKuUtf8, "", 256, kKu, copied), "2");
+  EXPECT_EQ(plat::ini::ReadProfileValue(file, "Section", "BGMx", "", 256, kKu, copied), kKuUtf8);
+  EXPECT_EQ(copied, 2u);
+  EXPECT_EQ(plat::ini::WriteProfileValue(file, "Section", "BGMx", "a", kKu),
+            "[Section]\r\nBGM" + kKuCp932 + "= 2\r\nBGMx=a\r\n");
+}

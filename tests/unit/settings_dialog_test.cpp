@@ -258,6 +258,46 @@ TEST_F(Dialog, ASaveKeepsAPathTheProgramCouldNotUseUnlessAFileWasChosen) {
   }
 }
 
+// A music file that is missing at start (a drive not yet mounted): LoadSettings falls back to
+// no music, but the dialog keeps the choice: the file source marked, its path shown greyed, and a
+// save with nothing changed writes source and path back as they were.
+TEST_F(Dialog, AChoiceWhoseFileIsMissingIsShownAndKept) {
+  Fresh(0, 3, "");
+  settings.BgmModeAsRead = 2;
+  settings.BgmFileAsRead = "E:\\曲\\tone.mp3";
+  dialog->Load();
+  EXPECT_EQ(Control(kLblFname).text, "E:\\曲\\tone.mp3");
+  EXPECT_FALSE(Control(kLblFname).enabled);
+  EXPECT_TRUE(Ends([&] { dialog->Save(); }));
+  EXPECT_EQ(fake::Profile().writes, (std::vector<std::string>{"Section|BGM区分| 2|C:\\Prog\\Brisalo.ini",
+                                                              "Section|BGMﾘﾋﾟｰﾄ| 3|C:\\Prog\\Brisalo.ini",
+                                                              "Section|BGMﾌｧｲﾙ|E:\\曲\\tone.mp3|C:\\Prog\\Brisalo.ini"}));
+  // Another source chosen is written; the path is still kept.
+  Fresh(0, 0, "");
+  settings.BgmModeAsRead = 2;
+  settings.BgmFileAsRead = "E:\\曲\\tone.mp3";
+  dialog->Load();
+  dialog->SelectSource(0);
+  EXPECT_TRUE(Ends([&] { dialog->Save(); }));
+  ASSERT_EQ(fake::Profile().writes.size(), 3u);
+  EXPECT_EQ(fake::Profile().writes[0], "Section|BGM区分| 0|C:\\Prog\\Brisalo.ini");
+  EXPECT_EQ(fake::Profile().writes[2], "Section|BGMﾌｧｲﾙ|E:\\曲\\tone.mp3|C:\\Prog\\Brisalo.ini");
+}
+
+// The media command carries the path in double quotes: a name with one is refused where it is
+// chosen, with a message, and nothing changes.
+TEST_F(Dialog, ANameWithADoubleQuoteIsRefused) {
+  Fresh(2, 0, "/m/old.wav");
+  dialog->Load();
+  D().choose_file = [] { return std::optional<std::string>("/m/say \"hi\".mp3"); };
+  dialog->ChooseFile();
+  EXPECT_EQ(settings.BgmFile, "/m/old.wav");
+  EXPECT_EQ(Control(kLblFname).text, "/m/old.wav");
+  ASSERT_EQ(D().messages.size(), 1u);
+  EXPECT_NE(D().messages[0].find("/m/say \"hi\".mp3"), std::string::npos);
+  EXPECT_NE(D().messages[0].find("再生できません"), std::string::npos);
+}
+
 TEST_F(Dialog, ACancelledOrFailedChooserChangesNothing) {
   Fresh(2, 0, "D:\\old.wav");
   dialog->Load();

@@ -35,7 +35,9 @@ TEST_F(SettingsTest, NoSettingsFileGivesDefaultsAndTheProgramFolder) {
   EXPECT_EQ(settings.BgmRepeat, 0);
   EXPECT_EQ(settings.BgmFile, "");
   EXPECT_EQ(settings.BgmDir, "C:\\Brisalo");
-  // Three reads, in order, each with an empty default and a buffer for 1,024 bytes and the NUL.
+  // The file is read once; then three keys, in order, each with an empty default and a buffer
+  // for 1,024 bytes and the NUL.
+  EXPECT_EQ(fake::Calls("ReadIniFile"), std::vector<std::string>{"ReadIniFile " + kWinIni});
   const auto reads = fake::Calls("ReadIniString");
   ASSERT_EQ(reads.size(), 3u);
   EXPECT_EQ(reads[0], "ReadIniString Section|BGM区分||1025|" + kWinIni);
@@ -349,8 +351,8 @@ TEST(WriteIniValue, PassesNamesCutTo128CharactersAndReportsTheResult) {
   const std::string long_section = std::string(128, 's') + "tail";
   const std::string value(300, 'v');  // values go whole
 
-  EXPECT_TRUE(brisalo::WriteIniValue(long_section, long_key, value, "C:\\B\\Brisalo.ini"));
-  EXPECT_TRUE(brisalo::WriteIniValue("Section", "BGM区分", " 2", "C:\\B\\Brisalo.ini"));
+  EXPECT_EQ(brisalo::WriteIniValue(long_section, long_key, value, "C:\\B\\Brisalo.ini"), plat::IniWrite::kDone);
+  EXPECT_EQ(brisalo::WriteIniValue("Section", "BGM区分", " 2", "C:\\B\\Brisalo.ini"), plat::IniWrite::kDone);
   EXPECT_EQ(fake::Calls("WriteIniString"),
             (std::vector<std::string>{
                 "WriteIniString " + std::string(128, 's') + "|" + key128 + "|" + value + "|C:\\B\\Brisalo.ini",
@@ -358,7 +360,8 @@ TEST(WriteIniValue, PassesNamesCutTo128CharactersAndReportsTheResult) {
             }));
 
   Profile().writes_fail = true;
-  EXPECT_FALSE(brisalo::WriteIniValue("Section", "BGM区分", " 1", "C:\\B\\Brisalo.ini"));
+  Profile().failure = plat::IniWrite::kDiskFull;
+  EXPECT_EQ(brisalo::WriteIniValue("Section", "BGM区分", " 1", "C:\\B\\Brisalo.ini"), plat::IniWrite::kDiskFull);
 }
 
 TEST(ReadIniValue, ReturnsTheTextBeforeTheFirstNul) {

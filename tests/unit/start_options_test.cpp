@@ -35,7 +35,15 @@ TEST(StartOptions, Table) {
       {{"/c"}, nullptr, Kind::kModes, 0, "/c"},
       {{"/p", "123"}, nullptr, Kind::kModes, 0, "/p 123"},
       {{"-s"}, nullptr, Kind::kModes, 0, "-s"},
-      {{"/x", "y"}, nullptr, Kind::kModes, 0, "/x y"},
+      {{"/c:1234"}, nullptr, Kind::kModes, 0, "/c:1234"},
+      {{"-p", "-5"}, nullptr, Kind::kModes, 0, "-p -5"},           // a mode's handle is its own text
+      {{"/s", "--fps"}, nullptr, Kind::kModes, 0, "/s --fps"},      // only the letter counts after /s
+      {{"/sxyz"}, nullptr, Kind::kModes, 0, "/sxyz"},
+      {{"-c1234"}, nullptr, Kind::kModes, 0, "-c1234"},
+      {{"xs"}, nullptr, Kind::kModes, 0, "xs"},                     // no option: the mode table's
+      {{"s"}, nullptr, Kind::kModes, 0, "s"},
+      {{"-"}, nullptr, Kind::kModes, 0, "-"},
+      {{"/"}, nullptr, Kind::kModes, 0, "/"},
       // Preview handles as xwininfo and XScreenSaver write them.
       {{"/p", "0x200001"}, nullptr, Kind::kModes, 0, "/p 2097153"},
       {{"/P", "0XaBc"}, nullptr, Kind::kModes, 0, "/P 2748"},
@@ -57,7 +65,6 @@ TEST(StartOptions, Table) {
       {{"--window-id", "0x400008"}, nullptr, Kind::kHack, 0x400008, ""},
       {{"-window-id", "4194312"}, nullptr, Kind::kHack, 4194312, ""},
       {{"--window-id=0x20"}, nullptr, Kind::kHack, 0x20, ""},
-      {{"--fps", "--window-id", "0x20", "--delay", "5"}, nullptr, Kind::kHack, 0x20, ""},
       // The daemon's window: with --root, with /s and alone; an explicit id wins.
       {{"--root"}, "0x600008", Kind::kHack, 0x600008, ""},
       {{}, "0x600008", Kind::kHack, 0x600008, ""},
@@ -76,6 +83,19 @@ TEST(StartOptions, Table) {
       {{"--window-id", "fred"}, nullptr, Kind::kBadUsage, 0, ""},
       {{"--window-id", "0x100000000"}, nullptr, Kind::kBadUsage, 0, ""},
       {{"--root", "--window-id", "-1"}, nullptr, Kind::kBadUsage, 0, ""},
+      // Unknown options, as a Unix command takes them; slash forms whose letter is no mode.
+      {{"--bogus"}, nullptr, Kind::kBadUsage, 0, ""},
+      {{"--window"}, nullptr, Kind::kBadUsage, 0, ""},
+      {{"-fps"}, nullptr, Kind::kBadUsage, 0, ""},
+      {{"-sync"}, nullptr, Kind::kBadUsage, 0, ""},
+      {{"-S-"}, nullptr, Kind::kBadUsage, 0, ""},
+      {{"/x"}, nullptr, Kind::kBadUsage, 0, ""},
+      {{"/x", "y"}, nullptr, Kind::kBadUsage, 0, ""},
+      {{"/q"}, "0x600008", Kind::kBadUsage, 0, ""},
+      {{"/\xef\xbd\x93"}, nullptr, Kind::kBadUsage, 0, ""},  // a full-width s is no letter
+      {{"--root", "--fps"}, "0x600008", Kind::kBadUsage, 0, ""},
+      {{"--fps", "--window-id", "0x20"}, nullptr, Kind::kBadUsage, 0, ""},
+      {{"xs", "--bogus"}, nullptr, Kind::kBadUsage, 0, ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(Describe(r));
@@ -84,6 +104,8 @@ TEST(StartOptions, Table) {
     if (r.kind == Kind::kHack) EXPECT_EQ(start.window, r.window);
     if (r.kind == Kind::kModes) EXPECT_EQ(start.argument_text, r.argument_text);
     if (r.kind == Kind::kBadUsage) EXPECT_FALSE(start.problem.empty());
+    if (r.kind == Kind::kBadUsage && r.args[0].rfind("--window-id", 0) != 0 && r.args.size() == 1)
+      EXPECT_NE(start.problem.find(r.args[0]), std::string::npos) << "the problem names the option";
   }
 }
 

@@ -39,8 +39,8 @@ for size in 16 24 32 48 64 128 256; do
       fail "the ${size} x ${size} icon lacks the colour $rgb"
   done
 done
-zcat "$U/share/man/man1/brisalo.1.gz" | grep -q '^\.TH BRISALO 1' || fail "no manual page"
-MANWIDTH=80 man -l "$U/share/man/man1/brisalo.1.gz" 2>/dev/null | grep -q -- '--window-id' || fail "the manual page does not render"
+zcat "$U/share/man/man6/brisalo.6.gz" | grep -q '^\.TH BRISALO 6' || fail "no manual page"
+MANWIDTH=80 man -l "$U/share/man/man6/brisalo.6.gz" 2>/dev/null | grep -q -- '--window-id' || fail "the manual page does not render"
 [ -f "$U/share/doc/brisalo/copyright" ] || fail "no copyright file"
 
 start_xvfb

@@ -30,7 +30,7 @@ stop_host() {
 }
 start_host
 # A preview into a real host runs beside anything else; beside a saver or dialog it must not.
-arguments=("/s" "/p $HOST_ID" "/p 1234" "/p" "/c" "" "/x" "/a 1234")
+arguments=("/s" "/p $HOST_ID" "/p 1234" "/p" "/c" "" "s" "/a 1234")
 
 # The program's own shown window with exactly this title (another program's may have it too);
 # prints its id. False after the timeout.

@@ -2,7 +2,8 @@
 # switch whose handle is huge, negative, not a number or empty ends at once with status 0 and
 # shows no window (no host window can be found for it; the password change belongs to the
 # Windows 9x family only); a saver switch followed by any amount of text, or by bytes that are
-# no valid text, runs the saver, which ends on a key; any other letter ends at once.
+# no valid text, runs the saver, which ends on a key; a slash with any other letter is an unknown
+# option (usage on standard error, status 2); a text that is no option and has no mode ends at once.
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/../linux/saver_lib.sh"
 e2e_init
@@ -27,6 +28,15 @@ ends_at_once() {  # WHAT ARGS...: ends by itself, status 0, no window of ours le
     fail "$what: a window is left"
   note "$what: ended at once"
 }
+unknown_option() {  # WHAT ARGS...: status 2 at once, the usage on standard error, no window
+  local what=$1 rc=0
+  shift
+  timeout 10 "$BRISALO" "$@" >/dev/null 2>"$E2E_TMP/unknown.err" || rc=$?
+  [ "$rc" = 2 ] || fail "$what: exit status $rc, not 2"
+  grep -q '^Usage: brisalo' "$E2E_TMP/unknown.err" || fail "$what: no usage on standard error"
+  [ "$(x11probe count Talvane_Main)" = 0 ] || fail "$what: a window is left"
+  note "$what: an unknown option"
+}
 runs_saver() {  # WHAT ARGS...
   local what=$1
   shift
@@ -49,12 +59,12 @@ for switch in /p /a; do
   ends_at_once "$switch blank" "$switch "
   ends_at_once "$switch non-ASCII" "$switch" $'\xff\xfe\x81'
 done
-ends_at_once "unknown letter" /x
-ends_at_once "letter of several bytes" $'/\xe5\x8c\xba'
-ends_at_once "full-width s" $'/\xef\xbd\x93'
-ends_at_once "stray bytes" $'/\xff\xfe'
+unknown_option "unknown letter" /x
+unknown_option "letter of several bytes" $'/\xe5\x8c\xba'
+unknown_option "full-width s" $'/\xef\xbd\x93'
+unknown_option "stray bytes" $'/\xff\xfe'
 ends_at_once "one character" s
-ends_at_once "120000 characters after /x" "/x$long"
+unknown_option "120000 characters after /x" "/x$long"
 runs_saver "120000 characters after /s" "/s$long"
 runs_saver "3000 arguments after /s" /s "${many[@]}"
 runs_saver "stray bytes after /s" $'/s\xff\xfe'

@@ -2,7 +2,7 @@
 # shows its window, keeps drawing, ends on a key with status 0, and its folder (settings file
 # included) is left byte for byte as it was, since the saver never writes the file. The music
 # column says what is heard: the keys that can still be read are used, anything else means no
-# music.
+# music. A file over 1 MB is no settings file at all, whatever it holds.
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/../audio.sh"
 . "$(dirname "$0")/../linux/saver_lib.sh"
@@ -18,13 +18,15 @@ header=$'[Section]\r\n'
 keys() { printf '%s\r\n' "BGM区分= 2" "BGMﾘﾋﾟｰﾄ= 0" "BGMﾌｧｲﾙ=$1" | iconv -f UTF-8 -t CP932; }
 garbage() { dd if="$BRISALO_PROGRAM" bs=4096 skip=25 count=16 status=none; }  # 64 KB with NULs
 megabyte() { head -c 1048576 /dev/zero | tr '\0' x; }
+long_line() { head -c 1040000 /dev/zero | tr '\0' x; }  # the file stays under 1 MB
 
 # name | music | how the file is made (into $f)
 cases=(
   "garbage|no|garbage >\$f"
   "garbage_around_keys|yes|{ garbage; printf '\r\n%s' \"\$header\"; keys \"\$SONG\"; garbage; } >\$f"
   "empty|no|: >\$f"
-  "megabyte_line_before_keys|yes|{ printf '%s' \"\$header\"; megabyte; printf '\r\n'; keys \"\$SONG\"; } >\$f"
+  "long_line_before_keys|yes|{ printf '%s' \"\$header\"; long_line; printf '\r\n'; keys \"\$SONG\"; } >\$f"
+  "megabyte_line_before_keys|no|{ printf '%s' \"\$header\"; megabyte; printf '\r\n'; keys \"\$SONG\"; } >\$f"
   "megabyte_line_no_end|no|megabyte >\$f"
   "megabyte_music_path|no|{ printf '%s' \"\$header\"; keys \"\$SONG\$(megabyte)\"; } >\$f"
   "cut_in_key_character|yes|{ printf '%s' \"\$header\"; keys \"\$SONG\"; printf 'BGM\x8b'; } >\$f"

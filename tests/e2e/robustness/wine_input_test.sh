@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Bad input for Brisalo.scr under Wine: settings files, music sources and command lines. Defined
-# outcomes as on Linux: a saver case shows the saver, plays what can be read (the music column),
+# outcomes as on Linux: a saver case shows the saver, plays what can be read (the music column;
+# a file over 1 MB is no settings file at all),
 # ends on a key and leaves the program's folder byte for byte as it was; a preview or password
 # switch with a handle that is huge, negative, not a number or empty ends at once without a
 # window; a saver switch followed by any text runs the saver.
@@ -21,6 +22,7 @@ f="$app/Brisalo.ini"
 header=$'[Section]\r\n'
 keys() { printf '%s\r\n' "BGM区分= ${2:-2}" "BGMﾘﾋﾟｰﾄ= 0" "BGMﾌｧｲﾙ=$1" | iconv -f UTF-8 -t CP932; }
 megabyte() { head -c 1048576 /dev/zero | tr '\0' x; }
+long_line() { head -c 1040000 /dev/zero | tr '\0' x; }  # the file stays under 1 MB
 state() { (cd "$app" && find . -printf '%p %y %m %s\n' | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
 
 saver_case() {  # NAME MUSIC [ARGS]
@@ -70,7 +72,8 @@ ends_case() {  # NAME ARGS: ends by itself without a saver window
 cases=(
   "garbage|no|head -c 65536 \"$BRISALO_SCR\" >\$f"
   "empty|no|: >\$f"
-  "megabyte_line_before_keys|yes|{ printf '%s' \"\$header\"; megabyte; printf '\r\n'; keys \"\$song\"; } >\$f"
+  "long_line_before_keys|yes|{ printf '%s' \"\$header\"; long_line; printf '\r\n'; keys \"\$song\"; } >\$f"
+  "megabyte_line_before_keys|no|{ printf '%s' \"\$header\"; megabyte; printf '\r\n'; keys \"\$song\"; } >\$f"
   "megabyte_music_path|no|{ printf '%s' \"\$header\"; keys \"\$song\$(megabyte)\"; } >\$f"
   "cut_in_path_character|no|{ printf '%s' \"\$header\"; keys 'C:\\Brisalo\\曲' | head -c -3; } >\$f"
   "invalid_cp932_line|yes|{ printf '%s\x85\x40\xff\xfe=\x81\x20\xa0\x80\r\n' \"\$header\"; keys \"\$song\"; } >\$f"

@@ -9,7 +9,7 @@ tool=$tools/settings_tool
 
 umask 022
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'umount "$work/mnt" 2>/dev/null || true; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -126,6 +126,92 @@ if command -v strace >/dev/null; then
   [ "$(ls -A "$app")" = "Brisalo.ini" ] || fail "files left after a failed write: $(ls -A "$app")"
 else
   echo "note: strace missing, the full-disk case is not run" >&2
+fi
+
+# Files as editors save them: UTF-8 with or without a byte-order mark is read by its keys, and
+# the next save writes the file back in code page 932.
+for mark in with without; do
+  folder=$work/utf8_$mark
+  mkdir -p "$folder"
+  { [ "$mark" = with ] && printf '\xef\xbb\xbf'
+    printf '[Section]\r\nBGM区分= 2\r\nBGMﾘﾋﾟｰﾄ= 0\r\nBGMﾌｧｲﾙ=%s\r\n' "$music"; } >"$folder/Brisalo.ini"
+  expect_load "$folder" "BgmMode=2
+BgmRepeat=0
+BgmFile=$music
+BgmDir=$work/music" "UTF-8 $mark a byte-order mark"
+  "$tool" save "$folder" 2 0 "$music" || fail "saving over UTF-8 $mark a mark failed"
+  printf '[Section]\r\nBGM区分= 2\r\nBGMﾘﾋﾟｰﾄ= 0\r\nBGMﾌｧｲﾙ=%s\r\n' "$music" | iconv -f UTF-8 -t CP932 >"$work/want.ini"
+  cmp -s "$folder/Brisalo.ini" "$work/want.ini" || fail "UTF-8 $mark a mark, saved: $(od -c "$folder/Brisalo.ini" | head)"
+done
+
+# A file over 1 MB is no settings file: read as if absent and left as it is by a load; the
+# user's save replaces it with a settings file.
+big=$work/big
+mkdir -p "$big"
+write_raw "$big" "[Section]" "BGM区分= 1" "BGMﾘﾋﾟｰﾄ= 7"
+head -c $((1024 * 1024)) /dev/zero | tr '\0' ';' >>"$big/Brisalo.ini"
+cp "$big/Brisalo.ini" "$work/big_before.ini"
+expect_load "$big" "BgmMode=0
+BgmRepeat=0
+BgmFile=
+BgmDir=$big" "a file over 1 MB"
+cmp -s "$big/Brisalo.ini" "$work/big_before.ini" || fail "a load changed the file over 1 MB"
+"$tool" save "$big" 1 2 "" || fail "saving over the file over 1 MB failed"
+[ "$(stat -c %s "$big/Brisalo.ini")" -lt 200 ] || fail "the save kept the large file's content"
+expect_load "$big" "BgmMode=1
+BgmRepeat=2
+BgmFile=
+BgmDir=$big" "the settings saved over the large file"
+# Exactly 1 MB is still read.
+write_raw "$big" "[Section]" "BGM区分= 1" "BGMﾘﾋﾟｰﾄ= 7"
+head -c $((1024 * 1024 - $(stat -c %s "$big/Brisalo.ini"))) /dev/zero | tr '\0' ';' >>"$big/Brisalo.ini"
+expect_load "$big" "BgmMode=1
+BgmRepeat=7
+BgmFile=
+BgmDir=$big" "a file of exactly 1 MB"
+
+# Each cause of a failed save is told apart. save_cause FOLDER CAUSE WHAT [COMMAND PREFIX...]
+save_cause() {
+  local folder=$1 cause=$2 what=$3
+  shift 3
+  if "$@" "$tool" save "$folder" 2 0 "$music" 2>"$work/cause.err"; then fail "$what: the save reported success"; return; fi
+  grep -qx "failed: $cause" "$work/cause.err" || fail "$what: $(cat "$work/cause.err"), not $cause"
+}
+mkdir -p "$work/ro_file"
+write_raw "$work/ro_file" "[Section]"
+chmod 444 "$work/ro_file/Brisalo.ini"
+save_cause "$work/ro_file" read-only "a file marked read-only"
+cmp -s "$work/ro_file/Brisalo.ini" <(printf '[Section]\r\n') || fail "the read-only file was changed"
+save_cause "$work/dir" "folder in the way" "a folder named Brisalo.ini"
+if [ "$(id -u)" = 0 ]; then
+  mounted=$work/mnt
+  mkdir -p "$mounted"
+  if mount -t tmpfs -o size=64k tmpfs "$mounted" 2>/dev/null; then
+    mkdir -p "$mounted/full" "$mounted/ro" "$mounted/private"
+    write_raw "$mounted/full" "[Section]"
+    dd if=/dev/zero of="$mounted/filler" bs=4k 2>/dev/null || true
+    save_cause "$mounted/full" "disk full" "a full disk"
+    rm -f "$mounted/filler"
+    write_raw "$mounted/ro" "[Section]"
+    mount -o remount,ro "$mounted"
+    save_cause "$mounted/ro" read-only "a read-only drive"
+    mount -o remount,rw "$mounted"
+    # The folder and the file are root's: an ordinary user may read them, not write them.
+    write_raw "$mounted/private" "[Section]"
+    chmod 755 "$mounted" "$mounted/private"
+    chmod 644 "$mounted/private/Brisalo.ini"
+    chmod 755 "$work" "$work/music"
+    save_cause "$mounted/private" "no permission" "a folder of another user" setpriv --reuid=nobody --regid=nogroup --clear-groups
+    umount "$mounted"
+  else
+    echo "note: no tmpfs could be mounted: the full and read-only drives are not tried" >&2
+  fi
+else
+  mkdir -p "$work/private"
+  write_raw "$work/private" "[Section]"
+  chmod 555 "$work/private"
+  save_cause "$work/private" "no permission" "a folder without write permission"
+  chmod 755 "$work/private"
 fi
 
 [ "$failures" -eq 0 ] || exit 1

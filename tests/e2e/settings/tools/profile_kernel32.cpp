@@ -24,11 +24,13 @@ std::uint32_t ReadIniString(const std::string& section, const std::string& key,
   return n;
 }
 
-bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
-                   const std::string& file) {
+IniWrite WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+                       const std::string& file) {
   using winplat::Utf8ToAnsi;
   return WritePrivateProfileStringA(Utf8ToAnsi(section).c_str(), Utf8ToAnsi(key).c_str(),
-                                    Utf8ToAnsi(value).c_str(), Utf8ToAnsi(file).c_str()) != FALSE;
+                                    Utf8ToAnsi(value).c_str(), Utf8ToAnsi(file).c_str()) != FALSE
+             ? IniWrite::kDone
+             : IniWrite::kFailed;
 }
 
 bool CanOpenForReading(const std::string& path) {

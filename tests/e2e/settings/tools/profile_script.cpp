@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
       const std::uint32_t n = plat::ReadIniString(f[1], f[2], f[3], buffer, size, folder + f[5]);
       out << number << ": read " << n << " [" << buffer.substr(0, buffer.find('\0')) << "]\n";
     } else if (f[0] == "write" && f.size() == 5) {
-      const bool ok = plat::WriteIniString(f[1], f[2], f[3], folder + f[4]);
+      const bool ok = plat::WriteIniString(f[1], f[2], f[3], folder + f[4]) == plat::IniWrite::kDone;
       out << number << ": write " << (ok ? "ok" : "failed") << "\n";
     } else if (f[0] == "exists" && f.size() == 2) {
       out << number << ": exists " << (plat::CanOpenForReading(folder + f[1]) ? "yes" : "no") << "\n";

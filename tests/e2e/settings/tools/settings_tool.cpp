@@ -1,6 +1,7 @@
 // The settings file as the program uses it, through the real backend of the platform it is built
 // for: "save" writes the three keys the way the settings dialog does, "load" runs LoadSettings and
-// prints the four settings. The program folder is the one given, so that a test can place it.
+// prints the four settings. A save that fails names its cause on standard error ("failed: CAUSE").
+// The program folder is the one given, so that a test can place it.
 //
 //   settings_tool save FOLDER MODE REPEAT MUSICFILE
 //   settings_tool load FOLDER OUT
@@ -39,10 +40,17 @@ int main(int argc, char** argv) {
   if (verb == "save" && argc == 6) {
     g_folder = argv[2];
     const std::string ini = brisalo::IniFileName();
-    const bool ok = brisalo::WriteIniValue(brisalo::kSection, brisalo::kKeyMode, plat::NumberText(std::atoi(argv[3])), ini) &&
-                    brisalo::WriteIniValue(brisalo::kSection, brisalo::kKeyRepeat, plat::NumberText(std::atoi(argv[4])), ini) &&
-                    brisalo::WriteIniValue(brisalo::kSection, brisalo::kKeyFile, Argument(argv[5]), ini);
-    return ok ? 0 : 1;
+    plat::IniWrite result =
+        brisalo::WriteIniValue(brisalo::kSection, brisalo::kKeyMode, plat::NumberText(std::atoi(argv[3])), ini);
+    if (result == plat::IniWrite::kDone)
+      result = brisalo::WriteIniValue(brisalo::kSection, brisalo::kKeyRepeat, plat::NumberText(std::atoi(argv[4])), ini);
+    if (result == plat::IniWrite::kDone)
+      result = brisalo::WriteIniValue(brisalo::kSection, brisalo::kKeyFile, Argument(argv[5]), ini);
+    static const char* const kCauses[] = {"done", "refused", "read-only", "disk full", "folder in the way",
+                                          "no permission", "failed"};
+    if (result == plat::IniWrite::kDone) return 0;
+    std::fprintf(stderr, "failed: %s\n", kCauses[static_cast<int>(result)]);
+    return 1;
   }
   if (verb == "load" && argc == 4) {
     g_folder = argv[2];
