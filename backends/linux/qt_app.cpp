@@ -86,7 +86,12 @@ QApplication& StartQt(const char* platform, bool reachable, const char* needed);
 
 QApplication& App() {
   if (g_app) return *g_app;
-  if (TheDisplaySystem() == DisplaySystem::kWayland) return StartQt("wayland", WaylandReachable(), "a Wayland display");
+  if (TheDisplaySystem() == DisplaySystem::kWayland) {
+    // Where Qt's Wayland platform is not installed, XWayland (when there is one) takes its place.
+    QApplication& app = StartQt(X11Reachable() ? "wayland;xcb" : "wayland", WaylandReachable(), "a Wayland display");
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) SetDisplaySystem(DisplaySystem::kX11);
+    return app;
+  }
   return StartQt("xcb", X11Reachable(), "an X11 display (XWayland on a Wayland desktop)");
 }
 
@@ -116,7 +121,7 @@ bool WaylandReachable() {
 QApplication& StartQt(const char* platform, bool reachable, const char* needed) {
   // Without a display Qt would abort with a core dump; say what is wrong and end instead.
   if (!reachable) {
-    const char* variable = std::strcmp(platform, "wayland") == 0 ? "WAYLAND_DISPLAY" : "DISPLAY";
+    const char* variable = std::strncmp(platform, "wayland", 7) == 0 ? "WAYLAND_DISPLAY" : "DISPLAY";
     const char* name = std::getenv(variable);
     if (name && name[0])
       std::fprintf(stderr, "brisalo needs %s; cannot open \"%s\"\n", needed, name);
