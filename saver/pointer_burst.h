@@ -23,9 +23,15 @@ class PointerBurst {
  public:
   // The pointer is reported at `at` (desktop pixels) at the steady moment `now`: the number of
   // moves of the burst it belongs to, or 0 when it does not count. A move counts only when the
-  // pointer is at a new position; the first position seen, and the first after Rebase, is only
-  // where it rests (the window appearing under it, a system's own move at the show).
+  // pointer is at a new position (a system's own move where the pointer is, at the show or a
+  // window appearing under it, does not); until the pointer's place is known (RestsAt), the first
+  // position seen is only where it rests.
   int Move(plat::Point at, std::int64_t now);
+  // The pointer is here, as the system says: where it rests.
+  void RestsAt(plat::Point at) {
+    known_ = true;
+    last_ = at;
+  }
   // The system may move the pointer now (the desktop changes): the next position seen is where it
   // rests, and the moves counted just before are taken back.
   void Rebase(std::int64_t now);

@@ -7,6 +7,7 @@
 
 #include "runtime/convert.h"
 #include "saver/desktop_layout.h"
+#include "platform/dialog.h"
 #include "platform/saver_window.h"
 #include "platform/system.h"
 
@@ -68,6 +69,7 @@ void SaverForm::DesktopChangeSeen() {
 void SaverForm::DesktopChanged() {
   pointer_.Rebase(plat::SteadyNanoseconds());  // the window moves: the system may report the pointer anew
   CoverDesktop();
+  PointerRests();
   if (drawing_started_) SetWake(0);  // every monitor's new tree at once
 }
 
@@ -78,8 +80,14 @@ void SaverForm::Load() {
   plat::SaverWindowSetNormalState();
   plat::SaverWindowShow();
   plat::SaverWindowMakeTopmost();
+  PointerRests();
   // The window first: nothing the sound system does may keep it back.
   StartMusic();
+}
+
+void SaverForm::PointerRests() {
+  plat::Point at;
+  if (plat::GetCursorPos(at)) pointer_.RestsAt(at);
 }
 
 void SaverForm::StartMusic() {

@@ -74,6 +74,8 @@ class SaverForm {
   // Steps 1 to 3 of the Load event over the whole desktop, and a drawing for every monitor.
   void CoverDesktop();
   void SetWake(std::int64_t moment);
+  // Where the pointer is now is where it rests (the window shown or moved under it).
+  void PointerRests();
   // ExitSaver's stop of the music; the display going off stops it the same way.
   void StopMusic();
 

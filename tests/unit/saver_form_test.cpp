@@ -9,6 +9,7 @@
 #include "program/settings.h"
 #include "saver/saver_form.h"
 #include "startup/command_line.h"
+#include "tests/fake/fake_dialog.h"
 #include "tests/fake/fake_media.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/unit/music_fixtures.h"
@@ -26,6 +27,7 @@ std::unique_ptr<brisalo::Program> g_program;
 // A fresh program as start-up leaves it for the saver, before the form loads.
 brisalo::Program& Fresh(const std::string& args, bool legacy = kNt, std::vector<plat::Rect> monitors = {}) {
   fake::Reset();
+  fake::D().cursor = {100, 100};  // where the pointer is when the window shows
   S().monitors = std::move(monitors);
   S().command_line = args;
   S().legacy_password_services = legacy;
@@ -177,7 +179,7 @@ struct Moves {
   int step;
 };
 
-// Runs the moves from the pointer's place (100, 100); the index of the move that ended the saver,
+// Runs the moves from the pointer's place at the show (100, 100); the index of the move that ended the saver,
 // or -1 when none did.
 int EndedAt(brisalo::SaverForm& form, std::initializer_list<Moves> script) {
   plat::Point at{100, 100};
@@ -200,10 +202,14 @@ TEST(SaverForm, ABurstOfTheUsersMovesEndsItADriftOrAJitterNever) {
     const char* name;
     std::initializer_list<Moves> script;
     int ended_at;
+    bool place_known = true;  // the system tells where the pointer is at the show
   } rows[] = {
       {"31 moves within a second end it", {{1, 0, 0}, {31, 10, 1}}, 31},
+      {"the first move from where the pointer was counts", {{31, 10, 1}}, 30},
       {"30 do nothing", {{1, 0, 0}, {30, 10, 1}}, -1},
-      {"the first place seen is only where the pointer rests", {{31, 10, 1}}, -1},
+      {"a system's move where the pointer is does not count", {{3, 0, 0}, {30, 10, 1}}, -1},
+      {"unknown, the first place seen is only where the pointer rests", {{31, 10, 1}}, -1, false},
+      {"and the next counts", {{32, 10, 1}}, 31, false},
       {"moves to where it is never count", {{1, 0, 0}, {500, 1, 0}, {30, 10, 1}}, -1},
       {"31 spread over a second end it", {{1, 0, 0}, {31, 33, 1}}, 31},
       {"31 within 2 s end it (a loaded machine)", {{1, 0, 0}, {31, 66, 1}}, 31},
@@ -216,7 +222,9 @@ TEST(SaverForm, ABurstOfTheUsersMovesEndsItADriftOrAJitterNever) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    auto& form = Start("/s");
+    brisalo::Program& program = Fresh("/s");
+    fake::D().cursor_ok = row.place_known;
+    auto& form = brisalo::LoadSaverForm(program);
     EXPECT_EQ(EndedAt(form, row.script), row.ended_at);
     if (row.ended_at >= 0) EXPECT_EQ(form.MouseMoves, 31);
   }
@@ -233,8 +241,12 @@ TEST(SaverForm, ThePointerMovedByADesktopChangeNeverCounts) {
     if (ahead_of_its_word) form.MouseMove({3000, 50});
     S().steady_ns += 20'000'000;
     S().saver_handlers.desktop_changed();
-    for (int i = 0; i < 5; ++i) form.MouseMove({400 + 7 * i, 300});
+    for (int i = 0; i < 5; ++i) {  // while the change settles, longer than the moves taken back
+      S().steady_ns += 60'000'000;
+      form.MouseMove({400 + 7 * i, 300});
+    }
     S().steady_ns += 100'000'000;
+    fake::D().cursor = {-20, 40};  // where the system left it, as it tells once the change has settled
     fake::Tick(form.SettleTimer);
     form.MouseMove({-20, 40});
     // 25 of the user's moves so far: the sixth after the change is the 31st.
