@@ -13,8 +13,8 @@
 //                          sends the window WM_DPICHANGED as the system does when it moves to a
 //                          monitor of that scale, with the suggested rectangle in the window's
 //                          own process; prints the window's rectangle after it
-//   wintool displaypower HWND STATE
-//                          sends the window WM_POWERBROADCAST with PBT_POWERSETTINGCHANGE for
+//   wintool displaypower TITLE STATE
+//                          sends the top-level window of that title WM_POWERBROADCAST with PBT_POWERSETTINGCHANGE for
 //                          GUID_CONSOLE_DISPLAY_STATE (0 off, 1 on, 2 dimmed), its setting in the
 //                          window's own process as the system puts it
 //   wintool acp            prints the system's ANSI code page
@@ -140,8 +140,12 @@ int DpiChanged(char** argv) {
   return sent ? 0 : 1;
 }
 
-int DisplayPower(char** argv) {
-  HWND w = FromDecimal(argv[2]);
+int DisplayPower(const wchar_t* title, char** argv) {
+  HWND w = FindWindowW(nullptr, title);
+  if (!w) {
+    std::fprintf(Out(), "found=0\n");
+    return 1;
+  }
   struct {
     GUID setting;
     DWORD length;
@@ -403,7 +407,7 @@ int main(int argc, char** argv) {
   else if (argc == 3 && std::string(argv[1]) == "window") rc = Window(argv[2]);
   else if (argc == 3 && std::string(argv[1]) == "activate") rc = Activate(argv[2]);
   else if (argc == 8 && std::string(argv[1]) == "dpichanged") rc = DpiChanged(argv);
-  else if (argc == 4 && std::string(argv[1]) == "displaypower") rc = DisplayPower(argv);
+  else if (argc == 4 && wargc == 4 && std::string(argv[1]) == "displaypower") rc = DisplayPower(wargv[2], argv);
   else if (argc == 2 && std::string(argv[1]) == "acp") {
     std::fprintf(Out(), "acp=%u\n", GetACP());
     rc = 0;
@@ -417,7 +421,7 @@ int main(int argc, char** argv) {
     std::fprintf(Out(), "short=%s\n", n > 0 && n < 32768 ? Utf8(buf).c_str() : "");
     rc = n > 0 && n < 32768 ? 0 : 1;
   }
-  else std::fprintf(Out(), "usage: wintool find TITLE [CLASS] | titled TITLE | cursor | resources FILE | window HWND | activate HWND | dpichanged HWND DPI L T R B | displaypower HWND STATE | combo TITLE | chooser TITLE | message TITLE | acp | shortpath PATH | choose TITLE FILE\n");
+  else std::fprintf(Out(), "usage: wintool find TITLE [CLASS] | titled TITLE | cursor | resources FILE | window HWND | activate HWND | dpichanged HWND DPI L T R B | displaypower TITLE STATE | combo TITLE | chooser TITLE | message TITLE | acp | shortpath PATH | choose TITLE FILE\n");
   std::fflush(Out());
   return rc;
 }

@@ -1,0 +1,19 @@
+# Pointer moves as the saver's tests make them (xdotool). The saver ends on a burst: more than 30
+# moves to new places within 2 s. Each helper sends its moves from one xdotool process, so that
+# they go out at their pace on a loaded machine too, and spaced, so that they reach the program
+# as that many events (Qt and Wine merge moves that wait in their queues together).
+
+# A burst as a hand makes it: N moves to new places near X Y, GAP seconds apart (0.03: 31 take
+# about a second). move_burst N X Y [GAP]
+move_burst() {
+  local n=$1 x=$2 y=$3 gap=${4:-0.03} args=() i
+  for i in $(seq 1 "$n"); do args+=(mousemove $((x + i * 7)) $((y + (i % 2) * 5)) sleep "$gap"); done
+  xdotool "${args[@]}"
+}
+
+# A slow drift: N one-pixel moves to the right from X Y, one every GAP seconds. slow_moves N X Y GAP
+slow_moves() {
+  local n=$1 x=$2 y=$3 gap=$4 args=() i
+  for i in $(seq 1 "$n"); do args+=(sleep "$gap" mousemove $((x + i)) "$y"); done
+  xdotool "${args[@]}"
+}
