@@ -17,3 +17,19 @@ slow_moves() {
   for i in $(seq 1 "$n"); do args+=(sleep "$gap" mousemove $((x + i)) "$y"); done
   xdotool "${args[@]}"
 }
+
+# Wine merges moves that wait in its queue while the program gets no time (a loaded machine):
+# a burst of N may arrive as fewer events. more_moves_until N X Y COMMAND...: while COMMAND (true
+# once the saver has ended) fails, up to N more moves of the same burst near X Y; true when it
+# ended. A real hand's burst is far longer than 31 events.
+more_moves_until() {
+  local n=$1 x=$2 y=$3 i
+  shift 3
+  for i in $(seq 0 "$n"); do
+    sleep 0.05
+    "$@" && { [ "$i" = 0 ] || echo "-- $i more moves of the burst (Wine merged some)" >&2; return 0; }
+    [ "$i" -lt "$n" ] && xdotool mousemove $((x + i * 9)) $((y + (i % 2) * 5))
+  done
+  sleep 1
+  "$@"
+}
