@@ -20,9 +20,12 @@ layouts=(
   "--output DUMMY0 --mode 800x600 --output DUMMY1 --mode 1280x1024 --right-of DUMMY0"
   "--output DUMMY0 --mode 1024x768 --output DUMMY1 --mode 1280x1024 --right-of DUMMY0"
 )
+# A change every 0.3 s: Wine passes the pointer's moves of each on (changes in a heap give it
+# moves in a heap, which it merges), and looks at the monitors only every 3 s.
 for i in $(seq 0 59); do
   # shellcheck disable=SC2086
   xrandr ${layouts[i % ${#layouts[@]}]} || wine_die "xrandr could not make change $i"
+  sleep 0.3
   wine_alive "$WINE_PID" || wine_die "the saver ended at layout change $((i + 1)), the pointer untouched"
 done
 sleep 4  # Wine looks at the monitors every 3 s: the last change is taken
