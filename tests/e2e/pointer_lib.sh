@@ -1,5 +1,5 @@
 # Pointer moves as the saver's tests make them (xdotool). The saver ends on a burst: more than 30
-# moves to new places within 2 s. Each helper sends its moves from one xdotool process, so that
+# moves to new places within 2 s. Each function below sends its moves from one xdotool process, so that
 # they go out at their pace on a loaded machine too, and spaced, so that they reach the program
 # as that many events (Qt and Wine merge moves that wait in their queues together).
 
