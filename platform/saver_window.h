@@ -12,7 +12,9 @@ namespace plat {
 
 struct SaverWindowHandlers {
   std::function<void()> click;       // a mouse button pressed and released on the surface
-  std::function<void()> mouse_move;  // one pointer-move event over the surface
+  // One pointer-move event over the surface, with where the pointer is now in desktop pixels
+  // (the same words for every monitor; the window's own place does not enter into it).
+  std::function<void(Point at)> mouse_move;
   std::function<void()> key_down;    // any key, whichever control has the focus
   // A monitor added, removed or moved, or a resolution changed: called for each word of the
   // system about it (one change may come as several), on the user-interface thread like the others.
@@ -20,6 +22,9 @@ struct SaverWindowHandlers {
   // The system asks the saver to end (a saver daemon stopping the window it lent); only where the
   // platform has such a request.
   std::function<void()> stop;
+  // The system turned the display off (false) to save power, or on again (true); only where the
+  // platform tells of it.
+  std::function<void(bool on)> display_power;
 };
 
 struct SaverWindowLook {

@@ -7,6 +7,7 @@
 
 #include "runtime/convert.h"
 #include "saver/desktop_layout.h"
+#include "platform/dialog.h"
 #include "platform/saver_window.h"
 #include "platform/system.h"
 
@@ -60,12 +61,15 @@ void SaverForm::SetWake(std::int64_t moment) {
 }
 
 void SaverForm::DesktopChangeSeen() {
+  pointer_.Rebase(plat::SteadyNanoseconds());
   plat::SetTimerEnabled(SettleTimer, false);  // its interval starts again
   plat::SetTimerEnabled(SettleTimer, true);
 }
 
 void SaverForm::DesktopChanged() {
+  pointer_.Rebase(plat::SteadyNanoseconds());  // the window moves: the system may report the pointer anew
   CoverDesktop();
+  PointerRests();
   if (drawing_started_) SetWake(0);  // every monitor's new tree at once
 }
 
@@ -76,12 +80,19 @@ void SaverForm::Load() {
   plat::SaverWindowSetNormalState();
   plat::SaverWindowShow();
   plat::SaverWindowMakeTopmost();
+  PointerRests();
   // The window first: nothing the sound system does may keep it back.
   StartMusic();
 }
 
+void SaverForm::PointerRests() {
+  plat::Point at;
+  if (plat::GetCursorPos(at)) pointer_.RestsAt(at);
+}
+
 void SaverForm::StartMusic() {
   if (player_ != MusicPlayer::kNone) return;  // a form plays one player, once
+  if (display_off_) return;                    // it starts when the display comes on
   player_ = PickPlayer(settings_);
   switch (player_) {
     case MusicPlayer::kCd:
@@ -102,9 +113,32 @@ void SaverForm::StartMusic() {
 
 void SaverForm::Click() { ExitSaver(); }
 
-void SaverForm::MouseMove() {
-  if (MouseMoves < 32767) ++MouseMoves;  // the overflowing addition is skipped
-  if (MouseMoves > 30) ExitSaver();
+void SaverForm::MouseMove(plat::Point at) {
+  // While a desktop change settles, the pointer goes where the system puts it.
+  if (plat::TimerEnabled(SettleTimer)) pointer_.Rebase(plat::SteadyNanoseconds());
+  const int burst = pointer_.Move(at, plat::SteadyNanoseconds());
+  if (burst == 0) return;
+  // Above 30 (a refused password check) the count no longer starts again: every further move of
+  // the user asks again.
+  if (MouseMoves > kBurstMoves) {
+    if (MouseMoves < 32767) ++MouseMoves;  // the overflowing addition is skipped
+  } else {
+    MouseMoves = static_cast<std::int16_t>(burst);
+  }
+  if (MouseMoves > kBurstMoves) ExitSaver();
+}
+
+void SaverForm::DisplayPowerChanged(bool on) {
+  if (display_off_ == !on) return;
+  display_off_ = !on;
+  plat::SetTimerEnabled(Timer4, on);
+  if (!on) {
+    StopMusic();  // the wake set last comes once more and sets no other (WakeTick)
+    player_ = MusicPlayer::kNone;  // picked and started again when the display comes on
+    return;
+  }
+  StartMusic();
+  if (drawing_started_) DesktopChanged();  // the monitors may have changed while it slept
 }
 
 void SaverForm::KeyDown() { ExitSaver(); }
@@ -123,6 +157,7 @@ void SaverForm::Timer3Tick() {
 }
 
 void SaverForm::WakeTick() {
+  if (display_off_) return;
   if (yielding_ > 0) {  // nothing is drawn inside a yield: the wake comes again after it
     wake_missed_ = true;
     return;
@@ -146,6 +181,16 @@ void SaverForm::ExitSaver() {
       return;
     }
   }
+  StopMusic();
+  if (saver_command) {
+    SetSaverRunning(true);
+    session_.CursorCounter = plat::ShowCursor(session_.CursorCounter != 0);
+  }
+  plat::UnloadSaverWindow();
+  plat::EndProcess();
+}
+
+void SaverForm::StopMusic() {
   if (plat::TimerEnabled(Timer2)) {
     plat::SetTimerEnabled(Timer2, false);
     music.CdClose();
@@ -156,12 +201,6 @@ void SaverForm::ExitSaver() {
     music.Mp3Close();
     plat::SetTimerEnabled(Timer1, false);
   }
-  if (saver_command) {
-    SetSaverRunning(true);
-    session_.CursorCounter = plat::ShowCursor(session_.CursorCounter != 0);
-  }
-  plat::UnloadSaverWindow();
-  plat::EndProcess();
 }
 
 SaverForm& LoadSaverForm(Program& program) {
@@ -170,10 +209,11 @@ SaverForm& LoadSaverForm(Program& program) {
   // Each handler by its name: the list of handlers grows, and a place in a list would bind silently.
   plat::SaverWindowHandlers handlers;
   handlers.click = [&form] { form->Click(); };
-  handlers.mouse_move = [&form] { form->MouseMove(); };
+  handlers.mouse_move = [&form](plat::Point at) { form->MouseMove(at); };
   handlers.key_down = [&form] { form->KeyDown(); };
   handlers.desktop_changed = [&form] { form->DesktopChangeSeen(); };
   handlers.stop = [&form] { form->ExitSaver(); };
+  handlers.display_power = [&form](bool on) { form->DisplayPowerChanged(on); };
   plat::LoadSaverWindow({kSaverTitle, kSaverFormBack, kSaverDisplayBack}, std::move(handlers));
   form = std::make_unique<SaverForm>(program.settings, program.session);
   SaverForm& f = *form;

@@ -11,6 +11,7 @@
 #include "runtime/random.h"
 #include "saver/drawing.h"
 #include "saver/fitted_surface.h"
+#include "saver/pointer_burst.h"
 #include "saver/trees.h"
 
 namespace brisalo {
@@ -32,7 +33,9 @@ class SaverForm {
   // again once its settings name the music.
   void StartMusic();
   void Click();
-  void MouseMove();
+  // The pointer moved over the display, to `at` in desktop pixels: a burst of the user's moves
+  // (pointer_burst.h) ends the saver; a move of the system's or a slow drift does not.
+  void MouseMove(plat::Point at);
   void KeyDown();
   void Timer1Tick();
   void Timer2Tick();
@@ -47,10 +50,14 @@ class SaverForm {
   void DesktopChangeSeen();
   // The desktop changed: the window covers the new desktop, and every monitor starts a new tree.
   void DesktopChanged();
+  // The system turned the display off or on. Off, the saver sleeps: no wake, no tick, the music
+  // stopped and its device closed, so that the machine may sleep too. On, the music starts again
+  // and every monitor starts a new tree.
+  void DisplayPowerChanged(bool on);
 
   // The state the drawing shares with the form: the scheme every monitor's branches are drawn in.
   double ColourScheme = 0;  // one of the whole numbers 1 to 6
-  std::int16_t MouseMoves = 0;
+  std::int16_t MouseMoves = 0;  // the moves of the last burst (pointer_burst.h)
   plat::TimerId Timer1 = 0;  // MP3 loop, 1000 ms
   plat::TimerId Timer2 = 0;  // CD monitor, 200 ms
   plat::TimerId Timer3 = 0;  // starts the drawing, 100 ms
@@ -67,6 +74,10 @@ class SaverForm {
   // Steps 1 to 3 of the Load event over the whole desktop, and a drawing for every monitor.
   void CoverDesktop();
   void SetWake(std::int64_t moment);
+  // Where the pointer is now is where it rests (the window shown or moved under it).
+  void PointerRests();
+  // ExitSaver's stop of the music; the display going off stops it the same way.
+  void StopMusic();
 
   const Settings& settings_;
   Session& session_;
@@ -76,6 +87,8 @@ class SaverForm {
   int yielding_ = 0;              // inside the exit's yield (or several), where nothing is drawn
   bool wake_missed_ = false;      // a wake came inside it
   MusicPlayer player_ = MusicPlayer::kNone;  // the one StartMusic started, which the exit stops
+  bool display_off_ = false;      // the system turned the display off
+  PointerBurst pointer_;
 };
 
 // The random generator of the forms runtime: process-wide because the runtime has exactly one,

@@ -115,8 +115,12 @@ class SaverSurface final : public QWindow {
 
   bool OnDisplay(const QPointF& at) const { return ToLogical(TheMemory().place).contains(at.toPoint()); }
 
+  // Where the pointer is on the desktop, as QCursor tells it (GetCursorPos): a window that moves
+  // under a pointer at rest (the desktop changed) does not make it a new position.
   void mouseMoveEvent(QMouseEvent* e) override {
-    if (OnDisplay(e->position()) && handlers_.mouse_move) handlers_.mouse_move();
+    if (!OnDisplay(e->position()) || !handlers_.mouse_move) return;
+    const QPoint at = e->globalPosition().toPoint();
+    handlers_.mouse_move({at.x(), at.y()});
   }
   void mousePressEvent(QMouseEvent* e) override { pressed_ = OnDisplay(e->position()); }
   void mouseReleaseEvent(QMouseEvent* e) override {

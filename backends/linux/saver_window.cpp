@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "backends/linux/display_choice.h"
+#include "backends/linux/display_power.h"
 #include "backends/linux/hack.h"
 #include "backends/linux/qt_app.h"
 #include "backends/linux/saver_display.h"
@@ -96,6 +97,7 @@ using linux_saver::TheWindow;
 void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) {
   linux_qt::App();
   TheMemory().back = look.display_back;
+  linux_saver::WatchDisplayPower(handlers.display_power);
   if (linux_hack::Active())
     linux_saver::g_window = linux_saver::LoadDaemonWindow(look, std::move(handlers));
   else if (linux_qt::TheDisplaySystem() == linux_qt::DisplaySystem::kWayland)
@@ -134,6 +136,7 @@ void SaverDisplayShowFrame() {
   if (!w) return;
   linux_saver::Memory& d = TheMemory();
   const std::vector<Rect> changed = d.areas.TakeFrame();
+  linux_saver::LookAtDisplayPowerAtFrame();  // a wake that comes anyway
   if (!w->Showing()) return;
   for (const Rect& r : changed) {
     const QRect q(r.left, r.top, r.right - r.left, r.bottom - r.top);

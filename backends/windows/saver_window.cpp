@@ -5,8 +5,10 @@
 #include "platform/system.h"
 
 #include <windows.h>
+#include <windowsx.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,7 @@ struct Saver {
   // Activation: the window has it (from its first activation on), and its unload has begun.
   bool active = false;
   bool unloading = false;
+  HPOWERNOTIFY display_power = nullptr;  // the system tells of the display turning off and on
 };
 
 // Wine 8 sends no WM_DISPLAYCHANGE when the X server's monitors change under it: the list of
@@ -124,11 +127,30 @@ void ActivationChanged(bool now_active, HWND other) {
   Run(saver.handlers.stop);
 }
 
+// The display turned off (0), on (1) or dimmed (2, still seen: on). While it is off, the look at
+// the monitors every three seconds would be the only wake-up left: it stops too.
+void DisplayPowerSetting(const POWERBROADCAST_SETTING& setting) {
+  if (!IsEqualGUID(setting.PowerSetting, GUID_CONSOLE_DISPLAY_STATE) || setting.DataLength < sizeof(DWORD)) return;
+  DWORD state = 0;
+  std::memcpy(&state, setting.Data, sizeof state);
+  const bool on = state != 0;
+  if (on)
+    SetTimer(saver.hwnd, kDesktopWatchTimer, 3000, nullptr);
+  else
+    KillTimer(saver.hwnd, kDesktopWatchTimer);
+  if (saver.handlers.display_power) saver.handlers.display_power(on);
+}
+
 LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_MOUSEMOVE:
-      Run(saver.handlers.mouse_move);
+    case WM_MOUSEMOVE: {
+      // Where the pointer is on the desktop: the window moving under a pointer at rest (the
+      // desktop changed) does not make it a new position.
+      POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      ClientToScreen(hwnd, &at);
+      if (saver.handlers.mouse_move) saver.handlers.mouse_move({at.x, at.y});
       return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -152,6 +174,9 @@ LRESULT CALLBACK SaverWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_ACTIVATEAPP:
       ActivationChanged(wparam != FALSE, nullptr);
       return 0;
+    case WM_POWERBROADCAST:
+      if (wparam == PBT_POWERSETTINGCHANGE) DisplayPowerSetting(*reinterpret_cast<const POWERBROADCAST_SETTING*>(lparam));
+      return TRUE;
     case WM_DPICHANGED:
       // The cover is laid out in every monitor's physical pixels, whatever the scale of the
       // monitor the system counts the window on: the suggested rectangle (scaled) is not taken.
@@ -210,6 +235,9 @@ void LoadSaverWindow(const SaverWindowLook& look, SaverWindowHandlers handlers) 
   if (saver.hwnd) winplat::ProgramWindowOpened();
   known_monitors = Monitors();
   if (saver.hwnd) SetTimer(saver.hwnd, kDesktopWatchTimer, 3000, nullptr);
+  // The system sends the display's state at once, then at each change.
+  if (saver.hwnd)
+    saver.display_power = RegisterPowerSettingNotification(saver.hwnd, &GUID_CONSOLE_DISPLAY_STATE, DEVICE_NOTIFY_WINDOW_HANDLE);
 }
 
 void SaverWindowMove(int left, int top) {
@@ -283,6 +311,8 @@ DrawingSurface& SaverDisplay() { return saver.areas.Area(0); }
 
 void UnloadSaverWindow() {
   saver.unloading = true;
+  if (saver.display_power) UnregisterPowerSettingNotification(saver.display_power);
+  saver.display_power = nullptr;
   if (saver.hwnd) DestroyWindow(saver.hwnd);
   ReleaseBuffer();
 }

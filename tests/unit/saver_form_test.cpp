@@ -9,6 +9,7 @@
 #include "program/settings.h"
 #include "saver/saver_form.h"
 #include "startup/command_line.h"
+#include "tests/fake/fake_dialog.h"
 #include "tests/fake/fake_media.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/unit/music_fixtures.h"
@@ -26,6 +27,7 @@ std::unique_ptr<brisalo::Program> g_program;
 // A fresh program as start-up leaves it for the saver, before the form loads.
 brisalo::Program& Fresh(const std::string& args, bool legacy = kNt, std::vector<plat::Rect> monitors = {}) {
   fake::Reset();
+  fake::D().cursor = {100, 100};  // where the pointer is when the window shows
   S().monitors = std::move(monitors);
   S().command_line = args;
   S().legacy_password_services = legacy;
@@ -169,23 +171,105 @@ TEST(SaverForm, ThePlayerStartedIsTheOneStopped) {
   EXPECT_EQ(fake::Calls("PlaySoundFile"), std::vector<std::string>{"PlaySoundFile (none) 0"});
 }
 
-TEST(SaverForm, ThirtyMovesDoNothingTheThirtyFirstExits) {
-  auto& form = Start("/s");
-  for (int i = 0; i < 30; ++i) form.MouseMove();
-  EXPECT_TRUE(fake::Calls("EndProcess").empty());
-  EXPECT_THROW(form.MouseMove(), fake::ProcessEnded);
-  EXPECT_EQ(form.MouseMoves, 31);
+// Moves of the pointer, each `spacing_ms` after the one before on the steady clock: `step` pixels
+// to the right each (0: where it was; -1: back and forth between two pixels, a jittering mouse).
+struct Moves {
+  int count;
+  int spacing_ms;
+  int step;
+};
+
+// Runs the moves from the pointer's place at the show (100, 100); the index of the move that ended the saver,
+// or -1 when none did.
+int EndedAt(brisalo::SaverForm& form, std::initializer_list<Moves> script) {
+  plat::Point at{100, 100};
+  int index = 0;
+  for (const Moves& m : script)
+    for (int i = 0; i < m.count; ++i, ++index) {
+      S().steady_ns += std::int64_t{m.spacing_ms} * 1'000'000;
+      at.x += m.step == -1 ? (at.x == 100 ? 1 : -1) : m.step;
+      try {
+        form.MouseMove(at);
+      } catch (const fake::ProcessEnded&) {
+        return index;
+      }
+    }
+  return -1;
 }
 
-TEST(SaverForm, MouseMovesSaturateAt32767) {
+TEST(SaverForm, ABurstOfTheUsersMovesEndsItADriftOrAJitterNever) {
+  const struct {
+    const char* name;
+    std::initializer_list<Moves> script;
+    int ended_at;
+    bool place_known = true;  // the system tells where the pointer is at the show
+  } rows[] = {
+      {"31 moves within a second end it", {{1, 0, 0}, {31, 10, 1}}, 31},
+      {"the first move from where the pointer was counts", {{31, 10, 1}}, 30},
+      {"30 do nothing", {{1, 0, 0}, {30, 10, 1}}, -1},
+      {"a system's move where the pointer is does not count", {{3, 0, 0}, {30, 10, 1}}, -1},
+      {"unknown, the first place seen is only where the pointer rests", {{31, 10, 1}}, -1, false},
+      {"and the next counts", {{32, 10, 1}}, 31, false},
+      {"moves to where it is never count", {{1, 0, 0}, {500, 1, 0}, {30, 10, 1}}, -1},
+      {"31 spread over a second end it", {{1, 0, 0}, {31, 33, 1}}, 31},
+      {"31 within 2 s end it (a loaded machine)", {{1, 0, 0}, {31, 66, 1}}, 31},
+      {"31 spread over more than 2 s do not", {{1, 0, 0}, {31, 67, 1}}, -1},
+      {"one pixel a second for 200 s", {{1, 0, 0}, {200, 1000, 1}}, -1},
+      {"a jitter ten times a second for an hour", {{1, 0, 0}, {36000, 100, -1}}, -1},
+      {"a rest of 2 s starts the count again", {{1, 0, 0}, {30, 10, 1}, {1, 2000, 1}, {29, 10, 1}}, -1},
+      {"a shorter rest does not", {{1, 0, 0}, {30, 10, 1}, {1, 1500, 1}}, 31},
+      {"a burst after hours of drift ends it (its last two moves still count)", {{1, 0, 0}, {3600, 1000, 1}, {31, 10, 1}}, 3629},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    brisalo::Program& program = Fresh("/s");
+    fake::D().cursor_ok = row.place_known;
+    auto& form = brisalo::LoadSaverForm(program);
+    EXPECT_EQ(EndedAt(form, row.script), row.ended_at);
+    if (row.ended_at >= 0) EXPECT_EQ(form.MouseMoves, 31);
+  }
+}
+
+TEST(SaverForm, ThePointerMovedByADesktopChangeNeverCounts) {
+  for (const bool ahead_of_its_word : {false, true}) {
+    SCOPED_TRACE(ahead_of_its_word ? "the system's move before its word of the change" : "after it");
+    auto& form = Start("/s");
+    ASSERT_EQ(EndedAt(form, {{1, 0, 0}, {25, 10, 1}}), -1);
+    S().steady_ns += 500'000'000;
+    // The system moves the pointer (off a monitor that went) before or after it tells of the change,
+    // and again when the window covers the new desktop.
+    if (ahead_of_its_word) form.MouseMove({3000, 50});
+    S().steady_ns += 20'000'000;
+    S().saver_handlers.desktop_changed();
+    for (int i = 0; i < 5; ++i) {  // while the change settles, longer than the moves taken back
+      S().steady_ns += 60'000'000;
+      form.MouseMove({400 + 7 * i, 300});
+    }
+    S().steady_ns += 100'000'000;
+    fake::D().cursor = {-20, 40};  // where the system left it, as it tells once the change has settled
+    fake::Tick(form.SettleTimer);
+    form.MouseMove({-20, 40});
+    // 25 of the user's moves so far: the sixth after the change is the 31st.
+    EXPECT_EQ(EndedAt(form, {{5, 10, 1}}), -1);
+    EXPECT_EQ(form.MouseMoves, 30);
+    EXPECT_EQ(EndedAt(form, {{1, 10, 1}}), 0);
+  }
+}
+
+TEST(SaverForm, AboveThirtyEveryFurtherMoveOfTheUserAsksAgainAndTheCountSaturates) {
   auto& form = Start("/s", k9x);
   S().password_results = std::deque<bool>(40000, false);  // every check refuses
+  ASSERT_EQ(EndedAt(form, {{1, 0, 0}, {31, 10, 1}}), -1);
+  EXPECT_EQ(form.MouseMoves, 31);
+  EXPECT_EQ(fake::Calls("CheckSaverPassword").size(), 1u);
+  S().steady_ns += 60'000'000'000;  // a long rest does not start the count again
+  EndedAt(form, {{1, 10, 1}});
+  EXPECT_EQ(form.MouseMoves, 32);
+  EXPECT_EQ(fake::Calls("CheckSaverPassword").size(), 2u);
   form.MouseMoves = 32766;
-  form.MouseMove();
-  EXPECT_EQ(form.MouseMoves, 32767);
-  form.MouseMove();
-  EXPECT_EQ(form.MouseMoves, 32767);
-  EXPECT_EQ(fake::Calls("CheckSaverPassword").size(), 2u);  // still above 30: each move exits again
+  EndedAt(form, {{2, 10, 2}});  // from where the last move left it
+  EXPECT_EQ(form.MouseMoves, 32767);  // the overflowing addition is skipped
+  EXPECT_EQ(fake::Calls("CheckSaverPassword").size(), 4u);
 }
 
 TEST(SaverForm, ClickAndKeyExit) {
@@ -515,6 +599,82 @@ TEST(SaverForm, ADesktopChangeBeforeTheFirstTickDrawsNothing) {
   EXPECT_TRUE(S().wakes.empty());
   EXPECT_TRUE(fake::Calls("line ").empty());
   fake::Tick(form.Timer3);
+  EXPECT_FALSE(fake::Calls("line ").empty());
+}
+
+TEST(SaverForm, TheDisplayOffPutsTheSaverToSleepAndOnWakesIt) {
+  const struct {
+    std::int16_t mode;
+    const char* file;
+    std::vector<std::string> stop;   // the media calls when the display goes off
+    std::string start;               // the first media call when it comes on
+    bool timer1, timer2;             // the music's timers while on
+  } rows[] = {
+      {2, "C:\\a.mp3", {"mci stop MP3Play", "mci close MP3Play"}, "mci open \"C:\\a.mp3\" type MPEGVideo Alias MP3Play", true, false},
+      {2, "C:\\a.wav", {"PlaySoundFile (none) 0"}, "waveOutGetNumDevs", false, false},
+      {1, "", {"mci stop cdaudio", "mci close cdaudio"}, "mci open cdaudio", false, true},
+      {0, "", {}, "", false, false},
+  };
+  const auto media = [] {
+    std::vector<std::string> got;
+    for (const auto& e : S().log)
+      if (e.rfind("mci ", 0) == 0 || e.rfind("PlaySoundFile", 0) == 0 || e.rfind("waveOut", 0) == 0) got.push_back(e);
+    return got;
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.mode) + " " + row.file);
+    brisalo::Program& program = Fresh("/s");
+    program.settings.BgmMode = row.mode;
+    program.settings.BgmFile = row.file;
+    fake::M().files["C:\\a.mp3"] = fixtures::Mp3Frames(20);
+    fake::M().files["C:\\a.wav"] = fixtures::PcmWav(2000);
+    auto& form = brisalo::LoadSaverForm(program);
+    S().steady_ns = 1'000'000'000;
+    DrawFor(form, 300'000'000);
+    EXPECT_EQ(plat::TimerEnabled(form.Timer1), row.timer1);
+    EXPECT_EQ(plat::TimerEnabled(form.Timer2), row.timer2);
+
+    S().log.clear();
+    S().saver_handlers.display_power(false);
+    S().saver_handlers.display_power(false);  // told twice: stopped once
+    EXPECT_EQ(media(), row.stop);
+    for (const plat::TimerId t : {form.Timer1, form.Timer2, form.Timer4}) EXPECT_FALSE(plat::TimerEnabled(t)) << t;
+    // The wake set before comes once more and sets no other: nothing is drawn, no frame shown.
+    const long frames = S().frames;
+    const std::size_t wakes = S().wakes.size();
+    EXPECT_LE(fake::RunWakesUntil(S().steady_ns + 60'000'000'000), 1);
+    EXPECT_EQ(S().wakes.size(), wakes);
+    EXPECT_EQ(S().frames, frames);
+    EXPECT_TRUE(fake::Calls("line ").empty());
+
+    S().log.clear();
+    S().saver_handlers.display_power(true);
+    const auto started = media();
+    EXPECT_EQ(started.empty() ? std::string() : started.front(), row.start);
+    EXPECT_EQ(plat::TimerEnabled(form.Timer1), row.timer1);
+    EXPECT_EQ(plat::TimerEnabled(form.Timer2), row.timer2);
+    EXPECT_TRUE(plat::TimerEnabled(form.Timer4));
+    // The drawing goes on at once, with a new tree on every monitor.
+    ASSERT_TRUE(fake::RunWake(form.WakeTimer));
+    EXPECT_FALSE(fake::Calls("clear").empty());
+    EXPECT_FALSE(fake::Calls("line ").empty());
+    EXPECT_GT(S().frames, frames);
+    EXPECT_GT(fake::RunWakesUntil(S().steady_ns + 1'000'000'000), 5);
+    // A key still ends it, and the music it restarted is stopped.
+    S().log.clear();
+    EXPECT_THROW(form.KeyDown(), fake::ProcessEnded);
+    EXPECT_EQ(media(), row.stop);
+  }
+}
+
+TEST(SaverForm, TheDisplayOffBeforeTheFirstTickDrawsNothingUntilItIsOn) {
+  auto& form = Start("/s");
+  S().saver_handlers.display_power(false);
+  fake::Tick(form.Timer3);
+  EXPECT_TRUE(fake::Calls("line ").empty());
+  EXPECT_EQ(fake::RunWakesUntil(S().steady_ns + 10'000'000'000), 0);
+  S().saver_handlers.display_power(true);
+  ASSERT_TRUE(fake::RunWake(form.WakeTimer));
   EXPECT_FALSE(fake::Calls("line ").empty());
 }
 

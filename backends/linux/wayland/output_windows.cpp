@@ -84,8 +84,10 @@ class OutputWidget final : public QWidget {
                 d.image, inside);
   }
 
-  void mouseMoveEvent(QMouseEvent*) override {
-    if (handlers_->mouse_move) handlers_->mouse_move();
+  // Where the pointer is on the desktop, as QCursor tells it (GetCursorPos).
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const QPoint at = e->globalPosition().toPoint();
+    if (handlers_->mouse_move) handlers_->mouse_move({at.x(), at.y()});
   }
   void mousePressEvent(QMouseEvent*) override { pressed_ = true; }
   void mouseReleaseEvent(QMouseEvent*) override {

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# The saver ends on the 31st pointer move (not before), on one click and on one key; afterwards
-# the cursor is visible again.
+# The saver ends on the 31st pointer move of a burst (not before), on one click and on one key;
+# afterwards the cursor is visible again.
 here=$(dirname "$0")
 . "$here/../lib.sh"
 . "$here/saver_lib.sh"
+. "$here/../pointer_lib.sh"
 e2e_init
 start_xvfb
 
-# 30 moves to distinct points, one xdotool call each (chained moves are merged into fewer events).
+# A burst of 30 moves to distinct points leaves it running; the 31st ends it.
 start_saver /s
-for i in $(seq 1 30); do xdotool mousemove $((200 + i * 7)) $((300 + i * 3)); done
-expect_saver_running "after 30 pointer moves"
+move_burst 30 200 300
+expect_saver_running "after a burst of 30 pointer moves"
 xdotool mousemove 700 500
-expect_saver_ended "the 31st pointer move"
+expect_saver_ended "the 31st pointer move of the burst"
 
 # One event of each other kind is enough.
 while read -r why action; do

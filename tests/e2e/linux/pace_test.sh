@@ -2,11 +2,12 @@
 # Trees grow at a watchable pace. Sampled 50 times a second: the first trunk shows about 100 ms
 # after the window, a tree is seen growing over many frames, no two clears come closer than about
 # 3 s (a tree takes 3 to 30 s), and no frame shows a clear only partly done (the old tree with a
-# cleared hole). Between branches the saver sleeps, and a key, a click or the 31st pointer move
-# still ends it at once.
+# cleared hole). Between branches the saver sleeps, and a key, a click or a burst of pointer
+# moves still ends it at once.
 here=$(dirname "$0")
 . "$here/../lib.sh"
 . "$here/saver_lib.sh"
+. "$here/../pointer_lib.sh"
 . "$here/../frames_lib.sh"
 e2e_init
 start_xvfb 1024x768x24
@@ -37,6 +38,6 @@ while read -r why moves action; do
 done <<'CASES'
 key 0 xdotool key a
 click 0 xdotool click 1
-31st-move 30 xdotool mousemove 700 500
+burst-of-31-moves 0 move_burst 31 200 300
 CASES
 echo PASS

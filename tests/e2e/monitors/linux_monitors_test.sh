@@ -9,6 +9,7 @@ here=$(dirname "$0")
 . "$here/../lib.sh"
 . "$here/../linux/saver_lib.sh"
 . "$here/monitors_lib.sh"
+. "$here/../pointer_lib.sh"
 . "$here/../frames_lib.sh"
 e2e_init
 [ -x "${BRISALO:-}" ] || { echo "BRISALO is not built" >&2; exit 77; }
@@ -61,17 +62,13 @@ wait_pid_end "$XVFB_PID" 5 || true
 
 # Input on the second monitor (on the right of the primary) counts as on the primary.
 start_xorg_monitors 1024x768 1280x1024 right-of
-move_on_second() {  # N distinct moves on the second monitor
-  local i
-  for i in $(seq 1 "$1"); do xdotool mousemove $((1100 + i * 7)) $((500 + i % 2 * 5)); sleep 0.02; done
-}
 start_saver /s
 xdotool mousemove 1200 300
-sleep 0.3
-move_on_second 29
-expect_saver_running "30 moves on the second monitor"
-move_on_second 1
-expect_saver_ended "the 31st move on the second monitor"
+sleep 2.5  # a rest: the burst below starts from here
+move_burst 30 1100 500
+expect_saver_running "a burst of 30 moves on the second monitor"
+xdotool mousemove 1600 700
+expect_saver_ended "the 31st move of the burst on the second monitor"
 
 start_saver /s
 xdotool mousemove 1500 900

@@ -8,6 +8,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../windows/wine_lib.sh"
+source "$here/../pointer_lib.sh"
 WINE_MONITORS="1024x768 1280x1024 right-of"
 wine_setup
 . "$here/../lib.sh"  # the picture and monitor helpers; the clean-up stays wine_lib's
@@ -76,25 +77,16 @@ done
 xdotool key Escape
 wine_wait_end "$WINE_PID" 10 || wine_die "Escape did not end the saver after sampling"
 
-# Input on the second monitor (on the right of the primary). Wine adds one move of its own when
-# the window appears under the pointer; the moves are spaced, as Wine merges those that wait.
+# Input on the second monitor (on the right of the primary): a burst of 30 moves leaves it
+# running; the moves of the same burst up to the 31st end it.
 set_layout right-of
 saver_up 1100 300
-for i in $(seq 29); do
-  xdotool mousemove $((1100 + i * 7)) $((500 + (i % 2) * 5))
-  sleep 0.1
-done
-sleep 1
-wine_alive "$WINE_PID" || wine_die "the saver ended after 30 mouse-move events on the second monitor"
-# On a loaded machine Wine sometimes leaves out its own move when the window appears, and merges
-# moves that wait in its queue while the program gets no time: the next moves of ours then make
-# the 31st. A few more, each given time to arrive, must end it.
-ended=no
-for i in $(seq 0 7); do
-  xdotool mousemove $((1600 + i * 11)) $((600 + (i % 2) * 9))
-  wine_wait_end "$WINE_PID" 2 && { ended=yes; break; }
-done
-[ "$ended" = yes ] || wine_die "moves after the 30th, on the second monitor, did not end the saver"
+move_burst 30 1100 500
+sleep 0.3
+wine_alive "$WINE_PID" || wine_die "the saver ended after a burst of 30 mouse-move events on the second monitor"
+gone() { ! wine_alive "$WINE_PID"; }
+xdotool mousemove 1600 600
+more_moves_until 10 1600 650 gone || wine_die "moves after the 30th, on the second monitor, did not end the saver"
 
 saver_up 1500 900
 xdotool click 1

@@ -82,7 +82,10 @@ start_wayland_saver /s
 for i in $(seq 1 5); do pointer_to $((300 + i * 7)) 300; done
 sleep 0.5  # time for a move that would end it to arrive
 pid_alive "$SAVER_PID" || fail "five moves ended the saver"
-for i in $(seq 1 40); do pointer_to $((400 + i * 3)) $((300 + i)); done
+# The saver ends on more than 30 moves within 2 s: the moves go out at a hand's pace, the
+# desktop's extent asked once.
+extent=$(desktop_extent)
+for i in $(seq 1 40); do pointer move $((400 + i * 3)) $((300 + i)) $extent; done
 wait_pid_end "$SAVER_PID" 5 || fail "a burst of moves did not end the saver"
 exit_status "$SAVER_PID"
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after the moves"

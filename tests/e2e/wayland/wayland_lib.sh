@@ -167,14 +167,17 @@ pointer() {
   fail "the pointer did not take \"$*\": $(cat "$E2E_TMP/pointer.err")"
 }
 
-# The pointer moved to X,Y in the desktop's logical pixels.
-pointer_to() {
-  local extent
-  extent=$(swaymsg -t get_outputs -r | python3 -c '
+# The desktop's extent in logical pixels: "WIDTH HEIGHT".
+desktop_extent() {
+  swaymsg -t get_outputs -r | python3 -c '
 import json, sys
 o = [x["rect"] for x in json.load(sys.stdin) if x["active"]]
-print(max(r["x"] + r["width"] for r in o), max(r["y"] + r["height"] for r in o))')
-  pointer move "$1" "$2" $extent
+print(max(r["x"] + r["width"] for r in o), max(r["y"] + r["height"] for r in o))'
+}
+
+# The pointer moved to X,Y in the desktop's logical pixels.
+pointer_to() {
+  pointer move "$1" "$2" $(desktop_extent)
 }
 
 # Milliseconds on a steady clock.

@@ -13,6 +13,10 @@
 //                          sends the window WM_DPICHANGED as the system does when it moves to a
 //                          monitor of that scale, with the suggested rectangle in the window's
 //                          own process; prints the window's rectangle after it
+//   wintool displaypower TITLE STATE
+//                          sends the top-level window of that title WM_POWERBROADCAST with PBT_POWERSETTINGCHANGE for
+//                          GUID_CONSOLE_DISPLAY_STATE (0 off, 1 on, 2 dimmed), its setting in the
+//                          window's own process as the system puts it
 //   wintool acp            prints the system's ANSI code page
 //   wintool shortpath PATH prints the short (8.3) form of the path
 //   wintool choose TITLE FILE
@@ -28,6 +32,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -132,6 +137,35 @@ int DpiChanged(char** argv) {
   RECT r{};
   GetWindowRect(w, &r);
   std::fprintf(Out(), "sent=%d\nrect=%ld,%ld,%ld,%ld\n", sent != 0, r.left, r.top, r.right, r.bottom);
+  return sent ? 0 : 1;
+}
+
+int DisplayPower(const wchar_t* title, char** argv) {
+  HWND w = FindWindowW(nullptr, title);
+  if (!w) {
+    std::fprintf(Out(), "found=0\n");
+    return 1;
+  }
+  struct {
+    GUID setting;
+    DWORD length;
+    DWORD state;
+  } message{GUID_CONSOLE_DISPLAY_STATE, sizeof(DWORD), static_cast<DWORD>(std::atoi(argv[3]))};
+  static_assert(sizeof message >= offsetof(POWERBROADCAST_SETTING, Data) + sizeof(DWORD));
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(w, &process_id);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process_id);
+  void* remote = process ? VirtualAllocEx(process, nullptr, sizeof message, MEM_COMMIT, PAGE_READWRITE) : nullptr;
+  if (!remote || !WriteProcessMemory(process, remote, &message, sizeof message, nullptr)) {
+    std::fprintf(Out(), "sent=0\n");
+    return 1;
+  }
+  DWORD_PTR result = 0;
+  const LRESULT sent = SendMessageTimeoutW(w, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE,
+                                           reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 10000, &result);
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  std::fprintf(Out(), "sent=%d\nresult=%lld\n", sent != 0, static_cast<long long>(result));
   return sent ? 0 : 1;
 }
 
@@ -373,6 +407,7 @@ int main(int argc, char** argv) {
   else if (argc == 3 && std::string(argv[1]) == "window") rc = Window(argv[2]);
   else if (argc == 3 && std::string(argv[1]) == "activate") rc = Activate(argv[2]);
   else if (argc == 8 && std::string(argv[1]) == "dpichanged") rc = DpiChanged(argv);
+  else if (argc == 4 && wargc == 4 && std::string(argv[1]) == "displaypower") rc = DisplayPower(wargv[2], argv);
   else if (argc == 2 && std::string(argv[1]) == "acp") {
     std::fprintf(Out(), "acp=%u\n", GetACP());
     rc = 0;
@@ -386,7 +421,7 @@ int main(int argc, char** argv) {
     std::fprintf(Out(), "short=%s\n", n > 0 && n < 32768 ? Utf8(buf).c_str() : "");
     rc = n > 0 && n < 32768 ? 0 : 1;
   }
-  else std::fprintf(Out(), "usage: wintool find TITLE [CLASS] | titled TITLE | cursor | resources FILE | window HWND | activate HWND | dpichanged HWND DPI L T R B | combo TITLE | chooser TITLE | message TITLE | acp | shortpath PATH | choose TITLE FILE\n");
+  else std::fprintf(Out(), "usage: wintool find TITLE [CLASS] | titled TITLE | cursor | resources FILE | window HWND | activate HWND | dpichanged HWND DPI L T R B | displaypower TITLE STATE | combo TITLE | chooser TITLE | message TITLE | acp | shortpath PATH | choose TITLE FILE\n");
   std::fflush(Out());
   return rc;
 }
