@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "backends/linux/display_choice.h"
-#include "backends/linux/hack.h"
+#include "backends/linux/x11/hack.h"
 #include "backends/linux/qt_app.h"
 #include "backends/linux/runtime_folder.h"
 #include "backends/linux/start_options.h"
-#include "backends/linux/xscreensaver_add.h"
+#include "backends/linux/x11/xscreensaver_add.h"
 #include "platform/events.h"
 #include "platform/system.h"
 #include "startup/command_line.h"

@@ -1,7 +1,7 @@
 #include "backends/linux/qt_app.h"
 
 #include "backends/linux/display_choice.h"
-#include "backends/linux/hack.h"
+#include "backends/linux/x11/hack.h"
 #include "backends/linux/media/device_threads.h"
 
 #include <sys/stat.h>

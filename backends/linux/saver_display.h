@@ -1,7 +1,8 @@
-// Inside the Linux saver window: the display's memory, shared by the two windows that can show
+// Inside the Linux saver window: the display's memory, shared by the windows that can show
 // it, and what each of them does. The saver's own window is a full-screen widget of ours
-// (own_saver_window.cpp); as an XScreenSaver hack it is the daemon's window, drawn into and
-// otherwise left alone (daemon_window.cpp). saver_window.cpp answers the seam through either.
+// (x11/own_saver_window.cpp); as an XScreenSaver hack it is the daemon's window, drawn into and
+// otherwise left alone (x11/daemon_window.cpp); on Wayland a window on each output
+// (wayland/output_windows.cpp). saver_window.cpp answers the seam through each.
 #pragma once
 #include <xcb/xcb.h>
 
@@ -12,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "backends/linux/shm_presenter.h"
+#include "backends/linux/x11/shm_presenter.h"
 #include "backends/shared/display_areas.h"
 #include "platform/saver_window.h"
 

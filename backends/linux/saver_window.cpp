@@ -1,25 +1,21 @@
 // The saver window on Qt: a back buffer that our rasteriser draws into, shown in the saver's own
-// full-screen window or in the daemon's (saver_display.h). Each frame shows the rectangles drawn
-// since the last one, and nothing when nothing was drawn: straight from memory shared with the X
-// server where it can (ShmPresenter), otherwise by the window's own put.
+// full-screen window or in the daemon's on X11, or in a window on each output on Wayland
+// (saver_display.h). Each frame shows the rectangles drawn since the last one, and nothing when
+// nothing was drawn: straight from memory shared with the X server where it can (ShmPresenter),
+// otherwise by the window's own put.
 #include "platform/saver_window.h"
 
-#include <xcb/xcb.h>
-
 #include <QApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "backends/linux/display_choice.h"
-#include "backends/linux/display_power.h"
-#include "backends/linux/hack.h"
+#include "backends/linux/x11/display_power.h"
+#include "backends/linux/x11/hack.h"
 #include "backends/linux/qt_app.h"
 #include "backends/linux/saver_display.h"
-
-extern "C" char* XDisplayString(struct _XDisplay* display);  // from Xlib, whose header clashes with Qt's
 
 namespace plat::linux_saver {
 
@@ -33,17 +29,6 @@ Memory& TheMemory() {
 }
 
 Window* TheWindow() { return g_window.get(); }
-
-xcb_connection_t* XcbConnection() {
-  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
-void OpenSharedMemory(xcb_window_t window) {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  _XDisplay* xlib = x11 ? x11->display() : nullptr;
-  TheMemory().shared.Open(xlib ? XDisplayString(xlib) : nullptr, window);
-}
 
 void SizeMemory(int width, int height) {
   Memory& d = TheMemory();
@@ -63,28 +48,6 @@ void SizeMemory(int width, int height) {
                 ? QImage(reinterpret_cast<uchar*>(memory), width, height, width * 4, QImage::Format_RGB32)
                 : QImage();
   d.areas.Attach(memory, width, height, d.back, Rgb(0, 0, 0));  // black: the standard window-text colour
-}
-
-void PutPixels(xcb_connection_t* c, xcb_window_t window, xcb_gcontext_t gc, int depth, const QRect& r) {
-  if (depth != 24 && depth != 32) return;
-  const Memory& d = TheMemory();
-  const int width = r.width();
-  const auto* pixels = reinterpret_cast<const std::uint32_t*>(d.image.constBits());
-  const int stride = d.image.width();
-  const std::size_t max_bytes = std::min<std::size_t>(xcb_get_maximum_request_length(c) * 4u, 1u << 22) - 64;
-  const int band = std::max(1, static_cast<int>(max_bytes / (static_cast<std::size_t>(width) * 4u)));
-  std::vector<std::uint32_t> rows;
-  for (int top = r.top(); top <= r.bottom(); top += band) {
-    const int height = std::min(band, r.bottom() + 1 - top);
-    rows.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        rows[static_cast<std::size_t>(y) * width + x] =
-            pixels[static_cast<std::size_t>(top + y) * stride + r.left() + x] | (depth == 32 ? 0xFF000000u : 0);
-    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, width, height, d.place.left() + r.left(),
-                  d.place.top() + top, 0, depth, rows.size() * 4, reinterpret_cast<const uint8_t*>(rows.data()));
-  }
-  xcb_flush(c);
 }
 
 }  // namespace plat::linux_saver

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "backends/linux/display_choice.h"
-#include "backends/linux/hack.h"
+#include "backends/linux/x11/hack.h"
 #include "backends/linux/wayland/outputs.h"
 #include "backends/linux/qt_app.h"
 #include "platform/system.h"

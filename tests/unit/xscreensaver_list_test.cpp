@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "backends/linux/xscreensaver_list.h"
+#include "backends/linux/x11/xscreensaver_list.h"
 
 using plat::linux_xss::ListFromDefaults;
 using plat::linux_xss::ListsProgram;

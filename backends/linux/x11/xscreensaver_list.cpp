@@ -1,4 +1,4 @@
-#include "backends/linux/xscreensaver_list.h"
+#include "backends/linux/x11/xscreensaver_list.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // most every 2 s (one round trip to the server, no wake-up of its own); while it is off, when
 // nothing is drawn and no frame comes, by a timer every 2 s, which is then the saver's only
 // wake-up. The monitor coming back is seen within about 2 s.
-#include "backends/linux/display_power.h"
+#include "backends/linux/x11/display_power.h"
 
 #include <QApplication>
 #include <QTimer>

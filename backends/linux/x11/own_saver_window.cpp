@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "backends/linux/instances.h"
-#include "backends/linux/keep_on_top.h"
+#include "backends/linux/x11/keep_on_top.h"
 #include "backends/linux/qt_app.h"
 #include "backends/linux/saver_display.h"
 

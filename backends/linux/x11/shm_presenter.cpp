@@ -1,4 +1,4 @@
-#include "backends/linux/shm_presenter.h"
+#include "backends/linux/x11/shm_presenter.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>

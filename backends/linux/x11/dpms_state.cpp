@@ -2,7 +2,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
 
-#include "backends/linux/display_power.h"
+#include "backends/linux/x11/display_power.h"
 
 namespace plat::linux_saver {
 

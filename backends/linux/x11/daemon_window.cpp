@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "backends/linux/hack.h"
+#include "backends/linux/x11/hack.h"
 #include "backends/linux/saver_display.h"
 
 namespace plat::linux_saver {

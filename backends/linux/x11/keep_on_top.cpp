@@ -1,4 +1,4 @@
-#include "backends/linux/keep_on_top.h"
+#include "backends/linux/x11/keep_on_top.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "backends/linux/xscreensaver_add.h"
+#include "backends/linux/x11/xscreensaver_add.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 #include <string>
 
 #include "backends/linux/places.h"
-#include "backends/linux/xscreensaver_list.h"
+#include "backends/linux/x11/xscreensaver_list.h"
 
 namespace plat::linux_xss {
 

@@ -1,4 +1,4 @@
-#include "backends/linux/hack.h"
+#include "backends/linux/x11/hack.h"
 
 #include <fcntl.h>
 #include <signal.h>
