@@ -1,20 +1,31 @@
-# The behaviour folders include nothing but the seam (platform/), the forms runtime (runtime/),
-# the behaviour's own headers and the standard library: what keeps every Part testable against
-# the fake and the two backends from drifting apart. Inside the behaviour the includes point one
-# way, down: start-up dispatches to the modes, the saver plays the music, and every mode reads the
-# program's values, which know no mode. Run at every build:
+# Every folder of the platform-free code includes only the standard library and the folders below
+# it; no Qt, Win32 or X11 header reaches it. From the bottom: the runtime (runtime/) and the seam
+# (platform/) include nothing but themselves; the shared helpers of the backends (backends/shared/)
+# include the seam, the runtime and themselves; the behaviour folders include the seam, the runtime
+# and the behaviour below them, which is what keeps every Part testable against the fake and the
+# two backends from drifting apart. Inside the behaviour the includes point one way, down:
+# start-up dispatches to the modes, the saver plays the music, and every mode reads the program's
+# values, which know no mode. The picture makers (assets/) are a build tool above all of these:
+# they may draw with the shared rasteriser and the tree generator, never with a backend. Run at
+# every build:
 #   cmake -DSOURCE=<source tree> -P check_layers.cmake
 if(NOT SOURCE)
   message(FATAL_ERROR "check_layers: SOURCE is not set")
 endif()
 
-# Each behaviour folder and the behaviour folders it may include, itself among them.
-set(behaviour startup saver settings_ui music program)
-set(below_startup startup saver settings_ui music program)
-set(below_saver saver music program)
-set(below_settings_ui settings_ui program)
-set(below_music music program)
-set(below_program program)
+# Each checked folder and the folders it may include, itself among them.
+set(checked startup saver settings_ui music program runtime platform backends/shared assets)
+set(below_startup startup saver settings_ui music program platform runtime)
+set(below_saver saver music program platform runtime)
+set(below_settings_ui settings_ui program platform runtime)
+set(below_music music program platform runtime)
+set(below_program program platform runtime)
+set(below_runtime runtime)
+set(below_platform platform)
+set(below_backends/shared backends/shared platform runtime)
+set(below_assets assets backends/shared startup saver settings_ui music program platform runtime)
+# The folders whose subfolders belong to them (the picture tool and the generated pictures).
+set(recursive assets)
 # The C++17 standard library's headers (the C ones by their <cname> names).
 set(standard_headers
   algorithm any array atomic bitset cassert cctype cerrno cfenv cfloat charconv chrono cinttypes
@@ -27,9 +38,14 @@ set(standard_headers
   unordered_set utility valarray variant vector)
 
 set(faults "")
-foreach(folder ${behaviour})
-  set(allowed platform runtime ${below_${folder}})
-  file(GLOB files "${SOURCE}/${folder}/*.h" "${SOURCE}/${folder}/*.cpp")
+foreach(folder ${checked})
+  set(allowed ${below_${folder}})
+  list(FIND recursive "${folder}" deep)
+  if(NOT deep EQUAL -1)
+    file(GLOB_RECURSE files "${SOURCE}/${folder}/*.h" "${SOURCE}/${folder}/*.cpp")
+  else()
+    file(GLOB files "${SOURCE}/${folder}/*.h" "${SOURCE}/${folder}/*.cpp")
+  endif()
   foreach(file ${files})
     file(RELATIVE_PATH name "${SOURCE}" "${file}")
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
@@ -39,9 +55,16 @@ foreach(folder ${behaviour})
         if(found EQUAL -1)
           list(APPEND faults "${name}: ${line}")
         endif()
-      elseif(line MATCHES "#[ \t]*include[ \t]*\"([^/\"]*)/[^\"]*\"")
-        list(FIND allowed "${CMAKE_MATCH_1}" found)
-        if(found EQUAL -1)
+      elseif(line MATCHES "#[ \t]*include[ \t]*\"([^\"]*)/[^/\"]*\"")
+        # The folder of the included file, or one above it, must be allowed.
+        set(dir "${CMAKE_MATCH_1}")
+        set(found FALSE)
+        foreach(below ${allowed})
+          if(dir STREQUAL below OR dir MATCHES "^${below}/")
+            set(found TRUE)
+          endif()
+        endforeach()
+        if(NOT found)
           list(APPEND faults "${name}: ${line}")
         endif()
       else()
@@ -54,6 +77,8 @@ endforeach()
 
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "The behaviour includes something besides platform/, runtime/, the behaviour "
-                      "folders below it and the standard library:\n  ${text}")
+  message(FATAL_ERROR "A folder includes something besides the standard library and the folders "
+                      "below it (platform/ and runtime/ only themselves; backends/shared/ the seam "
+                      "and the runtime; the behaviour the seam, the runtime and the behaviour below "
+                      "it; assets/ no backend):\n  ${text}")
 endif()

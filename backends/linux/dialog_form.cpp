@@ -16,7 +16,7 @@
 #include <X11/Xutil.h>
 #undef KeyPress  // Xlib's event number, not Qt's QEvent::KeyPress
 
-#include "assets/embedded.h"
+#include "backends/shared/embedded.h"
 #include "backends/linux/dialog_qt.h"
 #include "backends/linux/instances.h"
 #include "backends/linux/qt_app.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "assets/embedded.h"
+#include "backends/shared/embedded.h"
 
 namespace plat::pictures {
 

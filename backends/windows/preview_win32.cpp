@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "assets/embedded.h"
+#include "backends/shared/embedded.h"
 #include "platform/preview_window.h"
 #include "platform/system.h"
 #include "backends/windows/backend.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "assets/embedded.h"
+#include "backends/shared/embedded.h"
 #include "backends/shared/pictures.h"
 
 namespace {

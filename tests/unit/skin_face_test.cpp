@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "assets/embedded.h"
+#include "backends/shared/embedded.h"
 #include "backends/shared/form_layout.h"
 #include "backends/shared/pictures.h"
 #include "backends/shared/skin_face.h"

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "assets/embedded.h"
+#include "backends/shared/embedded.h"
 #include "backends/linux/qt_app.h"
 #include "platform/preview_window.h"
 #include "platform/system.h"

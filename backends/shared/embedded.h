@@ -1,4 +1,6 @@
-// The generated pictures, embedded in the programs (link the brisalo_assets object library).
+// The table of the generated pictures embedded in the programs: each file of assets/generated/
+// (the brisalo_assets object library) registers itself here, and the picture decoder finds it by
+// name. It lives here, below the pictures, so that the shared layer never includes assets/.
 #pragma once
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "assets/embedded.h"
+#include "backends/shared/embedded.h"
 
 #include <map>
 
