@@ -1,5 +1,5 @@
 // Made by assets/tool/make_assets from the generator of preview.bmp; regenerate, do not edit.
-#include "assets/embedded.h"
+#include "backends/shared/embedded.h"
 
 namespace {
 const unsigned char kData[] = {

@@ -20,7 +20,7 @@ std::string SourceName(const std::string& name) {
 std::string Source(const std::string& name, const assets::Bytes& bytes) {
   std::ostringstream o;
   o << "// Made by assets/tool/make_assets from the generator of " << name << "; regenerate, do not edit.\n"
-    << "#include \"assets/embedded.h\"\n\nnamespace {\nconst unsigned char kData[] = {";
+    << "#include \"backends/shared/embedded.h\"\n\nnamespace {\nconst unsigned char kData[] = {";
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i % 20 == 0) o << "\n   ";
     o << ' ' << static_cast<unsigned>(bytes[i]) << ',';
