@@ -44,7 +44,9 @@ TEST(IniText, Reads) {
       {"first of two sections", "[S]\nk=1\n[s]\nk=2\nj=3\n", "S", "j", nullptr},
       {"first of two keys", "[S]\nk=1\nK=2\n", "S", "k", "1"},
       {"second bytes are no letters", "[" + kIn + "]\nk=up\n[" + kE + "]\nk=low\n", kE, "k", "low"},
-      {"second byte is no ]", "[" + kZo + "\nk=v\n", kZo, "k", nullptr},
+      // A "]" that ends a character closes no header: the line stays in the section above it.
+      {"second byte is no ]", "[S]\n[" + kZo + "\nk=v\n", "S", "k", "v"},
+      {"a ] after a second byte ] closes the header", "[" + kZo + "]\nk=v\n", kZo, "k", "v"},
       {"header ends at the last ]", "[a]b]\nk=v\n", "a]b", "k", "v"},
       {"half-width kana key", "[S]\nBGM" + kRepeat + "= 3\n", "S", "BGM" + kRepeat, "3"},
   };

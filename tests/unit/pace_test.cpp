@@ -124,6 +124,27 @@ TEST_F(PaceTest, WholeTreeTakesItsDurationAndEndsWithAWaitForTheEnd) {
   EXPECT_EQ(pace.Restarts(), 0);
 }
 
+TEST_F(PaceTest, TheDrawingWakesFifteenTimesASecond) {
+  // A step of 1/15 s, whatever the tree: the first wait of a tree ends 66.7 ms after its start,
+  // and the smallest tree (3 s) takes 45 wake-ups, the largest (30 s) 450.
+  struct Case {
+    std::int64_t branches;
+    int wakes;
+  };
+  for (const Case c : {Case{5'460, 45}, Case{2'015'538, 450}}) {
+    pace.StartTree(c.branches);
+    const std::int64_t start = g_now;
+    int waits = 0;
+    for (std::int64_t k = 1; k <= c.branches; ++k) {
+      const std::int64_t wake = pace.NextWake();
+      if (wake == 0) continue;
+      if (waits++ == 0) EXPECT_EQ(wake - start, 66'666'667) << c.branches;
+      g_now = wake;
+    }
+    EXPECT_EQ(waits, c.wakes) << c.branches;
+  }
+}
+
 TEST_F(PaceTest, BehindTheScheduleItWaitsForNothingAndRestartsOnceMoreThanAFrameBehind) {
   pace.StartTree(2'015'538);  // 14.9 us a branch
   // A slow machine: every branch takes 20 us, a little more than its share.
