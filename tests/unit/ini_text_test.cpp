@@ -48,6 +48,9 @@ TEST(IniText, Reads) {
       {"second byte is no ]", "[S]\n[" + kZo + "\nk=v\n", "S", "k", "v"},
       {"a ] after a second byte ] closes the header", "[" + kZo + "]\nk=v\n", kZo, "k", "v"},
       {"header ends at the last ]", "[a]b]\nk=v\n", "a]b", "k", "v"},
+      // Half-width kana (0xA1 to 0xDF) are characters of one byte: what follows is a character.
+      {"half-width kana before a letter", "[S]\nBGM\xD8" "A=4\n", "S", "BGM\xD8" "a", "4"},
+      {"half-width kana before ]", "[\xDD]\nk=v\n", "\xDD", "k", "v"},
       {"half-width kana key", "[S]\nBGM" + kRepeat + "= 3\n", "S", "BGM" + kRepeat, "3"},
   };
   for (const Row& r : rows) {

@@ -344,6 +344,9 @@ TEST(Readings, RoundingHalvesToEven) {
   EXPECT_EQ(plat::RoundToInt32(2.5), 2);
   EXPECT_EQ(plat::RoundToInt32(3.5), 4);
   EXPECT_EQ(plat::RoundToInt32(-2.5), -2);
+  EXPECT_EQ(plat::RoundToInt16(2.5), 2);  // a repeat of 2.5 typed into the dialog is stored as 2
+  EXPECT_EQ(plat::RoundToInt16(-3.5), -4);
+  EXPECT_EQ(plat::RoundToInt16(0.5), 0);
   EXPECT_EQ(plat::RoundToInt16(32767.4), 32767);
   EXPECT_FALSE(plat::RoundToInt16(32767.5).has_value());
   EXPECT_FALSE(plat::RoundToInt32(4294967296.0).has_value());
