@@ -27,13 +27,13 @@ start_pulse() {
     --log-target=file:"$E2E_TMP/pulse.log" >/dev/null 2>&1 &
   PULSE_PID=$!
   track_pid "$PULSE_PID"
-  export PULSE_SERVER="unix:$socket"
-  local i
-  for i in $(seq 1 100); do
-    pactl info >/dev/null 2>&1 && break
+  pulse_answers() {
+    pactl info >/dev/null 2>&1 && return 0
     pid_alive "$PULSE_PID" || fail "PulseAudio did not start: $(cat "$E2E_TMP/pulse.log" 2>/dev/null)"
-    sleep 0.05
-  done
+    return 1
+  }
+  export PULSE_SERVER="unix:$socket"
+  wait_until 5 pulse_answers || true
   pactl info >/dev/null 2>&1 || fail "PulseAudio does not answer"
   pacat --playback --raw --latency-msec=20 --device=brisalo_sink </dev/zero 2>>"$E2E_TMP/pacat.log" &
   track_pid $!
@@ -41,10 +41,7 @@ start_pulse() {
   # small steps, so that the ends of files are reported on time from the first test step on.
   parec --device=brisalo_sink.monitor --raw --latency-msec=20 >"$E2E_TMP/warmup.raw" 2>/dev/null &
   local warm=$!
-  for i in $(seq 1 250); do
-    [ -s "$E2E_TMP/warmup.raw" ] && break
-    sleep 0.02
-  done
+  wait_file "$E2E_TMP/warmup.raw" 5 || true
   kill "$warm" 2>/dev/null || true
   wait "$warm" 2>/dev/null || true
   [ -s "$E2E_TMP/warmup.raw" ] || fail "no sound data flows through the null sink"
@@ -59,15 +56,8 @@ start_recording() {
     >"$1" 2>>"$E2E_TMP/parec.log" &
   REC_PID=$!
   track_pid "$REC_PID"
-  local i
-  for i in $(seq 1 250); do
-    if [ -s "$1" ]; then
-      REC_START_MS=$(now_ms)
-      return 0
-    fi
-    sleep 0.02
-  done
-  fail "no sound data reaches the recording"
+  wait_file "$1" 5 || fail "no sound data reaches the recording"
+  REC_START_MS=$(now_ms)
 }
 stop_recording() {
   kill "$REC_PID" 2>/dev/null || true
@@ -146,12 +136,8 @@ tone_heard() {
 # wait_tone REC FREQ RUNS: tone_heard, tried every half second for 15 s at the most (a loaded
 # machine starts the music late).
 wait_tone() {
-  local i
-  for i in $(seq 30); do
-    sleep 0.5
-    tone_heard "$@" && return 0
-  done
-  return 1
+  # Each look analyses the whole recording so far: twice a second is often enough.
+  WAIT_EVERY=0.5 wait_until 15 tone_heard "$@"
 }
 
 # cd_image DIR SECONDS FREQ...: a BIN/CUE image of audio tracks, one sine tone each; prints the

@@ -32,11 +32,5 @@ sampled_start_check() {
 
 # True once the process sleeps in the system (S in /proc), looked for over half a second.
 #   sleeping_soon PID
-sleeping_soon() {
-  local i
-  for i in $(seq 50); do
-    [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = S ] && return 0
-    sleep 0.01
-  done
-  return 1
-}
+sleeping_soon() { wait_until 0.5 asleep_now "$1"; }
+asleep_now() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = S ]; }

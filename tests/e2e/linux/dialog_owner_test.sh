@@ -19,10 +19,7 @@ HOST=$(head -n1 "$E2E_TMP/host.id")
 
 # Starts the dialog, waits until it is shown; WIN is its window, TRANSIENT what it is transient for.
 open_dialog() {
-  for _ in $(seq 1 100); do
-    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
-    sleep 0.05
-  done
+  wait_until 5 no_window Brisalo || true
   "$PROG/brisalo" "$@" >"$E2E_TMP/dialog.log" 2>&1 &
   APP=$!
   track_pid "$APP"
@@ -53,7 +50,7 @@ xdotool windowfocus --sync "$HOST"
 SECOND=$!
 track_pid "$SECOND"
 wait_pid_end "$SECOND" 5 || fail "a second /c did not end"
-for _ in $(seq 1 50); do [ "$(xdotool getwindowfocus)" = "$WIN" ] && break; sleep 0.05; done
+wait_until 2.5 eval '[ "$(xdotool getwindowfocus)" = "$WIN" ]' || true
 [ "$(xdotool getwindowfocus)" = "$WIN" ] || fail "the focus is on $(xdotool getwindowfocus), not the dialog $WIN"
 pid_alive "$APP" || fail "the first dialog ended"
 [ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -eq 1 ] || fail "the second start showed a window"

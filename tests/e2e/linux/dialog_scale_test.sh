@@ -23,7 +23,7 @@ check_dialog() {
   track_pid "$app"
   local win
   win=$(wait_window Brisalo 15) || fail "$case: no dialog: $(cat "$E2E_TMP/dialog.log")"
-  sleep 0.5  # the opening animation
+  wait_screen_still || fail "$case: the screen does not settle after the opening"
   local x y w h
   read -r x y w h < <(xwininfo -id "$win" | awk '
     /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }

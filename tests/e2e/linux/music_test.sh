@@ -30,7 +30,7 @@ while read -r kind file min_runs seconds; do
   exit_ms=$(( $(now_ms) - REC_START_MS ))
   xdotool key a
   expect_saver_ended "$kind: a key"
-  sleep 0.8
+  sleep 0.8  # silence after the end: only a span of recording can show it
   stop_recording
   segments "$E2E_TMP/$kind.raw" 440 >"$E2E_TMP/$kind.runs"
   note "$kind heard: $(tr '\n' ';' <"$E2E_TMP/$kind.runs") exit at about $exit_ms ms"

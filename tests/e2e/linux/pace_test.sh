@@ -29,8 +29,7 @@ wait_pid_end "$SAVER_PID" 5 || fail "the saver did not end on SIGTERM"
 while read -r why moves action; do
   start_saver /s
   for i in $(seq 1 "$moves"); do xdotool mousemove $((200 + i * 7)) $((300 + i * 3)); done
-  sleep 1.5
-  pid_alive "$SAVER_PID" || fail "$why: the saver ended before it"
+  stays_for 1.5 pid_alive "$SAVER_PID" || fail "$why: the saver ended before it"
   sleeping_soon "$SAVER_PID" || fail "$why: the saver never sleeps between branches"
   eval "$action"
   wait_pid_end "$SAVER_PID" 2 || fail "$why did not end the saver within 2 s"

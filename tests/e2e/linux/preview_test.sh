@@ -44,11 +44,7 @@ start_host() {
   HOST_PID=$!
   track_pid "$HOST_PID"
   exec {HOST_IN}>"$E2E_TMP/host$n.in"
-  local i
-  for i in $(seq 1 100); do
-    [ -s "$E2E_TMP/host$n.out" ] && break
-    sleep 0.05
-  done
+  wait_file "$E2E_TMP/host$n.out" 5 || true
   HOST_ID=$(head -n1 "$E2E_TMP/host$n.out")
   [ -n "$HOST_ID" ] || fail "the host window did not appear"
 }
@@ -58,14 +54,14 @@ start_host() {
 wait_picture() {
   local w=$1 h=$2 x=$3 y=$4 why=$5
   convert "$PICTURE" -sample "${w}x${h}!" "$E2E_TMP/expected.png"
-  local i diff=""
-  for i in $(seq 1 50); do
+  local diff=""
+  picture_shown() {
     screenshot "$E2E_TMP/shot.png"
     convert "$E2E_TMP/shot.png" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_TMP/area.png"
     diff=$(compare -metric AE "$E2E_TMP/area.png" "$E2E_TMP/expected.png" null: 2>&1 || true)
-    [ "$diff" = 0 ] && return 0
-    sleep 0.1
-  done
+    [ "$diff" = 0 ]
+  }
+  WAIT_EVERY=0.1 wait_until 8 picture_shown && return 0
   cp "$E2E_TMP/shot.png" "${TMPDIR:-/tmp}/preview-failed.png" 2>/dev/null || true
   fail "$why: $diff pixels differ from the stretched picture (screenshot kept as preview-failed.png)"
 }
@@ -96,13 +92,14 @@ run_preview_in() {
   track_pid "$pid"
 
   # One child of the host, titled as the preview form, at the host's origin and of its size.
-  local i kids=""
-  for i in $(seq 1 100); do
+  local kids=""
+  preview_embedded() {
     kids=$(preview_host children "$HOST_ID")
-    case "$kids" in *" 1 Preview Window") break ;; esac
+    case "$kids" in *" 1 Preview Window") return 0 ;; esac
     pid_alive "$pid" || fail "the preview ended: $(cat "$E2E_TMP/preview$n.err")"
-    sleep 0.05
-  done
+    return 1
+  }
+  wait_until 5 preview_embedded || true
   [ "$(echo "$kids" | wc -l)" = 1 ] || fail "the host has these children: $kids"
   [ "$(echo "$kids" | cut -d' ' -f2-)" = "0 0 $w $h 1 Preview Window" ] || fail "the preview window is $kids"
   wait_picture "$w" "$h" "$x" "$y" "${w}x${h}"
@@ -112,8 +109,7 @@ run_preview_in() {
     xdotool mousemove $((x + w / 2)) $((y + h / 2))
     [ "$(x11probe cursor-visible)" = 1 ] || fail "the cursor is hidden over the preview"
     xdotool click 1 key a key Escape mousemove $((x + 5)) $((y + 5))
-    sleep 0.3
-    pid_alive "$pid" || fail "input ended the preview"
+    stays_for 0.3 pid_alive "$pid" || fail "input ended the preview"
     wait_picture "$w" "$h" "$x" "$y" "after input"
   fi
 
@@ -148,10 +144,7 @@ preview_host watch <"$E2E_TMP/watch.in" >"$E2E_TMP/watch.out" &
 WATCH_PID=$!
 track_pid "$WATCH_PID"
 exec {WATCH_IN}>"$E2E_TMP/watch.in"
-for i in $(seq 1 100); do
-  [ -s "$E2E_TMP/watch.out" ] && break
-  sleep 0.05
-done
+wait_file "$E2E_TMP/watch.out" 5 || true
 for args in "/p" "/p 0" "/p 99999999"; do
   note "$args"
   # shellcheck disable=SC2086

@@ -24,8 +24,8 @@ expect_saver_ended() {
 
 expect_saver_running() {
   local why=$1
-  sleep 0.3  # time for an event that would end it to arrive
-  pid_alive "$SAVER_PID" || fail "$why: the saver ended"
+  # An event that would end it arrives within this time.
+  stays_for 0.3 pid_alive "$SAVER_PID" || fail "$why: the saver ended"
 }
 
 # Starts the program and fails unless it ends by itself without showing a saver window.

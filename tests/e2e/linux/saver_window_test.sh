@@ -10,16 +10,15 @@ e2e_init
 start_xvfb 1024x768x24
 
 # Within a second of the window showing, the drawing is under way: background, trunk, branches.
+# (A frame shown just after a tree was cleared holds little beyond the trunk: the next one more.)
+branches_shown() {
+  screenshot "$1"
+  [ "$(colours "$1" | awk '!($2==128 && $3==128 && $4==255) && !($2==0 && $3==0 && $4==0) {n += $1} END {print n + 0}')" -gt 500 ]
+}
 check_drawing() {
-  local shot=$1 try
-  sleep 0.6
-  # A frame shown just after a tree was cleared holds little beyond the trunk: look again then.
-  for try in 1 2 3; do
-    screenshot "$shot"
-    [ "$(colours "$shot" | awk '!($2==128 && $3==128 && $4==255) && !($2==0 && $3==0 && $4==0) {n += $1} END {print n + 0}')" -gt 500 ] &&
-      break
-    sleep 0.2
-  done
+  local shot=$1
+  # A second, with room for a loaded machine.
+  WAIT_EVERY=0.1 wait_until 3 branches_shown "$shot" || true
   for corner in "0 0" "1023 0" "0 700" "1023 767"; do
     # The trees never reach the top corners or the bottom ones beside the trunk.
     [ "$(pixel "$shot" $corner)" = "128 128 255" ] || fail "pixel $corner is $(pixel "$shot" $corner), not the background"
@@ -75,14 +74,7 @@ read -r x y w h override mapped < <(x11probe info "$SAVER_WIN")
 check_drawing "$E2E_TMP/saver.png"
 
 # It stays topmost: a window mapped later, or an older one raised, goes back below it.
-wait_on_top() {
-  local i
-  for i in $(seq 1 100); do
-    [ "$(x11probe top)" = "$SAVER_WIN" ] && return 0
-    sleep 0.03
-  done
-  return 1
-}
+wait_on_top() { wait_until 3 eval '[ "$(x11probe top)" = "$SAVER_WIN" ]'; }
 "$X11PROBE" make-window "Later program" >/dev/null &
 track_pid $!
 wait_window "Later program" 5 >/dev/null || fail "the later window did not appear"
