@@ -2,7 +2,8 @@
 #   . "$(dirname "$0")/../lib.sh"
 # Every helper cleans up after itself through the trap that e2e_init sets.
 set -euo pipefail
-# The virtual display, screenshots, pid_alive and wait_pid_end.
+# The virtual display, screenshots, pid_alive, wait_pid_end and the waits (wait_until, stays_for,
+# wait_screen_still, wait_file, no_window).
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/display.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/outlivers.sh"
 
@@ -81,64 +82,6 @@ start_xorg_monitors() {
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
 }
-
-# The waits. Each polls what it waits for, often, up to a bound given in seconds (decimals
-# allowed): a loaded machine takes longer, a quick one goes on at once.
-#
-# Runs the command until it succeeds; false once the time is up. A condition with a command
-# substitution in it goes through eval, so that it is evaluated again at each poll:
-#   wait_until 5 test -s "$file"
-#   wait_until 5 eval '[ "$(x11probe count Brisalo)" = 0 ]'
-# WAIT_EVERY=SECONDS before it polls less often, for a condition that is costly to evaluate.
-wait_until() {
-  local timeout=$1
-  shift
-  local deadline=$(( $(date +%s%N) + $(awk -v t="$timeout" 'BEGIN { printf "%d", t * 1e9 }') ))
-  until "$@"; do
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep "${WAIT_EVERY:-0.02}"
-  done
-}
-
-# Checks that the command keeps succeeding for the whole time: false at its first failure. For a
-# thing that must not happen (the program ending, a window going), which only a span of time
-# can show.
-#   stays_for 0.3 pid_alive "$pid"
-stays_for() {
-  local seconds=$1
-  shift
-  local deadline=$(( $(date +%s%N) + $(awk -v t="$seconds" 'BEGIN { printf "%d", t * 1e9 }') ))
-  while [ "$(date +%s%N)" -lt "$deadline" ]; do
-    "$@" || return 1
-    sleep 0.02
-  done
-  "$@"
-}
-
-# Waits until the screen has stopped changing: alike over a third of a second (an animation over,
-# a window painted, a click's picture shown). For a screen where nothing else moves.
-#   wait_screen_still [TIMEOUT]
-wait_screen_still() {
-  local last="" now alike=0
-  local deadline=$(( $(date +%s%N) + $(awk -v t="${1:-5}" 'BEGIN { printf "%d", t * 1e9 }') ))
-  while :; do
-    now=$(import -window root rgb:- 2>/dev/null | md5sum)
-    if [ "$now" = "$last" ]; then alike=$((alike + 1)); else alike=0; fi
-    [ "$alike" -ge 3 ] && return 0
-    last=$now
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-
-# True when no window has exactly this title (no_window), or none such is shown (no_shown_window).
-# The X server takes the windows of an ended program away a moment after it ends: a start before
-# that would meet them.
-no_window() { ! xdotool search --name "^$1\$" >/dev/null 2>&1; }
-no_shown_window() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-
-# Waits until the file exists and is not empty.
-wait_file() { wait_until "${2:-5}" test -s "$1"; }
 
 # Sets EXIT_STATUS to the exit status of a child that has ended (call after wait_pid_end). Call
 # it directly, never inside $(...): a subshell cannot wait for its parent's children.

@@ -44,13 +44,10 @@ deep_path() {
 paste_text() {
   printf %s "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
   track_pid $!
-  for _ in $(seq 1 100); do
-    [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ] && break
-    sleep 0.05
-  done
-  [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ] || fail "the clipboard does not hold $1"
+  local text=$1
+  wait_until 5 eval '[ "$(xclip -selection clipboard -o 2>/dev/null)" = "$text" ]' || fail "the clipboard does not hold $1"
   xdotool key ctrl+v
-  sleep 0.2
+  wait_screen_still 3 || true
 }
 
 # chooser_shown MESSAGE: waits for the file chooser ﾌｧｲﾙを開く (its window in CHOOSER; MESSAGE the
@@ -60,7 +57,7 @@ chooser_shown() {
   CHOOSER=$(wait_window 'ﾌｧｲﾙを開く' 10) || fail "$1"
   eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-  sleep 0.5
+  wait_screen_still 5 || true
 }
 
 # A Wine test of the dialog (after wine_lib.sh): its prefix and display, the folder the helpers
@@ -102,20 +99,11 @@ has_highlight_rim() {
 hover_and_leave() {
   local shot=$1 x=$2 y=$3 w=$4 h=$5 i
   xdotool mousemove $((x + w / 2)) $((y + h - 4))
-  for i in $(seq 1 20); do
-    sleep 0.1
-    screenshot_to "$shot-hot.png"
-    has_highlight_rim "$shot-hot.png" "${w}x${h}+${x}+${y}" && break
-  done
-  has_highlight_rim "$shot-hot.png" "${w}x${h}+${x}+${y}" || { echo "no HighLight rim while hovering"; return 1; }
+  WAIT_EVERY=0.1 wait_until 2 eval 'screenshot_to "$shot-hot.png"; has_highlight_rim "$shot-hot.png" "${w}x${h}+${x}+${y}"' ||
+    { echo "no HighLight rim while hovering"; return 1; }
   xdotool mousemove $((x - 40)) $((y - 30))
-  for i in $(seq 1 20); do
-    sleep 0.1
-    screenshot_to "$shot-left.png"
-    has_highlight_rim "$shot-left.png" "${w}x${h}+${x}+${y}" || return 0
-  done
-  echo "the HighLight rim stays after the cursor left"
-  return 1
+  WAIT_EVERY=0.1 wait_until 2 eval 'screenshot_to "$shot-left.png"; ! has_highlight_rim "$shot-left.png" "${w}x${h}+${x}+${y}"' ||
+    { echo "the HighLight rim stays after the cursor left"; return 1; }
 }
 
 # A position in twips as the dialog's pixel edge at DPI dots per inch, rounded halves up as the
@@ -157,11 +145,7 @@ dialog_keys_scenario() {
   local music=$1 list_open=$2 alive=$3 ends=$4 die=$5 pic=12 i key stop
   local cd_label=($((pic + 45)) $((pic + 46))) field=($((pic + 112)) $((pic + 46))) arrow=($((pic + 137)) $((pic + 46)))
   wait_list() {  # wait_list open|closed
-    for i in $(seq 1 50); do
-      if [ "$1" = open ]; then $list_open && return 0; else $list_open || return 0; fi
-      sleep 0.1
-    done
-    return 1
+    if [ "$1" = open ]; then WAIT_EVERY=0.1 wait_until 5 $list_open; else WAIT_EVERY=0.1 wait_until 5 eval "! $list_open"; fi
   }
   # The file's bytes and its time: a write of the same bytes shows in the time.
   unchanged() { cmp -s "$INI" "$E2E_TMP/before.ini" && [ "$(stat -c %y "$INI")" = "$stamp" ]; }
@@ -186,8 +170,7 @@ dialog_keys_scenario() {
     wait_list open || $die "the combo box's list did not open"
     xdotool key "$key"
     wait_list closed || $die "$key did not close the combo box's list"
-    sleep 0.3
-    $alive "$APP" || $die "$key with the list open ended the program"
+    stays_for 0.3 $alive "$APP" || $die "$key with the list open ended the program"
     unchanged || $die "$key with the list open changed the settings file"
   done
 
@@ -196,11 +179,10 @@ dialog_keys_scenario() {
   click_at "${field[@]}"
   for stop in 1 2; do
     xdotool key Return
-    sleep 0.3
-    $alive "$APP" || $die "Enter at focus stop $stop ended the program"
+    stays_for 0.3 $alive "$APP" || $die "Enter at focus stop $stop ended the program"
     unchanged || $die "Enter at focus stop $stop wrote the settings file: $(od -c "$INI")"
     xdotool key Tab
-    sleep 0.2
+    wait_screen_still 2 || true  # the focus shown on the next control
   done
 
   # 40000 in the repeat box is beyond a track number: 設定, pressed with Enter (two Tabs on: the
@@ -208,11 +190,11 @@ dialog_keys_scenario() {
   click_at "${field[@]}"
   xdotool key End shift+Home
   xdotool type 40000
-  sleep 0.2
+  wait_screen_still 2 || true
   xdotool key Tab
-  sleep 0.2
+  wait_screen_still 2 || true  # the focus shown on the next control
   xdotool key Tab
-  sleep 0.2
+  wait_screen_still 2 || true
   xdotool key Return
   $ends "$APP" 10 || $die "Enter on 設定 did not end the program"
   expect_ini_bytes "$INI" ' 1' ' 3' "$music" || $die "settings file after 40000 and 設定: $(od -c "$INI")"

@@ -20,47 +20,43 @@ chooser_shot() {
   local app=$!
   track_pid "$app"
   # The dialog of this program, shown: not a window of the one before that is still going.
-  local win="" i
-  for i in $(seq 200); do
+  local win=""
+  own_dialog() {
     win=$(xdotool search --all --onlyvisible --pid "$app" --name '^Brisalo$' 2>/dev/null | head -n1 || true)
-    [ -n "$win" ] && break
+    [ -n "$win" ] && return 0
     pid_alive "$app" || fail "$1: the program ended without a dialog: $(cat "$E2E_TMP/dialog.log")"
-    sleep 0.05
-  done
-  [ -n "$win" ] || fail "$1: no dialog: $(cat "$E2E_TMP/dialog.log")"
-  sleep 0.5
+    return 1
+  }
+  wait_until 10 own_dialog "$1" || fail "$1: no dialog: $(cat "$E2E_TMP/dialog.log")"
+  wait_screen_still || fail "$1: the screen does not settle after the opening"
   eval "$(xdotool getwindowgeometry --shell "$win")"
   local wx=$X wy=$Y
   # The file source (its label), then "..."; the pointer comes from outside, so that the button
   # sees it arrive.
   xdotool mousemove 0 0
-  sleep 0.15
+  wait_screen_still 3 || true
   xdotool mousemove $((wx + 57)) $((wy + 98))
-  sleep 0.15
+  wait_screen_still 3 || true
   xdotool click 1
-  sleep 0.3
+  wait_screen_still 3 || true  # the file source marked, "..." enabled
   xdotool mousemove $((wx + 66)) $((wy + 122))
-  sleep 0.15
+  wait_screen_still 3 || true  # the button shows the cursor over it
   xdotool click 1
   # The chooser: the program's other window (under a Japanese locale its title is not written in
   # the form xdotool matches).
   local chooser=""
-  for _ in $(seq 1 100); do
+  other_window() {
     chooser=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -vx "$win" | head -n1 || true)
-    [ -n "$chooser" ] && break
-    sleep 0.1
-  done
-  [ -n "$chooser" ] || fail "$1: no file chooser"
-  sleep 0.5
+    [ -n "$chooser" ]
+  }
+  wait_until 10 other_window || fail "$1: no file chooser"
+  wait_screen_still 5 || true  # the chooser painted
   eval "$(xdotool getwindowgeometry --shell "$chooser")"
   screenshot "$E2E_TMP/full.png"
   convert "$E2E_TMP/full.png" -crop "100x70+${X}+$((Y + HEIGHT - 70))" +repage "$2"
   kill "$app"
   wait_pid_end "$app" 5 || fail "$1: the dialog does not end"
-  for _ in $(seq 1 100); do
-    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
-    sleep 0.05
-  done
+  wait_until 5 no_window Brisalo || true
 }
 
 chooser_shot C.UTF-8 "$E2E_TMP/english.png"

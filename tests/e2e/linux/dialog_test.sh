@@ -28,25 +28,22 @@ chmod +x "$E2E_TMP/bin/xdg-open"
 open_dialog() {
   # The X server takes the windows of an ended program away a moment after it ends; a start
   # before that would meet the old dialog and end at once.
-  for _ in $(seq 1 100); do
-    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
-    sleep 0.05
-  done
+  wait_until 5 no_window Brisalo || true
   PATH="$E2E_TMP/bin:$PATH" "$PROG/brisalo" /c >"$E2E_TMP/dialog.log" 2>&1 &
   APP=$!
   track_pid "$APP"
   WIN=$(wait_window Brisalo 10) || fail "no window titled Brisalo (alive: $(pid_alive "$APP" && echo yes || echo no)): $(cat "$E2E_TMP/dialog.log")"
   # The dialog's client area, in screen pixels.
   read -r WX WY WW WH < <(xdotool getwindowgeometry --shell "$WIN" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}')
-  sleep 0.3  # the opening animation and the first paint
+  wait_screen_still || fail "the screen does not settle after the opening"  # the animation, the first paint
 }
 
 # Clicks at a point of the dialog's client area (pixels from its top-left corner).
 click_at() {
   xdotool mousemove $((WX + $1)) $((WY + $2))
-  sleep 0.15  # the skin buttons see the cursor arrive before the button goes down
+  wait_screen_still 3 || true  # a skin button shows that it saw the cursor arrive before it goes down
   xdotool click 1
-  sleep 0.2
+  wait_screen_still 3 || true
 }
 
 # Places of the controls, from the design (twips / 15); Pic_C's children count from (12, 12).
@@ -72,14 +69,11 @@ enter_file() {
   chooser_shown "no file chooser titled ﾌｧｲﾙを開く"
   paste_text "$1"
   xdotool key Return
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || break
-    sleep 0.05
-  done
+  wait_until 5 no_shown_window 'ﾌｧｲﾙを開く' || true
   # With no window manager the pointer decides which window has the keyboard: it goes back to
   # a bare spot of the dialog, as a window manager would give the dialog its focus back.
   xdotool mousemove $((WX + 5)) $((WY + 5))
-  sleep 0.3
+  wait_screen_still 3 || true
 }
 
 mark_is_on() {  # the option mark's blue filling
@@ -115,38 +109,26 @@ caption_dark "$E2E_TMP/file.png" "$CMD_BGM_BOX_AT" ||
 
 # Waits until the file field shows more colours than BLANK (its count before the choice): the
 # dialog has taken the chooser's answer and takes input again. The last look is chosen.png.
-wait_field_text() {
-  local blank=$1 n
-  for _ in $(seq 1 50); do
-    screenshot "$E2E_TMP/chosen.png"
-    n=$(colours "$E2E_TMP/chosen.png" "${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))" | wc -l)
-    [ "$n" -gt "$blank" ] && return 0
-    sleep 0.1
-  done
-  return 1
+field_has_text() {
+  screenshot "$E2E_TMP/chosen.png"
+  [ "$(colours "$E2E_TMP/chosen.png" "${FNAME_BOX%%+*}+$((WX + PIC + 78))+$((WY + PIC + 103))" | wc -l)" -gt "$1" ]
 }
+wait_field_text() { WAIT_EVERY=0.1 wait_until 5 field_has_text "$1"; }
 
 # answer_message TITLE OWNER SHOT MESSAGE: waits for a message box titled TITLE beside the window
 # OWNER (MESSAGE the failure), keeps its look as SHOT.png (and among the screens), and answers it
 # with Enter; then waits until OWNER is the only window of that title again.
 answer_message() {
   local title="^$1\$" owner=$2 shot=$3 box
-  for _ in $(seq 1 50); do
-    [ "$(xdotool search --onlyvisible --name "$title" | wc -l)" -ge 2 ] && break
-    sleep 0.1
-  done
-  [ "$(xdotool search --onlyvisible --name "$title" | wc -l)" -ge 2 ] || fail "$4"
+  wait_until 5 eval '[ "$(xdotool search --onlyvisible --name "$title" | wc -l)" -ge 2 ]' || fail "$4"
   screenshot "$E2E_TMP/$shot.png"
   cp "$E2E_TMP/$shot.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_$shot.png"
   box=$(xdotool search --onlyvisible --name "$title" | grep -vx "$owner" | head -n1)
   eval "$(xdotool getwindowgeometry --shell "$box")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + 5))
-  sleep 0.2
+  wait_screen_still 3 || true
   xdotool key Return
-  for _ in $(seq 1 50); do
-    [ "$(xdotool search --onlyvisible --name "$title" | wc -l)" -eq 1 ] && break
-    sleep 0.1
-  done
+  wait_until 5 eval '[ "$(xdotool search --onlyvisible --name "$title" | wc -l)" -eq 1 ]' || true
 }
 
 # 3. The file chooser takes a typed path, and the field shows it.
@@ -163,15 +145,12 @@ choose_file "$E2E_TMP/music/Zoë.mp3"
 answer_message Brisalo "$WIN" refused "no message for a name outside code page 932"
 # Waits until the file field looks as in field-before.png again; $1 is the last look. Windows
 # that covered it go first, and a loaded machine repaints what they uncover a while later.
-field_kept() {
-  for _ in $(seq 1 50); do
-    screenshot "$1"
-    convert "$1" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-after.png"
-    [ "$(compare -metric AE "$E2E_TMP/field-before.png" "$E2E_TMP/field-after.png" null: 2>&1)" = 0 ] && return 0
-    sleep 0.1
-  done
-  return 1
+field_as_before() {
+  screenshot "$1"
+  convert "$1" -crop "$FNAME_BOX_AT" +repage "$E2E_TMP/field-after.png"
+  [ "$(compare -metric AE "$E2E_TMP/field-before.png" "$E2E_TMP/field-after.png" null: 2>&1)" = 0 ]
 }
+field_kept() { WAIT_EVERY=0.1 wait_until 5 field_as_before "$1"; }
 field_kept "$E2E_TMP/kept.png" || fail "the file field changed after the refused name"
 
 # A typed name of a file that is not there: the chooser refuses it with a message and stays open,
@@ -187,13 +166,9 @@ xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 # The keyboard comes back to the chooser a moment after the message goes; like a user, the test
 # presses Escape again when the chooser stays.
 for _ in 1 2 3; do
-  sleep 0.2
+  wait_screen_still 2 || true
   xdotool key Escape
-  for _ in $(seq 1 30); do
-    xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || break
-    sleep 0.1
-  done
-  xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || break
+  wait_until 3 no_shown_window 'ﾌｧｲﾙを開く' && break
 done
 ! xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || fail "Escape does not close the chooser"
 field_kept "$E2E_TMP/kept2.png" || fail "the file field changed after a file that is not there"
@@ -225,17 +200,12 @@ wait_field_text "$blank_field" || fail "the file field shows no text after choos
 marked=0
 for _ in 1 2 3; do
   click_at "${LBL_CD[@]}"
-  for _ in $(seq 1 20); do
-    screenshot "$E2E_TMP/cd.png"
-    mark_is_on "$E2E_TMP/cd.png" "${IMG_CD[@]}" && { marked=1; break; }
-    sleep 0.1
-  done
-  [ "$marked" = 1 ] && break
+  WAIT_EVERY=0.1 wait_until 2 eval 'screenshot "$E2E_TMP/cd.png"; mark_is_on "$E2E_TMP/cd.png" "${IMG_CD[@]}"' && { marked=1; break; }
 done
 [ "$marked" = 1 ] || fail "the audio CD is not marked after clicking its label"
 click_at "${REPEAT[@]}"
 xdotool key --delay 40 Down Down Down Down Down
-sleep 0.2
+wait_screen_still 3 || true
 click_at "${CMD_SET[@]}"
 wait_pid_end "$APP" 15 || fail "save did not end the program"
 # Our profile writer keeps the value text as the dialog gives it (" 1").
@@ -246,17 +216,16 @@ rm -f "$INI"
 mkdir "$INI"
 open_dialog
 click_at "${CMD_SET[@]}"
-sleep 0.5
-pid_alive "$APP" || fail "the program ended although nothing was saved"
+stays_for 0.5 pid_alive "$APP" || fail "the program ended although nothing was saved"
 answer_message Brisalo "$WIN" error "no message beside the dialog"
-sleep 0.4  # a program that ended with the message would be gone by now
-pid_alive "$APP" || fail "the program ended when the message was closed"
+# A program that ended with the message would be gone within this time.
+stays_for 0.4 pid_alive "$APP" || fail "the program ended when the message was closed"
 xdotool search --onlyvisible --name '^Brisalo$' | grep -qx "$WIN" || fail "the dialog went with the message"
 [ -d "$INI" ] || fail "the folder in the settings file's place changed"
 
 # The link opens the address in the browser, and the dialog stays.
 click_at 40 202
-for _ in $(seq 1 50); do [ -s "$E2E_TMP/opened" ] && break; sleep 0.05; done
+wait_file "$E2E_TMP/opened" 2.5 || true
 [ "$(cat "$E2E_TMP/opened" 2>/dev/null)" = "$(printf '1\nhttps://www.example.com/brisalo/')" ] ||
   fail "the link did not open the address: $(cat "$E2E_TMP/opened" 2>/dev/null)"
 pid_alive "$APP" || fail "the link ended the program"

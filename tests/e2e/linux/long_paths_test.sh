@@ -33,10 +33,7 @@ PICK=$(deep_mp3 p 300 measure_chars)
 CMD_BGM=(66 122)
 CMD_SET=(366 194)
 open_dialog() {
-  for _ in $(seq 1 100); do
-    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
-    sleep 0.05
-  done
+  wait_until 5 no_window Brisalo || true
   "$BRISALO" /c >"$E2E_TMP/dialog.log" 2>&1 &
   APP=$!
   track_pid "$APP"
@@ -44,7 +41,7 @@ open_dialog() {
   win=$(wait_window Brisalo 10) || fail "no settings dialog: $(cat "$E2E_TMP/dialog.log")"
   read -r WX WY WW WH < <(xdotool getwindowgeometry --shell "$win" |
     awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}')
-  sleep 0.3  # the opening animation and the first paint
+  wait_screen_still || fail "the screen does not settle after the opening"  # the animation, the first paint
 }
 # The dialog as it looks now, into $1.
 dialog_look() {
@@ -54,32 +51,23 @@ dialog_look() {
 # Waits until the dialog no longer looks as in $1: the pick is shown, and the chooser's modal
 # state, which turns clicks on the dialog away, is over. A loaded machine gets there a while
 # after the chooser's window went.
-dialog_changed() {
-  for _ in $(seq 1 50); do
-    dialog_look "$E2E_TMP/look-now.png"
-    [ "$(compare -metric AE "$1" "$E2E_TMP/look-now.png" null: 2>&1)" != 0 ] && return 0
-    sleep 0.1
-  done
-  return 1
+looks_other_than() {
+  dialog_look "$E2E_TMP/look-now.png"
+  [ "$(compare -metric AE "$1" "$E2E_TMP/look-now.png" null: 2>&1)" != 0 ]
 }
+dialog_changed() { WAIT_EVERY=0.1 wait_until 5 looks_other_than "$1"; }
 click_at() {
   xdotool mousemove $((WX + $1)) $((WY + $2))
-  sleep 0.15
+  wait_screen_still 3 || true  # a skin button shows that it saw the cursor arrive before it goes down
   xdotool click 1
-  sleep 0.2
+  wait_screen_still 3 || true
 }
 # 「...」 and the chooser it opens, under the pointer so that it has the keyboard.
 open_chooser() {
   click_at "${CMD_BGM[@]}"
   chooser_shown "$1: 「...」 showed no chooser"
 }
-chooser_gone() {
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || return 0
-    sleep 0.05
-  done
-  fail "the chooser stayed open"
-}
+chooser_gone() { wait_until 5 no_shown_window 'ﾌｧｲﾙを開く' || fail "the chooser stayed open"; }
 save() {
   click_at "${CMD_SET[@]}"
   wait_pid_end "$APP" 10 || fail "$1: 設定 did not end the program"
@@ -91,10 +79,7 @@ for what in LATIN JAPANESE; do
   cp "$INI" "$E2E_TMP/before.ini"
   start_recording "$E2E_TMP/$what.raw"
   start_saver /s
-  for _ in $(seq 30); do
-    sleep 0.5
-    [ "$(segments "$E2E_TMP/$what.raw" 440 | runs_of 440 | wc -l)" -ge 1 ] && break
-  done
+  wait_tone "$E2E_TMP/$what.raw" 440 "$E2E_TMP/$what.runs" || true
   xdotool key a
   expect_saver_ended "$what: a key"
   stop_recording

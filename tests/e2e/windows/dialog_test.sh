@@ -29,16 +29,13 @@ colours() { wine_histogram "$1" "$2" | sort -rn; }
 
 open_dialog() {
   # The windows of an ended program go a moment after it; a start before would meet them.
-  for _ in $(seq 1 100); do
-    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
-    sleep 0.05
-  done
+  wait_until 5 no_window Brisalo || true
   xdotool mousemove 100 100
   wine_start /c
   APP=$WINE_PID
   wine_wait_window Brisalo 30 || wine_die "no window titled Brisalo: $(cat "$WINE_TMP/scr.err")"
   IFS=, read -r OL OT OR OB <<<"$(wine_tool_value rect)"
-  sleep 0.8  # the opening animation and the first paint
+  wait_screen_still 10 || wine_die "the screen does not settle after the opening"  # the animation, the first paint
   # The client area's corner: the panel (192, 192, 192) starts 12 pixels into it.
   wine_screenshot "$WINE_TMP/now.png"
   local at
@@ -50,9 +47,9 @@ open_dialog() {
 
 click_at() {
   xdotool mousemove $((WX + $1)) $((WY + $2))
-  sleep 0.2
+  wait_screen_still 3 || true  # a skin button shows that it saw the cursor arrive before it goes down
   xdotool click 1
-  sleep 0.3
+  wait_screen_still 3 || true
 }
 
 choose_file() {
@@ -62,22 +59,18 @@ choose_file() {
 # Enters a path into the file-open dialog that is opening, and waits until it is gone.
 enter_file() {
   local chooser=""
-  for _ in $(seq 1 100); do
+  chooser_found() {
     chooser=$(xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' 2>/dev/null | head -n1 || true)
-    [ -n "$chooser" ] && break
-    sleep 0.1
-  done
-  [ -n "$chooser" ] || wine_die "no file-open dialog titled ﾌｧｲﾙを開く"
+    [ -n "$chooser" ]
+  }
+  wait_until 10 chooser_found || wine_die "no file-open dialog titled ﾌｧｲﾙを開く"
   eval "$(xdotool getwindowgeometry --shell "$chooser")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + 10))
-  sleep 0.8
+  wait_screen_still 5 || true  # the chooser painted and taking the keyboard
   xdotool type --delay 30 "$1"
   xdotool key Return
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || break
-    sleep 0.1
-  done
-  sleep 0.5
+  wait_until 10 no_shown_window 'ﾌｧｲﾙを開く' || true
+  wait_screen_still 5 || true
 }
 
 mark_is_on() {
@@ -137,7 +130,7 @@ cmp -s "$INI" "$WINE_TMP/before.ini" || wine_die "cancel changed the settings fi
 open_dialog
 click_at "${LBL_CD[@]}"
 xdotool mousemove $((OR - 10)) $((OT + 11))
-sleep 0.2
+wait_screen_still 3 || true
 xdotool click 1
 wine_expect_end "$APP" 10 Brisalo || wine_die "the close box did not end the program ($WINE_SEEN)"
 cmp -s "$INI" "$WINE_TMP/before.ini" || wine_die "the close box changed the settings file"
@@ -153,7 +146,7 @@ click_at "${LBL_CD[@]}"
 click_at "${REPEAT[@]}"
 # The edit field's list has no selection yet: the first Down selects the empty entry.
 xdotool key --delay 60 Down Down Down Down Down Down
-sleep 0.3
+wait_screen_still 3 || true
 click_at "${CMD_SET[@]}"
 wine_expect_end "$APP" 10 Brisalo || wine_die "save did not end the program ($WINE_SEEN)"
 expect_ini_bytes "$WINE_USER_INI" ' 1' ' 5' 'C:\music\tone.mp3' ||
@@ -165,21 +158,22 @@ rm -f "$INI"
 mkdir "$INI"
 open_dialog
 click_at "${CMD_SET[@]}"
-sleep 1
+wait_until 10 eval '[ "$(xdotool search --onlyvisible --name "^Brisalo\$" | wc -l)" -ge 2 ]' || true
 wine_alive "$APP" || wine_die "the program ended although nothing was saved"
 [ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -ge 2 ] || wine_die "no message beside the dialog"
+wait_screen_still 5 || true
 wine_screenshot "$WINE_TMP/error.png"
 cp "$WINE_TMP/error.png" "$BRISALO_BUILD/e2e-screens/dialog_wine_error.png"
 xdotool key Return
-sleep 0.8
-wine_alive "$APP" || wine_die "the program ended when the message was closed"
+# A program that ended with the message would be gone within this time.
+stays_for 0.8 wine_alive "$APP" || wine_die "the program ended when the message was closed"
 wine_tool find Brisalo || wine_die "the dialog went with the message"
 [ -d "$INI" ] || wine_die "the folder in the settings file's place changed"
 
 # The link opens the address in the browser; the dialog stays.
 click_at 40 202
 # Wine starts the browser through a chain of programs of its own: slow on a loaded machine.
-for _ in $(seq 1 600); do [ -s "$WINE_TMP/opened" ] && break; sleep 0.1; done
+wait_file "$WINE_TMP/opened" 60 || true
 [ "$(cat "$WINE_TMP/opened" 2>/dev/null)" = "https://www.example.com/brisalo/" ] ||
   wine_die "the link did not open the address: $(cat "$WINE_TMP/opened" 2>/dev/null)"
 wine_alive "$APP" || wine_die "the link ended the program"
