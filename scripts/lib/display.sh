@@ -142,11 +142,12 @@ wait_pid_end() {
 # substitution in it goes through eval, so that it is evaluated again at each poll:
 #   wait_until 5 test -s "$file"
 #   wait_until 5 eval '[ "$(x11probe count Brisalo)" = 0 ]'
-# WAIT_EVERY=SECONDS before it polls less often, for a condition that is costly to evaluate.
+# WAIT_EVERY=SECONDS before it (or stays_for) polls less often, for a condition that is costly
+# to evaluate.
 wait_until() {
   local timeout=$1
   shift
-  local deadline=$(( $(date +%s%N) + $(awk -v t="$timeout" 'BEGIN { printf "%d", t * 1e9 }') ))
+  local deadline=$(( $(date +%s%N) + $(awk -v t="$timeout" 'BEGIN { printf "%.0f", t * 1e9 }') ))
   until "$@"; do
     [ "$(date +%s%N)" -lt "$deadline" ] || return 1
     sleep "${WAIT_EVERY:-0.02}"
@@ -160,10 +161,10 @@ wait_until() {
 stays_for() {
   local seconds=$1
   shift
-  local deadline=$(( $(date +%s%N) + $(awk -v t="$seconds" 'BEGIN { printf "%d", t * 1e9 }') ))
+  local deadline=$(( $(date +%s%N) + $(awk -v t="$seconds" 'BEGIN { printf "%.0f", t * 1e9 }') ))
   while [ "$(date +%s%N)" -lt "$deadline" ]; do
     "$@" || return 1
-    sleep 0.02
+    sleep "${WAIT_EVERY:-0.02}"
   done
   "$@"
 }
@@ -173,7 +174,7 @@ stays_for() {
 #   wait_screen_still [TIMEOUT]
 wait_screen_still() {
   local last="" now alike=0
-  local deadline=$(( $(date +%s%N) + $(awk -v t="${1:-5}" 'BEGIN { printf "%d", t * 1e9 }') ))
+  local deadline=$(( $(date +%s%N) + $(awk -v t="${1:-5}" 'BEGIN { printf "%.0f", t * 1e9 }') ))
   while :; do
     now=$(import -window root rgb:- 2>/dev/null | md5sum)
     if [ "$now" = "$last" ]; then alike=$((alike + 1)); else alike=0; fi

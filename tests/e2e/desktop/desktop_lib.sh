@@ -42,14 +42,10 @@ hack_pids() {
 
 # Waits until N hacks run on the display; prints their pids. False after the timeout.
 wait_hacks() {
-  local n=$1 timeout=${2:-10} pids
-  local deadline=$(( $(date +%s%N) + timeout * 1000000000 ))
-  while :; do
-    pids=$(hack_pids)
-    if [ -n "$pids" ] && [ "$(echo "$pids" | wc -l)" -ge "$n" ]; then echo "$pids"; return 0; fi
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
+  local n=$1 timeout=${2:-10} pids=""
+  hacks_run() { pids=$(hack_pids); [ -n "$pids" ] && [ "$(echo "$pids" | wc -l)" -ge "$n" ]; }
+  WAIT_EVERY=0.1 wait_until "$timeout" hacks_run || return 1
+  echo "$pids"
 }
 
 # Starts the daemon as the user with a ~/.xscreensaver that names only this programs line, and
@@ -85,13 +81,12 @@ CONF
   # Hacks that outlive a failed test are ended with it.
   on_cleanup 'for p in $(hack_pids); do kill "$p" 2>/dev/null; done'
 
-  local i
-  for i in $(seq 1 100); do
+  daemon_answers() {
     as_user xscreensaver-command -time >/dev/null 2>&1 && return 0
     pid_alive "$DAEMON_PID" || fail "the daemon ended: $(cat "$E2E_TMP/daemon.log")"
-    sleep 0.1
-  done
-  fail "the daemon does not answer: $(cat "$E2E_TMP/daemon.log")"
+    return 1
+  }
+  WAIT_EVERY=0.1 wait_until 10 daemon_answers || fail "the daemon does not answer: $(cat "$E2E_TMP/daemon.log")"
 }
 
 # What a hack is doing, for a failure's message: its state, what it waits in, its threads.

@@ -68,9 +68,9 @@ CMD_BGM=($((PIC + 54)) $((PIC + 110)))
 CMD_SET=(366 194)
 click_at() {
   xdotool mousemove $((WX + $1)) $((WY + $2))
-  sleep 0.4  # the skin buttons poll the cursor: they must see it arrive before the button goes down
+  wait_screen_still 3 || true  # a skin button shows that it saw the cursor arrive before it goes down
   xdotool click 1
-  sleep 0.2
+  wait_screen_still 3 || true
 }
 # The chooser takes the keyboard once it is under the pointer and has settled.
 choose_file() {
@@ -79,30 +79,23 @@ choose_file() {
   chooser=$(wait_window 'ﾌｧｲﾙを開く' 10) || fail "no file chooser"
   eval "$(xdotool getwindowgeometry --shell "$chooser")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-  sleep 0.5
+  wait_screen_still 5 || true
   xdotool type --delay 20 "$1"
   xdotool key Return
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name '^ﾌｧｲﾙを開く$' >/dev/null 2>&1 || break
-    sleep 0.05
-  done
-  sleep 0.3
+  wait_until 5 no_shown_window 'ﾌｧｲﾙを開く' || true
+  wait_screen_still 3 || true
 }
 as_user brisalo /c >"$E2E_TMP/dialog.log" 2>&1 &
 APP=$!
 track_pid "$APP"
 WIN=$(wait_window Brisalo 10) || fail "no settings dialog: $(cat "$E2E_TMP/dialog.log")"
 read -r WX WY < <(xdotool getwindowgeometry --shell "$WIN" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
-sleep 0.3
+wait_screen_still || fail "the screen does not settle after the opening"
 click_at "${LBL_FILE[@]}"
 choose_file tone.mp3
 # The skin button takes a click once it has seen the cursor arrive: wait for its highlight.
 xdotool mousemove $((WX + CMD_SET[0])) $((WY + CMD_SET[1]))
-for _ in $(seq 1 50); do
-  screenshot "$E2E_TMP/hover.png"
-  has_highlight_rim "$E2E_TMP/hover.png" "69x29+$((WX + 332))+$((WY + 180))" && break
-  sleep 0.1
-done
+WAIT_EVERY=0.1 wait_until 5 eval 'screenshot "$E2E_TMP/hover.png"; has_highlight_rim "$E2E_TMP/hover.png" "69x29+$((WX + 332))+$((WY + 180))"' || true
 xdotool click 1
 wait_pid_end "$APP" 5 || { screenshot "$E2E_TMP/unsaved.png"; mkdir -p "$BRISALO_BUILD/e2e-screens"; cp "$E2E_TMP/unsaved.png" "$BRISALO_BUILD/e2e-screens/install_unsaved.png"; fail "saving did not end the dialog (screen in e2e-screens/install_unsaved.png)"; }
 INI="$USER_HOME/.config/brisalo/Brisalo.ini"
@@ -117,10 +110,11 @@ as_user brisalo /s >"$E2E_TMP/saver.log" 2>&1 &
 SAVER=$!
 track_pid "$SAVER"
 wait_window Talvane_Main 10 >/dev/null || fail "no saver window: $(cat "$E2E_TMP/saver.log")"
-sleep 2.5
+# Until the tone has been heard twice: the MP3 plays in a loop.
+WAIT_EVERY=0.5 wait_until 15 eval '[ "$(segments "$E2E_TMP/saver.raw" 440 | runs_of 440 | wc -l)" -ge 2 ]' || true
 xdotool key a
 wait_pid_end "$SAVER" 5 || fail "a key did not end the saver"
-sleep 0.8
+sleep 0.8  # silence after the end: only a span of recording can show it
 stop_recording
 segments "$E2E_TMP/saver.raw" 440 >"$E2E_TMP/saver.runs"
 note "heard: $(tr '\n' ';' <"$E2E_TMP/saver.runs")"

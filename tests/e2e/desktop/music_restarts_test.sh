@@ -54,13 +54,12 @@ for i in $(seq 1 20); do
   [ "$took" -le "$worst" ] || worst=$took
   wait_pid_end "$old" 5 || fail "restart $i: the old hack does not end"
   # It keeps playing, alone, for a while: no second player comes late.
-  sleep 0.5
-  plays_alone_within "$HACK" 0 || fail "restart $i: the new hack stopped playing"
+  WAIT_EVERY=0.05 stays_for 0.5 plays_alone_within "$HACK" 0 || fail "restart $i: the new hack stopped playing"
 done
 note "the new hack played at most $worst ms after the SIGTERM"
 kill -TERM "$HACK"
 wait_pid_end "$HACK" 5 || fail "the last hack does not end"
-sleep 0.5
+sleep 0.5  # silence after the end: only a span of recording can show it
 stop_recording
 segments "$E2E_TMP/restarts.raw" 440 >"$E2E_TMP/restarts.runs"
 require_sound "$E2E_TMP/restarts.raw"

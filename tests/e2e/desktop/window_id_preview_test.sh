@@ -16,7 +16,7 @@ prog_with_tone 2
 W=475 H=266 HX=20 HY=20
 "$X11PROBE" make-window "Host" >"$E2E_TMP/host.out" &
 track_pid $!
-for i in $(seq 1 100); do [ -s "$E2E_TMP/host.out" ] && break; sleep 0.05; done
+wait_file "$E2E_TMP/host.out" || true
 HOST=$(head -n1 "$E2E_TMP/host.out")
 [ -n "$HOST" ] || fail "the host window did not appear"
 xdotool windowsize --sync "$HOST" $W $H
@@ -36,12 +36,13 @@ cx=$((HX + W / 2)) bottom=$((HY + H - 1))
 # Samples while trees grow: ground fills the window, the edges stay ground, the trunk stands.
 trees=0
 for i in $(seq 1 60); do
+  [ "$i" = 1 ] || sleep 0.2  # a look five times a second, at trees in several stages
   pid_alive "$HACK" || fail "the hack ended: $(cat "$E2E_TMP/hack.log")"
   screenshot "$E2E_TMP/shot.png"
   ground=$(colours "$E2E_TMP/shot.png" "${W}x${H}+${HX}+${HY}" | awk '$2 == 128 && $3 == 128 && $4 == 255 { print $1 }')
-  if [ "${ground:-0}" -lt $((W * H / 2)) ]; then sleep 0.2; continue; fi
+  [ "${ground:-0}" -ge $((W * H / 2)) ] || continue
   drawn=$(( W * H - ground ))
-  [ "$drawn" -gt 50 ] || { sleep 0.2; continue; }
+  [ "$drawn" -gt 50 ] || continue
   for edge in "${W}x1+${HX}+${HY}" "1x${H}+${HX}+${HY}" "1x${H}+$((HX + W - 1))+${HY}"; do
     other=$(colours "$E2E_TMP/shot.png" "$edge" | awk '!($2 == 128 && $3 == 128 && $4 == 255) { n += $1 } END { print n + 0 }')
     [ "$other" = 0 ] || { cp "$E2E_TMP/shot.png" "$BRISALO_BUILD/e2e-screens/preview_hack_failed.png" 2>/dev/null; fail "the tree reaches the window's edge $edge ($other pixels)"; }
@@ -57,16 +58,14 @@ for i in $(seq 1 60); do
   done
   trees=$((trees + 1))
   [ "$trees" -ge 8 ] && break
-  sleep 0.2
 done
 [ "$trees" -ge 3 ] || fail "no fitted tree seen in the window ($trees samples)"
 mkdir -p "$BRISALO_BUILD/e2e-screens"
 convert "$E2E_TMP/shot.png" -crop "${W}x${H}+${HX}+${HY}" +repage "$BRISALO_BUILD/e2e-screens/preview_hack_475x266.png"
 
 # No music: the hack never opened a stream at the sound server, though the settings choose one.
-[ -z "$(streams_of "$HACK")" ] || fail "the preview plays music"
-sleep 2
-[ -z "$(streams_of "$HACK")" ] || fail "the preview plays music"
+no_stream() { [ -z "$(streams_of "$HACK")" ]; }
+WAIT_EVERY=0.2 stays_for 2 no_stream || fail "the preview plays music"
 kill -TERM "$HACK"
 wait_pid_end "$HACK" 5 || fail "the hack did not end on SIGTERM"
 echo PASS

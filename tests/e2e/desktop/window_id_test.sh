@@ -12,7 +12,7 @@ preview_host() { "$E2E_TOOLS/preview_host" "$@"; }
 # The host: a white 200 x 100 window at 20, 20 of a program of the test's own.
 "$X11PROBE" make-window "Host" >"$E2E_TMP/host.out" &
 track_pid $!
-for i in $(seq 1 100); do [ -s "$E2E_TMP/host.out" ] && break; sleep 0.05; done
+wait_file "$E2E_TMP/host.out" || true
 HOST=$(head -n1 "$E2E_TMP/host.out")
 [ -n "$HOST" ] || fail "the host window did not appear"
 HOST_HEX=$(printf '0x%x' "$HOST")
@@ -22,7 +22,7 @@ HOST_HEX=$(printf '0x%x' "$HOST")
 "$X11PROBE" make-window "Brisalo" >"$E2E_TMP/dialog.out" &
 DIALOG=$!
 track_pid "$DIALOG"
-for i in $(seq 1 100); do [ -s "$E2E_TMP/dialog.out" ] && break; sleep 0.05; done
+wait_file "$E2E_TMP/dialog.out" || true
 [ "$(x11probe count Brisalo)" = 1 ] || fail "the stand-in dialog window did not appear"
 xdotool windowmove --sync "$(head -n1 "$E2E_TMP/dialog.out")" 420 360  # clear of the host
 
@@ -32,7 +32,7 @@ preview_host watch <"$E2E_TMP/watch.in" >"$E2E_TMP/watch.out" &
 WATCH_PID=$!
 track_pid "$WATCH_PID"
 exec {WATCH_IN}>"$E2E_TMP/watch.in"
-for i in $(seq 1 100); do grep -q ready "$E2E_TMP/watch.out" 2>/dev/null && break; sleep 0.05; done
+wait_until 5 grep -q ready "$E2E_TMP/watch.out" 2>/dev/null || true
 
 cursor_before=$(x11probe cursor-visible)
 "$BRISALO" --window-id "$HOST_HEX" >"$E2E_TMP/hack.out" 2>"$E2E_TMP/hack.err" &
@@ -50,14 +50,13 @@ count_in() {
 }
 
 # The host fills with the ground, and a tree grows in it.
-drawn=""
-for i in $(seq 1 100); do
+tree_in_host() {
   read -r ground other < <(count_in 200 100 20 20)
-  if [ "$ground" -gt 2000 ] && [ "$other" -gt 500 ]; then drawn=1; break; fi
+  [ "$ground" -gt 2000 ] && [ "$other" -gt 500 ] && return 0
   pid_alive "$HACK" || fail "the hack ended: $(cat "$E2E_TMP/hack.err")"
-  sleep 0.1
-done
-[ -n "$drawn" ] || fail "no tree drawn in the host ($ground ground pixels, $other others)"
+  return 1
+}
+WAIT_EVERY=0.1 wait_until 10 tree_in_host || fail "no tree drawn in the host ($ground ground pixels, $other others)"
 cp "$E2E_TMP/shot.png" "$E2E_TMP/inside.png"
 # Nothing is drawn outside the host: the rest of the screen keeps the root's colour.
 root_colour=$(pixel "$E2E_TMP/inside.png" 400 300)
@@ -69,19 +68,16 @@ done
 xdotool mousemove 100 60
 for i in $(seq 1 40); do xdotool mousemove $((60 + i * 3)) $((40 + i)); done
 xdotool click 1 key a
-sleep 0.5
-pid_alive "$HACK" || fail "the hack ended on input"
+stays_for 0.5 pid_alive "$HACK" || fail "the hack ended on input"
 [ "$(x11probe cursor-visible)" = "$cursor_before" ] || fail "the hack changed the cursor"
 
 # The host grows to 400 x 300: the new part gets the ground within a moment.
 xdotool windowsize "$HOST" 400 300
-followed=""
-for i in $(seq 1 50); do
+resize_followed() {
   read -r ground other < <(count_in 150 150 240 140)
-  if [ "$ground" -gt 15000 ]; then followed=1; break; fi
-  sleep 0.1
-done
-[ -n "$followed" ] || fail "the drawing did not follow the resize ($ground ground pixels in the new part)"
+  [ "$ground" -gt 15000 ]
+}
+WAIT_EVERY=0.1 wait_until 5 resize_followed || fail "the drawing did not follow the resize ($ground ground pixels in the new part)"
 
 # No window of its own appeared, and no window with the saver's title exists.
 [ "$(x11probe count Talvane_Main)" = 0 ] || fail "a saver window appeared"
@@ -100,23 +96,21 @@ xwininfo -id "$HOST" >/dev/null 2>&1 || fail "the host window was destroyed"
 # instead of covering the screen with a window of its own.
 xdotool windowunmap --sync "$HOST"
 xdotool windowmap --sync "$HOST"
-for i in $(seq 1 50); do
+host_cleared() {
   read -r ground other < <(count_in 300 200 20 20)
-  [ "$ground" = 0 ] && break
-  sleep 0.1
-done
-[ "$ground" = 0 ] || fail "the host kept the old drawing after it was mapped again"
+  [ "$ground" = 0 ]
+}
+WAIT_EVERY=0.1 wait_until 5 host_cleared || fail "the host kept the old drawing after it was mapped again"
 XSCREENSAVER_WINDOW="$HOST_HEX" "$BRISALO" /s >"$E2E_TMP/env.out" 2>&1 &
 ENV_HACK=$!
 track_pid "$ENV_HACK"
-drawn=""
-for i in $(seq 1 100); do
+drawn_under_daemon() {
   read -r ground other < <(count_in 300 200 20 20)
-  if [ "$ground" -gt 20000 ]; then drawn=1; break; fi
+  [ "$ground" -gt 20000 ] && return 0
   pid_alive "$ENV_HACK" || fail "/s under a daemon ended: $(cat "$E2E_TMP/env.out")"
-  sleep 0.1
-done
-[ -n "$drawn" ] || fail "/s under a daemon drew nothing into its window ($ground ground pixels)"
+  return 1
+}
+WAIT_EVERY=0.1 wait_until 10 drawn_under_daemon || fail "/s under a daemon drew nothing into its window ($ground ground pixels)"
 [ "$(x11probe count Talvane_Main)" = 0 ] || fail "/s under a daemon made a saver window"
 kill -TERM "$ENV_HACK"
 wait_pid_end "$ENV_HACK" 5 || fail "/s under a daemon did not end on SIGTERM"
@@ -125,15 +119,14 @@ wait_pid_end "$ENV_HACK" 5 || fail "/s under a daemon did not end on SIGTERM"
 # dialog open: the guard applies to the preview).
 kill "$DIALOG"
 wait_pid_end "$DIALOG" 5 || fail "the stand-in dialog did not end"
-for i in $(seq 1 100); do [ "$(x11probe count Brisalo)" = 0 ] && break; sleep 0.05; done
+wait_until 5 eval '[ "$(x11probe count Brisalo)" = 0 ]' || true
 "$BRISALO" /p "$HOST_HEX" >"$E2E_TMP/preview.out" 2>&1 &
 PREVIEW=$!
 track_pid "$PREVIEW"
-embedded=""
-for i in $(seq 1 100); do
-  if preview_host children "$HOST" | awk '$6 == 1' | grep -q .; then embedded=1; break; fi
+preview_in_host() {
+  preview_host children "$HOST" | awk '$6 == 1' | grep -q . && return 0
   pid_alive "$PREVIEW" || fail "/p $HOST_HEX ended: $(cat "$E2E_TMP/preview.out")"
-  sleep 0.05
-done
-[ -n "$embedded" ] || fail "/p $HOST_HEX showed no preview in the host"
+  return 1
+}
+wait_until 5 preview_in_host || fail "/p $HOST_HEX showed no preview in the host"
 echo PASS

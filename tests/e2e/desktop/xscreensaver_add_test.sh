@@ -34,8 +34,7 @@ select_runs() {
     HACK=$(wait_hacks 1 20) || fail "entry $n of the daemon's list does not run brisalo: $(tail -n 5 "$E2E_TMP/daemon.log")"
     deactivate_and_wait_hacks $HACK
   else
-    sleep 3
-    [ -z "$(hack_pids)" ] || fail "entry $n ran brisalo before it was added"
+    WAIT_EVERY=0.1 stays_for 3 eval '[ -z "$(hack_pids)" ]' || fail "entry $n ran brisalo before it was added"
     daemon_command -deactivate
     local gfx
     for gfx in $(ps -eo pid=,comm= | awk '$2 == "xscreensaver-gf" { print $1 }'); do wait_pid_end "$gfx" 60 || true; done

@@ -22,25 +22,22 @@ HACKS=$(wait_hacks 2 15) || fail "the daemon did not start two brisalo: $(hack_p
 
 # A tree on each monitor: the primary at 0,0 (1024 x 768), the second at 1024,0 (800 x 600).
 for area in "1024 768 0 0" "800 600 1024 0"; do
-  seen=0
-  for i in $(seq 1 30); do
+  tree_on_monitor() {
     read -r ground tree < <(saver_pixels $area)
-    if [ "$ground" -gt 50000 ] && [ "$tree" -gt 300 ]; then seen=1; break; fi
-    sleep 0.3
-  done
-  [ "$seen" = 1 ] || fail "no tree on the monitor $area ($ground ground, $tree tree pixels)"
+    [ "$ground" -gt 50000 ] && [ "$tree" -gt 300 ]
+  }
+  WAIT_EVERY=0.3 wait_until 10 tree_on_monitor || fail "no tree on the monitor $area ($ground ground, $tree tree pixels)"
 done
 
 # Both keep running, and exactly one of them plays.
-sleep 3
-[ "$(hack_pids | sort)" = "$(echo "$HACKS" | sort)" ] || fail "the hacks were restarted: $(echo $HACKS) became $(hack_pids | tr '\n' ' ')"
+WAIT_EVERY=0.1 stays_for 3 eval '[ "$(hack_pids | sort)" = "$(echo "$HACKS" | sort)" ]' || fail "the hacks were restarted: $(echo $HACKS) became $(hack_pids | tr '\n' ' ')"
 players=$(streams_of $HACKS | sort -u)
 [ "$(echo "$players" | sed '/^$/d' | wc -l)" = 1 ] || fail "sound streams from $(echo $players | wc -w) hacks: $(echo $players)"
 [ "$(streams_of $HACKS | wc -l)" = 1 ] || fail "$(streams_of $HACKS | wc -l) sound streams"
 
 # shellcheck disable=SC2086
 deactivate_and_wait_hacks $HACKS
-sleep 1
+sleep 1  # silence after the end: only a span of recording can show it
 stop_recording
 segments "$E2E_TMP/during.raw" 440 >"$E2E_TMP/during.runs"
 note "heard: $(tr '\n' ';' <"$E2E_TMP/during.runs")"

@@ -27,7 +27,7 @@ for i in $(seq 1 30); do
   read -r ground tree < <(saver_pixels 800 600 0 0)
   [ "$ground" -gt 100000 ] && [ "$tree" -gt 300 ] && with_trees=$((with_trees + 1))
   [ "$with_trees" -ge 3 ] && break
-  sleep 0.3
+  sleep 0.3  # samples three times a second, over trees in several stages
 done
 [ "$with_trees" -ge 3 ] || fail "no trees in the daemon's window ($ground ground, $tree tree pixels)"
 # A tree grows: the drawn pixels rise from one sample to the next, most of the time (a new tree
@@ -35,7 +35,7 @@ done
 rises=0
 read -r _ last < <(saver_pixels 800 600 0 0)
 for i in $(seq 1 8); do
-  sleep 0.4
+  sleep 0.4  # a sample every 0.4 s: a growing tree gains pixels between two
   read -r _ now < <(saver_pixels 800 600 0 0)
   [ "$now" -gt "$last" ] && rises=$((rises + 1))
   last=$now
@@ -43,10 +43,8 @@ done
 [ "$rises" -ge 4 ] || fail "no tree seen growing: the drawn pixels rose in $rises of 8 samples"
 
 # No restart loop: the same process draws for 10 s, and it alone plays the music.
-for i in $(seq 1 10); do
-  sleep 1
-  [ "$(hack_pids)" = "$HACK" ] || fail "the hack was restarted: $HACK became $(hack_pids | tr '\n' ' '); $(tail -n 5 "$E2E_TMP/daemon.log")"
-done
+WAIT_EVERY=0.1 stays_for 10 eval '[ "$(hack_pids)" = "$HACK" ]' ||
+  fail "the hack was restarted: $HACK became $(hack_pids | tr '\n' ' '); $(tail -n 5 "$E2E_TMP/daemon.log")"
 [ "$(streams_of "$HACK" | wc -l)" = 1 ] || fail "the hack has $(streams_of "$HACK" | wc -l) sound streams"
 
 # How the hack and its sound stream stood before the end, for a failure below: its threads'
@@ -59,7 +57,7 @@ done); streams: $(pactl list sink-inputs 2>/dev/null | awk '/^Sink Input/ { n = 
 # Deactivation ends the hack (SIGTERM) and its music at once.
 deactivate_and_wait_hacks "$HACK"
 gone_ms=$(( $(now_ms) - REC_START_MS ))
-sleep 1
+sleep 1  # silence after the end: only a span of recording can show it
 stop_recording
 segments "$E2E_TMP/during.raw" 440 >"$E2E_TMP/during.runs"
 note "heard: $(tr '\n' ';' <"$E2E_TMP/during.runs") the hack ended at about $gone_ms ms"
