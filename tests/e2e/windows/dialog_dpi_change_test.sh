@@ -26,7 +26,7 @@ open_dialog() {
   APP=$WINE_PID
   wine_wait_window Brisalo 30 || wine_die "$1: no dialog ($WINE_SEEN)"
   DIALOG=$(wine_tool_value hwnd)
-  sleep 1  # the opening animation and the first paint
+  wait_screen_still 10 || wine_die "$1: the screen does not settle after the opening"  # the animation, the first paint
   wine_tool find Brisalo || wine_die "$1: the dialog went"
   RECT=$(wine_tool_value rect)
   CLIENT=$(wine_tool_value client)
@@ -77,7 +77,7 @@ for dpi in 144 192; do
   IFS=, read -r l t r b <<<"$RECT"
   suggested="20,30,$((20 + (r - l) * dpi / 96)),$((30 + (b - t) * dpi / 96))"
   wine_tool dpichanged "$DIALOG" "$dpi" ${suggested//,/ } || wine_die "$dpi dpi: WM_DPICHANGED was not delivered"
-  sleep 1  # the new paint
+  wait_screen_still 10 || wine_die "$dpi dpi: the screen does not settle after WM_DPICHANGED"  # the new paint
   wine_tool find Brisalo || wine_die "$dpi dpi: the dialog went after WM_DPICHANGED"
   [ "$(wine_tool_value rect)" = "$suggested" ] ||
     wine_die "$dpi dpi: the dialog stands at $(wine_tool_value rect), not at the suggested $suggested"

@@ -18,7 +18,7 @@ for dpi in 96 120 144 192; do
   APP=$WINE_PID
   wine_wait_window Brisalo 30 || wine_die "$dpi dpi: no window titled Brisalo: $(cat "$WINE_TMP/scr.err")"
   IFS=, read -r OL OT OR OB <<<"$(wine_tool_value rect)"
-  sleep 1  # the opening animation and the first paint
+  wait_screen_still 10 || wine_die "$dpi dpi: the screen does not settle after the opening"  # the animation, the first paint
   png="$WINE_TMP/dialog_${dpi}.png"
   wine_screenshot "$png"
   cp "$png" "$BRISALO_BUILD/e2e-screens/dialog_wine_${dpi}dpi.png"

@@ -40,17 +40,13 @@ click_choose() {
   local left top
   IFS=, read -r left top _ _ <<<"$(wine_field BrisaloPanel 3)"
   xdotool mousemove $((left + 54)) $((top + 110))
-  sleep 0.2
+  wait_screen_still 3 || true  # the button shows that it saw the cursor arrive
   xdotool click 1
   wine_wait_window 'ﾌｧｲﾙを開く' 15 || wine_die "$1: 「...」 showed no chooser ($WINE_SEEN)"
 }
 close_chooser() {
   wine_tool find 'ﾌｧｲﾙを開く' && xdotool key Escape
-  for _ in $(seq 40); do
-    wine_tool find 'ﾌｧｲﾙを開く' || return 0
-    sleep 0.25
-  done
-  wine_die "the chooser did not close"
+  WAIT_EVERY=0.25 wait_until 10 eval '! wine_tool find "ﾌｧｲﾙを開く"' || wine_die "the chooser did not close"
 }
 save() {
   wine_click_button save
@@ -80,8 +76,7 @@ for what in LATIN JAPANESE; do
   mkdir -p "$BRISALO_BUILD/e2e-screens"
   wine_screenshot "$BRISALO_BUILD/e2e-screens/dialog_wine_long_$what.png"
   click_choose "$what"
-  sleep 0.5
-  wine_alive "$APP" || wine_die "$what: the dialog ended with the chooser"
+  stays_for 0.5 wine_alive "$APP" || wine_die "$what: the dialog ended with the chooser"
   close_chooser
   save "$what"
   cmp -s "$INI" "$WINE_TMP/before.ini" || wine_die "$what: 設定 changed the file: $(od -c "$INI" | head -5)"
@@ -92,11 +87,8 @@ done
 wine_open_dialog PICK
 click_choose PICK
 wine_tool choose 'ﾌｧｲﾙを開く' "Z:${WINE_TMP//\//\\}\\pick.txt" || wine_die "the chooser took no path: $(cat "$WINE_TMP/tool.out")"
-for _ in $(seq 40); do
-  wine_tool find 'ﾌｧｲﾙを開く' || break
-  sleep 0.25
-done
-sleep 0.3
+WAIT_EVERY=0.25 wait_until 10 eval '! wine_tool find "ﾌｧｲﾙを開く"' || true
+wait_screen_still 3 || true
 wine_list_controls || wine_die "the dialog went with the chooser"
 [ "$(file_box)" = "$PICK" ] || wine_die "after the pick the file box shows '$(file_box)'"
 save PICK

@@ -26,10 +26,7 @@ while read -r kind file min_runs seconds quiet_ms; do
   sleep "$seconds"
   # The music starts once its open is done, which with a cold sound system can take seconds:
   # the key waits until the passes have been heard (20 s at most; the check below says if not).
-  for _ in $(seq 40); do
-    [ "$(segments "$WINE_TMP/$kind.raw" 440 | runs_of 440 | wc -l)" -ge "$min_runs" ] && break
-    sleep 0.5
-  done
+  WAIT_EVERY=0.5 wait_until 20 eval '[ "$(segments "$WINE_TMP/$kind.raw" 440 | runs_of 440 | wc -l)" -ge "$min_runs" ]' || true
   wine_expect_tree "$WINE_TMP/$kind.png" >/dev/null || fail "$kind: no tree drawn while the music plays"
   exit_ms=$(( $(now_ms) - REC_START_MS ))
   xdotool key a
@@ -54,8 +51,7 @@ CASES
 music_ini "$WINE_APP_DIR/Brisalo.ini" 1 0 ""
 wine_start /s
 wine_wait_window Talvane_Main 30 || fail "cd: no saver window"
-sleep 1
-wine_alive "$WINE_PID" || fail "cd: the saver ended by itself"
+stays_for 1 wine_alive "$WINE_PID" || fail "cd: the saver ended by itself"
 wine_expect_tree "$WINE_TMP/cd.png" >/dev/null || fail "cd: no tree drawn"
 xdotool key a
 wine_expect_end "$WINE_PID" 10 || fail "cd: a key did not end the saver ($WINE_SEEN)"

@@ -17,7 +17,7 @@ INI="$WINE_USER_INI"
 
 wine "$WINE_TOOLS/owner_host.exe" "Z:${WINE_TMP//\//\\}\\host.txt" >>"$WINE_TMP/host.out" 2>&1 &
 WINE_PIDS+=($!)
-for _ in $(seq 100); do grep -q '^other=' "$WINE_TMP/host.txt" 2>/dev/null && break; sleep 0.1; done
+wait_until 10 grep -q '^other=' "$WINE_TMP/host.txt" 2>/dev/null || true
 HOST=$(sed -n 's/^host=//p' "$WINE_TMP/host.txt" | tr -d '\r')
 OTHER=$(sed -n 's/^other=//p' "$WINE_TMP/host.txt" | tr -d '\r')
 [ -n "$HOST" ] && [ -n "$OTHER" ] || wine_die "the host windows did not appear"
@@ -31,7 +31,7 @@ open_dialog() {
   wine_wait_window Brisalo 30 || wine_die "$*: no dialog shown ($WINE_SEEN)"
   DIALOG=$(wine_tool_value hwnd)
   OWNER=$(wine_tool_value owner_hwnd)
-  sleep 0.5  # the opening animation
+  wait_screen_still 10 || wine_die "$*: the screen does not settle after the opening"
 }
 
 # Clicks the save or cancel button of the dialog.
@@ -65,27 +65,18 @@ rm -f "$INI"
 mkdir "$INI"
 open_dialog "/c:$HOST"
 click_button save
-for _ in $(seq 40); do
-  [ "$(xdotool search --onlyvisible --name '^Brisalo$' 2>/dev/null | wc -l)" -ge 2 ] && break
-  sleep 0.25
-done
+wait_until 10 eval '[ "$(xdotool search --onlyvisible --name "^Brisalo\$" 2>/dev/null | wc -l)" -ge 2 ]' || true
 [ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -ge 2 ] || wine_die "no message after the failed save"
 [ "$(host_enabled)" = 0 ] || wine_die "the host is enabled while the failed-save message is open"
 xdotool key Return
-for _ in $(seq 40); do
-  [ "$(xdotool search --onlyvisible --name '^Brisalo$' 2>/dev/null | wc -l)" -eq 1 ] && break
-  sleep 0.25
-done
+wait_until 10 eval '[ "$(xdotool search --onlyvisible --name "^Brisalo\$" 2>/dev/null | wc -l)" -eq 1 ]' || true
 wine_alive "$APP" || wine_die "the program ended with the failed-save message"
 [ "$(host_enabled)" = 0 ] || wine_die "the host is enabled after the failed-save message, with the dialog still open"
 
 # Makes the other window the foreground window (a loaded machine may need a second try).
 activate_other() {
-  local i
-  for i in 1 2 3 4 5; do
-    wine_tool activate "$OTHER" && [ "$(wine_tool_value foreground)" = "$OTHER" ] && return 0
-    sleep 0.5
-  done
+  other_in_front() { wine_tool activate "$OTHER" && [ "$(wine_tool_value foreground)" = "$OTHER" ]; }
+  WAIT_EVERY=0.5 wait_until 2.5 other_in_front && return 0
   wine_die "the other window could not be made the foreground window: $(cat "$WINE_TMP/tool.out")"
 }
 
@@ -93,10 +84,7 @@ activate_other() {
 activate_other
 wine_start "/c:$HOST"
 wine_wait_end "$WINE_PID" 30 || wine_die "a second /c:HWND did not end"
-for _ in $(seq 40); do
-  wine_tool window "$DIALOG" && [ "$(wine_tool_value foreground)" = "$DIALOG" ] && break
-  sleep 0.25
-done
+WAIT_EVERY=0.25 wait_until 10 eval 'wine_tool window "$DIALOG" && [ "$(wine_tool_value foreground)" = "$DIALOG" ]' || true
 [ "$(wine_tool_value foreground)" = "$DIALOG" ] ||
   wine_die "the second start left the foreground at $(wine_tool_value foreground), not the dialog $DIALOG"
 wine_alive "$APP" || wine_die "the second start ended the first dialog"
@@ -107,7 +95,7 @@ echo "a second /c:HWND brings the dialog to the front and ends"
 wine_tool find Brisalo
 IFS=, read -r _ OT OR _ <<<"$(wine_tool_value rect)"
 xdotool mousemove $((OR - 10)) $((OT + 11))
-sleep 0.2
+wait_screen_still 3 || true
 xdotool click 1
 wine_expect_end "$APP" 30 Brisalo || wine_die "the close box did not end the program ($WINE_SEEN)"
 [ "$(host_enabled)" = 1 ] || wine_die "the host stays disabled after the failed save and the close box"

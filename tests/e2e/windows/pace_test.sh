@@ -29,8 +29,7 @@ while read -r why action; do
   xdotool mousemove 512 300
   wine_start /s
   wine_wait_window Talvane_Main 30 || wine_die "$why: no saver window"
-  sleep 1.5
-  wine_alive "$WINE_PID" || wine_die "$why: the saver ended before it"
+  stays_for 1.5 wine_alive "$WINE_PID" || wine_die "$why: the saver ended before it"
   sleeping_soon "$WINE_PID" || wine_die "$why: the saver never sleeps between branches"
   eval "$action"
   wine_expect_end "$WINE_PID" 2 || wine_die "$why did not end the saver within 2 s ($WINE_SEEN)"
@@ -45,7 +44,8 @@ CASES
 xdotool mousemove 512 300
 wine_start /s
 wine_wait_window Talvane_Main 30 || wine_die "moves: no saver window"
-sleep 1
+# Wine's own move on the window's appearance is delivered within this time.
+stays_for 1 wine_alive "$WINE_PID" || wine_die "moves: the saver ended before the first move"
 move_burst 29 200 300
 wine_alive "$WINE_PID" || wine_die "the saver ended before the 30th pointer move"
 sleeping_soon "$WINE_PID" || wine_die "moves: the saver never sleeps between branches"

@@ -26,13 +26,9 @@ start_host() {
     wine "$HOST_TOOL" "$mode" "$w" "$h" "$x" "$y" >>"$WINE_TMP/tool.log" 2>&1 &
   HOST_PID=$!
   WINE_PIDS+=("$HOST_PID")
-  local i
   # A Wine start can take many seconds on a loaded machine: give it 30.
-  for i in $(seq 600); do
-    grep -q '^host=' "$HOST_OUT" 2>/dev/null && break
-    wine_alive "$HOST_PID" || break
-    sleep 0.05
-  done
+  host_up() { grep -q '^host=' "$HOST_OUT" 2>/dev/null || ! wine_alive "$HOST_PID"; }
+  wait_until 30 host_up || true
   HOST_ID=$(sed -n 's/^host=//p' "$HOST_OUT" | tr -d '\r')
   [ -n "$HOST_ID" ] || wine_die "the host window did not appear (the host tool $(wine_alive "$HOST_PID" && echo runs || echo ended); $(tail -c 300 "$WINE_TMP/tool.log" | tr '\n' ' '))"
 }
@@ -53,16 +49,17 @@ query_preview() {
 # clicked.
 wine "$WINE_TOOLS/owner_host.exe" "$(winpath "$WINE_TMP/other.txt")" >>"$WINE_TMP/tool.log" 2>&1 &
 WINE_PIDS+=($!)
-for _ in $(seq 300); do grep -q '^other=' "$WINE_TMP/other.txt" 2>/dev/null && break; sleep 0.1; done
+wait_until 30 grep -q '^other=' "$WINE_TMP/other.txt" 2>/dev/null || true
 OTHER=$(host_value other "$WINE_TMP/other.txt")
 [ -n "$OTHER" ] || wine_die "the third program's window did not appear"
 foreground() { wine_tool window "$OTHER" && wine_tool_value foreground; }
 
 # --- Brisalo.scr in a host of another process: parent, place, size, look, lifetime.
-inotifywait -m -q -e open,access --format '%f' "$WINE_APP_DIR" >"$WINE_TMP/opened" 2>/dev/null &
+inotifywait -m -e open,access --format '%f' "$WINE_APP_DIR" >"$WINE_TMP/opened" 2>"$WINE_TMP/watch.err" &
 WATCH_PID=$!
 WINE_PIDS+=("$WATCH_PID")
-sleep 0.3  # inotifywait sets up its watch before the first program starts
+# Its watch is set up before the first program starts.
+wait_until 10 grep -q 'Watches established' "$WINE_TMP/watch.err" || wine_die "inotifywait set up no watch: $(cat "$WINE_TMP/watch.err")"
 
 for size in "152 112 200 150 1" "301 97 40 500 2"; do
   read -r w h x y n <<<"$size"
@@ -71,12 +68,13 @@ for size in "152 112 200 150 1" "301 97 40 500 2"; do
   [ "$n" = 1 ] && { wine_tool activate "$OTHER" || wine_die "the third window could not take the foreground"; }
   wine_start /p "$HOST_ID"
   scr=$WINE_PID
-  for i in $(seq 120); do  # 30 s at least: Wine starts slowly on a loaded machine
+  preview_visible() {
     query_preview
-    [ "$(host_value visible "$QUERY")" = 1 ] && break
+    [ "$(host_value visible "$QUERY")" = 1 ] && return 0
     wine_alive "$scr" || wine_die "${w}x${h}: the preview ended: $(cat "$WINE_TMP/scr.err")"
-    sleep 0.25
-  done
+    return 1
+  }
+  WAIT_EVERY=0.25 wait_until 30 preview_visible || true  # Wine starts slowly on a loaded machine
   [ "$(host_value found "$QUERY")" = 1 ] || wine_die "${w}x${h}: no window titled Preview Window in the host"
   for fact in parent_is_host=1 other_process=1 visible=1 child_style=1 caption_bar=0 border=0 toolwindow=1; do
     [ "$(host_value "${fact%=*}" "$QUERY")" = "${fact#*=}" ] || wine_die "${w}x${h}: expected $fact: $(cat "$QUERY")"
@@ -90,8 +88,7 @@ for size in "152 112 200 150 1" "301 97 40 500 2"; do
     # Shown and clicked, the preview activates nothing (a click on the host itself would).
     [ "$(foreground)" = "$OTHER" ] || wine_die "showing the preview took the foreground to $(foreground)"
     xdotool click 1
-    sleep 1
-    [ "$(foreground)" = "$OTHER" ] || wine_die "a click on the preview took the foreground to $(foreground)"
+    WAIT_EVERY=0.1 stays_for 1 eval '[ "$(foreground)" = "$OTHER" ]' || wine_die "a click on the preview took the foreground to $(foreground)"
     echo "ok: shown and clicked, the preview leaves the foreground window in front"
   fi
   echo destroy >"$HOST_CMD"
@@ -122,15 +119,15 @@ for size in "152 112 200 150 3" "456 224 40 500 4"; do
   start_host embed "$w" "$h" "$x" "$y" "$n"
   convert "$PICTURE" -sample "${w}x${h}!" "$WINE_TMP/expected.png"
   diff=""
-  for i in $(seq 120); do  # 30 s at least: Wine starts slowly on a loaded machine
-    if grep -q '^shown=1' "$HOST_OUT"; then
-      wine_screenshot "$WINE_TMP/shot.png"
-      convert "$WINE_TMP/shot.png" -crop "${w}x${h}+${x}+${y}" +repage "$WINE_TMP/area.png"
-      diff=$(compare -metric AE "$WINE_TMP/area.png" "$WINE_TMP/expected.png" null: 2>&1 || true)
-      [ "$diff" = 0 ] && break
-    fi
-    sleep 0.25
-  done
+  picture_shown() {
+    grep -q '^shown=1' "$HOST_OUT" || return 1
+    wine_screenshot "$WINE_TMP/shot.png"
+    convert "$WINE_TMP/shot.png" -crop "${w}x${h}+${x}+${y}" +repage "$WINE_TMP/area.png"
+    diff=$(compare -metric AE "$WINE_TMP/area.png" "$WINE_TMP/expected.png" null: 2>&1 || true)
+    [ "$diff" = 0 ]
+  }
+  # 30 s: Wine starts slowly on a loaded machine.
+  WAIT_EVERY=0.25 wait_until 30 picture_shown || true
   [ "$diff" = 0 ] || wine_die "${w}x${h}: ${diff:-all} pixels differ from the stretched picture"
   echo destroy >"$HOST_CMD"
   wine_wait_end "$HOST_PID" 15 || wine_die "${w}x${h}: the event loop outlived the host"

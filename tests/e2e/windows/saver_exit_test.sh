@@ -18,8 +18,7 @@ for entry in "${actions[@]}"; do
   xdotool mousemove 512 300
   wine_start /s
   wine_wait_window Talvane_Main 30 || wine_die "$name: no saver window"
-  sleep 0.3
-  wine_alive "$WINE_PID" || wine_die "$name: the saver ended before any input"
+  stays_for 0.3 wine_alive "$WINE_PID" || wine_die "$name: the saver ended before any input"
   xdotool "${command[@]}"
   wine_expect_end "$WINE_PID" 10 || wine_die "$name did not end the saver ($WINE_SEEN)"
   echo "ok: $name ends the saver"

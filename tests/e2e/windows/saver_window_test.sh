@@ -22,8 +22,7 @@ wine_tool cursor
 # A burst of 30 moves: still running (Wine's own move when the window appears, where the
 # pointer is, does not count); the 31st of the burst ends it.
 move_burst 30 100 300
-sleep 0.3
-wine_alive "$WINE_PID" || wine_die "the saver ended after a burst of 30 mouse-move events"
+stays_for 0.3 wine_alive "$WINE_PID" || wine_die "the saver ended after a burst of 30 mouse-move events"
 gone() { ! wine_alive "$WINE_PID"; }
 xdotool mousemove 600 400
 more_moves_until 10 500 350 gone || true

@@ -47,15 +47,12 @@ printf '%s' "$LONG" >"$WINE_TMP/long.txt"
 
 # Starts the dialog of the program in a folder and waits until its controls are listed.
 open_dialog() {  # DIR
-  for _ in $(seq 1 100); do
-    xdotool search --name '^Brisalo$' >/dev/null 2>&1 || break
-    sleep 0.05
-  done
+  wait_until 5 no_window Brisalo || true
   wine "$(cpath "$1/Brisalo.scr")" /c >>"$WINE_TMP/scr.out" 2>>"$WINE_TMP/scr.err" &
   APP=$!
   WINE_PIDS+=("$APP")
   wine_wait_window Brisalo 30 || wine_die "$LOCALE: no dialog from $1 ($WINE_SEEN; $(tail -3 "$WINE_TMP/scr.err"))"
-  sleep 0.5  # the opening animation
+  wait_screen_still 10 || wine_die "$LOCALE: the screen does not settle after the opening"
   list_controls
   IFS=, read -r PL PT _ _ <<<"$(grep '^BrisaloPanel|' "$WINE_TMP/controls" | head -n1 | cut -d'|' -f3)"
 }
@@ -64,26 +61,27 @@ file_box() {
   grep '^Edit|' "$WINE_TMP/controls" | awk -F'|' '{ split($3, r, ","); print r[3] - r[1] "|" $4 }' |
     sort -t'|' -k1,1nr | head -n 1 | cut -d'|' -f2-
 }
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
+click() {
+  xdotool mousemove "$1" "$2"
+  wait_screen_still 3 || true  # a skin button shows that it saw the cursor arrive
+  xdotool click 1
+  wait_screen_still 3 || true
+}
 
 # The file source by its label, "..." and the chooser: its title and list of types, then the path.
 choose() {  # PATHFILE FOLDER (the folder it must open in)
   click $((PL + 60)) $((PT + 86))
   click $((PL + 54)) $((PT + 110))
   wine_wait_window 'ﾌｧｲﾙを開く' 15 || wine_die "$LOCALE: no file chooser titled ﾌｧｲﾙを開く shown ($WINE_SEEN)"
-  sleep 0.5
+  wait_screen_still 5 || true
   mkdir -p "$BRISALO_BUILD/e2e-screens"
   wine_screenshot "$BRISALO_BUILD/e2e-screens/chooser_$LOCALE.png"
   wine_tool choose 'ﾌｧｲﾙを開く' "$(winpath "$1")" || wine_die "$LOCALE: the chooser took no path: $(cat "$WINE_TMP/tool.out")"
   [ "$(wine_tool_value type)" = 'BGMﾌｧｲﾙ (MP3 WAV)' ] ||
     wine_die "$LOCALE: the chooser lists '$(wine_tool_value type)', not 'BGMﾌｧｲﾙ (MP3 WAV)'"
   [ "$(wine_tool_value folder)" = "$2" ] || wine_die "$LOCALE: the chooser opened in '$(wine_tool_value folder)', not $2"
-  for _ in $(seq 40); do
-    wine_tool find 'ﾌｧｲﾙを開く' || break
-    sleep 0.25
-  done
-  ! wine_tool find 'ﾌｧｲﾙを開く' || wine_die "$LOCALE: the chooser stayed open"
-  sleep 0.3
+  WAIT_EVERY=0.25 wait_until 10 eval '! wine_tool find "ﾌｧｲﾙを開く"' || wine_die "$LOCALE: the chooser stayed open"
+  wait_screen_still 3 || true
 }
 
 save() {
@@ -163,7 +161,7 @@ wine "$short_scr" /c >>"$WINE_TMP/scr.out" 2>>"$WINE_TMP/scr.err" &
 APP=$!
 WINE_PIDS+=("$APP")
 wine_wait_window Brisalo 30 || wine_die "no dialog from the folder of 329 characters"
-sleep 0.5
+wait_screen_still 10 || wine_die "the screen does not settle after the opening"
 list_controls
 [ "$(file_box)" = "$JAPANESE_FILE" ] || wine_die "long folder: the file box shows '$(file_box)', not $JAPANESE_FILE"
 : >"$LONG_DIR/Brisalo.ini"

@@ -40,9 +40,9 @@ click_cd() {
   local left top
   IFS=, read -r left top _ _ <<<"$(wine_field BrisaloPanel 3)"
   xdotool mousemove $((left + 50)) $((top + 46))
-  sleep 0.2
+  wait_screen_still 3 || true
   xdotool click 1
-  sleep 0.3
+  wait_screen_still 3 || true
 }
 save() {
   wine_click_button save
@@ -56,11 +56,11 @@ click_cd
 # Track 4: the edit field of the combo box, which the pointer gives the focus.
 IFS=, read -r l t r b <<<"$(wine_field ComboBox 3)"
 xdotool mousemove $(((l + r) / 2 - 5)) $(((t + b) / 2))
-sleep 0.2
+wait_screen_still 3 || true
 xdotool click 1
 xdotool key End shift+Home
 xdotool type 4
-sleep 0.2
+wait_screen_still 3 || true
 save
 [ ! -e "$BESIDE" ] || wine_die "the save wrote beside the program"
 [ -d "$USER_DIR" ] || wine_die "no folder %APPDATA%\\Brisalo: $(find "$WINEPREFIX/drive_c/users/nobody/AppData/Roaming" -maxdepth 2)"

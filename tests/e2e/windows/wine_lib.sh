@@ -107,13 +107,14 @@ wine_alive() { kill -0 "$1" 2>/dev/null; }
 # Waits up to SECONDS for the process to end; true when it did, and WINE_STATUS is then its exit
 # status (139 when Wine itself crashed on the way out).
 wine_wait_end() {
-  local pid=$1 seconds=$2 i
+  local pid=$1 seconds=$2
   WINE_STATUS=
-  for i in $(seq $((seconds * 20))); do
-    wine_alive "$pid" || { WINE_STATUS=0; wait "$pid" 2>/dev/null || WINE_STATUS=$?; return 0; }
-    sleep 0.05
-  done
-  return 1
+  wine_ended() {
+    wine_alive "$pid" && return 1
+    WINE_STATUS=0
+    wait "$pid" 2>/dev/null || WINE_STATUS=$?
+  }
+  WAIT_EVERY=0.05 wait_until "$seconds" wine_ended
 }
 
 # What a user would see of the window with the title: "absent", "hidden" (it exists, but
@@ -172,12 +173,8 @@ wine_program_state() {
 # the wineserver sees the end: a program started meanwhile takes it for a running instance and
 # ends at once, so the next start waits for this.
 wine_wait_gone() {
-  local title=$1 seconds=$2 i
-  for i in $(seq $((seconds * 10))); do
-    [ "$(wine_window_state "$title")" = absent ] && return 0
-    sleep 0.1
-  done
-  return 1
+  local title=$1 seconds=$2
+  WAIT_EVERY=0.1 wait_until "$seconds" eval '[ "$(wine_window_state "$title")" = absent ]'
 }
 
 # Waits up to SECONDS for the program to end after an input that must end it, then up to 10 s
@@ -227,12 +224,9 @@ wine_check_tree_picture() {
 
 # Takes screenshots until one shows a tree with branches (a tree may just have been cleared).
 wine_expect_tree() {
-  local png=$1 i why
-  for i in $(seq 10); do
-    wine_screenshot "$png"
-    why=$(wine_check_tree_picture "$png") && { echo "$why"; return 0; }
-    sleep 0.3
-  done
+  local png=$1 why=""
+  tree_shown() { wine_screenshot "$png"; why=$(wine_check_tree_picture "$png"); }
+  WAIT_EVERY=0.3 wait_until 3 tree_shown && { echo "$why"; return 0; }
   echo "no tree on the screen: $why" >&2
   return 1
 }
@@ -279,7 +273,7 @@ wine_open_dialog() {
   wine_start /c
   APP=$WINE_PID
   wine_wait_window Brisalo 30 || wine_die "${what}no settings dialog ($WINE_SEEN)"
-  sleep 0.5  # the opening animation
+  wait_screen_still 10 || wine_die "${what}the screen does not settle after the opening"
   wine_list_controls || wine_die "${what}the dialog's controls could not be listed"
 }
 
@@ -291,7 +285,7 @@ wine_click_button() {
     sed -n "$([ "$1" = save ] && echo 1 || echo 2)p")
   IFS=, read -r l t r b <<<"$row"
   xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2))
-  sleep 0.2
+  wait_screen_still 3 || true  # the button shows that it saw the cursor arrive
   xdotool click 1
 }
 
