@@ -26,7 +26,6 @@ for where in left-of right-of above below; do
   start_xorg_monitors 1024x768 1280x1024 "$where"
   start_saver /s
   expect_covering "second $where the primary"
-  sleep 0.5
   check_every_monitor "$E2E_TMP/$where" || { cp "$E2E_TMP/$where.png" "$SHOTS/monitors_linux_failed.png"; fail "second $where the primary: $(monitors | tr '\n' ' ')"; }
   cp "$E2E_TMP/$where.png" "$SHOTS/monitors_linux_$where.png"
   xdotool key Escape
@@ -72,33 +71,30 @@ expect_saver_ended "the 31st move of the burst on the second monitor"
 
 start_saver /s
 xdotool mousemove 1500 900
-sleep 0.3
+stays_for 0.3 pid_alive "$SAVER_PID" || fail "one move on the second monitor ended the saver"
 xdotool click 1
 expect_saver_ended "a click on the second monitor"
 
 # A button pressed on the second monitor takes no focus away: a key then still reaches the saver.
 start_saver /s
 xdotool mousemove 1500 900
-sleep 0.3
+stays_for 0.3 pid_alive "$SAVER_PID" || fail "one move on the second monitor ended the saver"
 xdotool mousedown 1
-sleep 0.2
-pid_alive "$SAVER_PID" || fail "a button going down on the second monitor ended the saver"
+stays_for 0.2 pid_alive "$SAVER_PID" || fail "a button going down on the second monitor ended the saver"
 xdotool key a
 expect_saver_ended "a key after a button on the second monitor"
 xdotool mouseup 1 || true
 
 # Changes while it runs: the second monitor's resolution, then the second monitor taken away.
 start_saver /s
-sleep 0.4
+stays_for 0.4 pid_alive "$SAVER_PID" || fail "the saver ended before the changes"
 xrandr --output DUMMY1 --mode 800x600
+covers_desktop() {
+  read -r x y w h _ < <(x11probe info "$SAVER_WIN")
+  [ "$x $y $w $h" = "$(desktop_box)" ]
+}
 changed_ok() {
-  local i
-  for i in $(seq 1 50); do
-    read -r x y w h _ < <(x11probe info "$SAVER_WIN")
-    [ "$x $y $w $h" = "$(desktop_box)" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  WAIT_EVERY=0.1 wait_until 5 covers_desktop
 }
 changed_ok || fail "after the new resolution the window is not the desktop $(desktop_box)"
 check_every_monitor "$E2E_TMP/resized" || fail "after the new resolution"

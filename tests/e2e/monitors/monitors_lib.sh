@@ -31,16 +31,15 @@ branch_pixels() {
 # Screenshots until every monitor passes check_monitor (a shot just after a clear holds little
 # but the trunks); fails after a few tries. check_every_monitor SHOT_PREFIX
 check_every_monitor() {
-  local prefix=$1 try m why ok
-  for try in 1 2 3 4 5 6; do
+  local prefix=$1 why=""
+  every_monitor_drawn() {
+    local m
     screenshot "$prefix.png"
-    ok=1
     while read -r m; do
-      why=$(check_monitor "$prefix.png" "$m") || { ok=0; break; }
+      why=$(check_monitor "$prefix.png" "$m") || return 1
     done < <(monitors)
-    [ "$ok" = 1 ] && return 0
-    sleep 0.4
-  done
+  }
+  WAIT_EVERY=0.4 wait_until 3 every_monitor_drawn && return 0
   echo "$why"
   return 1
 }

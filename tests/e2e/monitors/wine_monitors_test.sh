@@ -31,7 +31,7 @@ saver_up() {
   xdotool mousemove "$@"
   wine_start /s
   wine_wait_window Talvane_Main 30 || wine_die "no saver window: $(cat "$WINE_TMP/scr.err")"
-  sleep 0.5
+  stays_for 0.5 wine_alive "$WINE_PID" || wine_die "the saver ended once shown: $(cat "$WINE_TMP/scr.err")"
 }
 
 set_layout() {  # the second monitor WHERE of the primary, both at their first sizes
@@ -82,8 +82,7 @@ wine_wait_end "$WINE_PID" 10 || wine_die "Escape did not end the saver after sam
 set_layout right-of
 saver_up 1100 300
 move_burst 30 1100 500
-sleep 0.3
-wine_alive "$WINE_PID" || wine_die "the saver ended after a burst of 30 mouse-move events on the second monitor"
+stays_for 0.3 wine_alive "$WINE_PID" || wine_die "the saver ended after a burst of 30 mouse-move events on the second monitor"
 gone() { ! wine_alive "$WINE_PID"; }
 xdotool mousemove 1600 600
 more_moves_until 10 1600 650 gone || wine_die "moves after the 30th, on the second monitor, did not end the saver"
@@ -95,8 +94,7 @@ wine_wait_end "$WINE_PID" 10 || wine_die "a click on the second monitor did not 
 # A button pressed on the second monitor takes no focus away: a key then still reaches the saver.
 saver_up 1500 900
 xdotool mousedown 1
-sleep 0.3
-wine_alive "$WINE_PID" || wine_die "a button going down on the second monitor ended the saver"
+stays_for 0.3 wine_alive "$WINE_PID" || wine_die "a button going down on the second monitor ended the saver"
 xdotool key a
 wine_wait_end "$WINE_PID" 10 || wine_die "a key after a button on the second monitor did not end the saver"
 xdotool mouseup 1 || true
@@ -104,11 +102,7 @@ xdotool mouseup 1 || true
 # Changes while it runs.
 saver_up 300 300
 follows() {
-  local i
-  for i in $(seq 1 40); do
-    (expect_covering "$1") >/dev/null 2>&1 && return 0
-    sleep 0.25
-  done
+  WAIT_EVERY=0.25 wait_until 10 eval '(expect_covering "$1") >/dev/null 2>&1' && return 0
   expect_covering "$1"
 }
 xrandr --output DUMMY1 --mode 800x600
@@ -129,10 +123,7 @@ xdotool mousemove $((px + 100)) $((py + 100))
 wine_start /c
 wine_wait_window Brisalo 30 || wine_die "no dialog: $(cat "$WINE_TMP/scr.err")"
 # The window exists before its load sequence places it: wait until it shows.
-for _ in $(seq 40); do
-  wine_tool find Brisalo && [ "$(wine_tool_value visible)" = 1 ] && break
-  sleep 0.25
-done
+WAIT_EVERY=0.25 wait_until 10 eval 'wine_tool find Brisalo && [ "$(wine_tool_value visible)" = 1 ]' || true
 [ "$(wine_tool_value visible)" = 1 ] || wine_die "the dialog does not show"
 [ "$(wine_tool_value rect | cut -d, -f1,2)" = "267,180" ] || wine_die "the dialog's corner is at $(wine_tool_value rect) in Windows' pixels"
 xid=$(xdotool search --onlyvisible --name '^Brisalo$' | head -n1)

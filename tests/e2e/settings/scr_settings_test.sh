@@ -23,16 +23,11 @@ printf '%s' "$music" >"$WINE_TMP/path.txt"
 
 wine_start /c
 controls=$WINE_TMP/controls
-found=0
-for _ in $(seq 80); do
-  if wine "$tools/dlgtool_win.exe" Brisalo "Z:${controls//\//\\}" >>"$WINE_TMP/dlgtool.log" 2>&1 &&
-     grep -q '^Edit|.*Music' "$controls" 2>/dev/null; then
-    found=1
-    break
-  fi
-  sleep 0.25
-done
-[ "$found" = 1 ] || wine_die "the settings dialog did not appear"
+controls_listed() {
+  wine "$tools/dlgtool_win.exe" Brisalo "Z:${controls//\//\\}" >>"$WINE_TMP/dlgtool.log" 2>&1 &&
+    grep -q '^Edit|.*Music' "$controls" 2>/dev/null
+}
+WAIT_EVERY=0.25 wait_until 20 controls_listed || wine_die "the settings dialog did not appear"
 # Its controls exist before it shows; the clicks below need it shown.
 wine_wait_window Brisalo 30 || wine_die "the settings dialog was not shown ($WINE_SEEN)"
 field() { grep "^$1|" "$controls" | head -n 1 | cut -d'|' -f"$2"; }
@@ -44,7 +39,12 @@ file_box() { grep '^Edit|' "$controls" | awk -F'|' '{ split($3, r, ","); print r
 echo "the Windows build shows the Linux build's settings: source CD, track 5, $music"
 
 snapshot() { wine "$tools/dlgtool_win.exe" Brisalo "Z:${controls//\//\\}" >>"$WINE_TMP/dlgtool.log" 2>&1; }
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
+click() {
+  xdotool mousemove "$1" "$2"
+  wait_screen_still 3 || true  # a skin button shows that it saw the cursor arrive
+  xdotool click 1
+  wait_screen_still 3 || true
+}
 
 # No music: a press on the label "無し" (at 40, 60 pixels in the panel, 23 x 13).
 IFS=, read -r left top _ _ <<<"$(field BrisaloPanel 3)"
