@@ -127,6 +127,9 @@ await_music() {
   done
 }
 
+# tone_in REC FREQ: true when FREQ is heard anywhere in the recording REC.
+tone_in() { segments "$1" "$2" | awk -v f="$2" '$1 == f { found = 1 } END { exit !found }'; }
+
 # tone_heard REC FREQ RUNS: true when FREQ is heard in the recording REC; the recording's runs go
 # to the file RUNS, for a message that says what was heard instead.
 tone_heard() {

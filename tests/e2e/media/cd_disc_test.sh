@@ -15,7 +15,7 @@ replies=$(cut -d' ' -f2- "$E2E_TMP/replies" | tr '\n' ';')
 
 start_recording "$E2E_TMP/rec.raw"
 "$MEDIA_PROBE" --cd-image "$cue" cd 0 6.8 >"$E2E_TMP/ticks"
-sleep 0.4
+sleep 0.4  # the sound's last part reaches the recording late: only a span of it shows the end
 stop_recording
 segments "$E2E_TMP/rec.raw" 330 660 1320 >"$E2E_TMP/runs"
 note "heard: $(tr '\n' ';' <"$E2E_TMP/runs")"

@@ -8,7 +8,7 @@ cue=$(cd_image "$E2E_TMP/cd" 1 330 660 1320)
 
 start_recording "$E2E_TMP/rec2.raw"
 "$MEDIA_PROBE" --cd-image "$cue" cd 2 4.6 >"$E2E_TMP/ticks2"
-sleep 0.3
+sleep 0.3  # the sound's last part reaches the recording late: only a span of it shows the end
 stop_recording
 segments "$E2E_TMP/rec2.raw" 330 660 1320 >"$E2E_TMP/runs2"
 note "repeat 2 heard: $(tr '\n' ';' <"$E2E_TMP/runs2")"

@@ -17,7 +17,7 @@ out=$("$MEDIA_PROBE" mci "open \"$song\" type MPEGVideo Alias MP3Play" mci "stat
 
 start_recording "$E2E_TMP/rec.raw"
 "$MEDIA_PROBE" mp3 "$song" 5.5 >"$E2E_TMP/steps"
-sleep 0.5
+sleep 0.5  # the sound's last part reaches the recording late: only a span of it shows the end
 stop_recording
 segments "$E2E_TMP/rec.raw" 440 >"$E2E_TMP/runs"
 note "heard: $(tr '\n' ';' <"$E2E_TMP/runs")"
@@ -54,20 +54,17 @@ probe=$!
 track_pid "$probe"
 # steps_seen N: waits up to 20 s until the probe has answered N steps.
 steps_seen() {
-  local i
-  for i in $(seq 400); do
-    [ "$(wc -l <"$E2E_TMP/late.steps")" -ge "$1" ] && return 0
-    sleep 0.05
-  done
+  local want=$1
+  WAIT_EVERY=0.05 wait_until 20 eval '[ "$(wc -l <"$E2E_TMP/late.steps")" -ge "$want" ]' && return 0
   fail "the probe answered $(wc -l <"$E2E_TMP/late.steps") steps, not $1: $(tr '\n' ';' <"$E2E_TMP/late.steps")"
 }
 steps_seen 2
 kill -STOP "$PULSE_PID"
 steps_seen 3
-sleep 0.3
+sleep 0.3  # the server held still for this long: the stop that waits on it is abandoned
 kill -CONT "$PULSE_PID"
 wait "$probe" || fail "the probe failed: $(tr '\n' ';' <"$E2E_TMP/late.steps")"
-sleep 0.3
+sleep 0.3  # the sound's last part reaches the recording late: only a span of it shows the end
 stop_recording
 out=$(cut -d' ' -f2- "$E2E_TMP/late.steps" | tr '\n' ';')
 note "late stop: $out heard: $(segments "$E2E_TMP/late.raw" 440 | tr '\n' ';')"

@@ -13,7 +13,7 @@ echo "not a sound" >"$E2E_TMP/text.wav"
 # of its first four passes (2.8 s at most) still falls short of the 2.85 s asked for.
 start_recording "$E2E_TMP/steady.raw"
 "$MEDIA_PROBE" wav "$E2E_TMP/steady.wav" 3.4 >/dev/null
-sleep 0.5
+sleep 0.5  # the sound's last part reaches the recording late: only a span of it shows the end
 stop_recording
 segments "$E2E_TMP/steady.raw" 440 >"$E2E_TMP/steady.runs"
 note "steady: $(tr '\n' ';' <"$E2E_TMP/steady.runs")"

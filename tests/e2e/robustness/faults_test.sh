@@ -20,17 +20,13 @@ for row in "wav|loop.wav" "mp3|song.mp3"; do
   music_ini "$app/Brisalo.ini" 2 0 "$app/$file"
   start_recording "$E2E_TMP/$kind.raw"
   BRISALO="$app/brisalo" start_saver /s
-  heard=no
-  for i in $(seq 100); do
-    segments "$E2E_TMP/$kind.raw" 523 | awk '$1 == 523 { f = 1 } END { exit !f }' && { heard=yes; break; }
-    sleep 0.2
-  done
-  [ "$heard" = yes ] || fail "$kind: the music was not heard before the server was killed"
+  WAIT_EVERY=0.2 wait_until 20 tone_in "$E2E_TMP/$kind.raw" 523 ||
+    fail "$kind: the music was not heard before the server was killed"
   kill -9 "$PULSE_PID"
   wait "$PULSE_PID" 2>/dev/null || true
   stop_recording
-  sleep 1  # the saver meets the missing server while it draws
-  pid_alive "$SAVER_PID" || fail "$kind: the saver ended when the sound server went; stderr: $(tail -n 20 "$E2E_TMP/saver.err")"
+  # The saver meets the missing server while it draws.
+  stays_for 1 pid_alive "$SAVER_PID" || fail "$kind: the saver ended when the sound server went; stderr: $(tail -n 20 "$E2E_TMP/saver.err")"
   sent=$(date +%s%N)
   xdotool key space
   wait_pid_end "$SAVER_PID" 2 || fail "$kind, sound server killed: a key did not end the saver within 2 s (window: $(x11probe count Talvane_Main) shown); stderr: $(tail -n 20 "$E2E_TMP/saver.err")"
@@ -52,14 +48,14 @@ for trial in $(seq 10); do
   done
   # The starts that lose end at once; the one that wins shows its window (slowly, on a loaded
   # machine): look until that is so, 20 s at most, and a moment more for a late second window.
-  for i in $(seq 100); do
+  one_shown() {
     alive=()
     for pid in "${pids[@]}"; do pid_alive "$pid" && alive+=("$pid"); done
     seen="saver windows $(x11probe count Talvane_Main), dialogs $(x11probe count Brisalo)"
-    [ "${#alive[@]}" = 1 ] && [ "$seen" != "saver windows 0, dialogs 0" ] && break
-    sleep 0.2
-  done
-  sleep 0.5
+    [ "${#alive[@]}" = 1 ] && [ "$seen" != "saver windows 0, dialogs 0" ]
+  }
+  WAIT_EVERY=0.2 wait_until 20 one_shown || true
+  WAIT_EVERY=0.1 stays_for 0.5 one_shown || true
   alive=()
   for pid in "${pids[@]}"; do pid_alive "$pid" && alive+=("$pid"); done
   seen="saver windows $(x11probe count Talvane_Main), dialogs $(x11probe count Brisalo)"
@@ -76,7 +72,7 @@ echo "ok: three starts at once leave one program, 10 of 10"
 
 # The X server killed while the saver draws: the process ends with status 1 and no core.
 start_saver /s
-sleep 1
+stays_for 1 pid_alive "$SAVER_PID" || fail "the saver ended before the X server was killed"
 kill -9 "$XVFB_PID"
 wait_pid_end "$SAVER_PID" 5 || fail "the saver outlived the X server by 5 s"
 exit_status "$SAVER_PID"

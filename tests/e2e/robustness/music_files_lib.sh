@@ -113,7 +113,7 @@ cpu_share() {
     names[$pid]=$(cat "/proc/$pid/comm" 2>/dev/null || echo "?")
   done
   for i in $(seq "$secs"); do
-    sleep 1
+    sleep 1  # one sample of the processor time a second
     for pid in $("$@"); do
       ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) || continue
       [ -n "$ticks" ] || continue

@@ -23,15 +23,15 @@ folder_state() {
 }
 
 # expect_tree_drawn NAME SHOT: the saver is still drawing: a tree (pixels other than the
-# light-blue background) is on the screen, looked at up to three times; the last look is SHOT.
+# light-blue background) is on the screen, looked at for up to 2 s; the last look is SHOT.
 expect_tree_drawn() {
   local drawn=0 i
-  for i in 1 2 3; do
+  tree_drawn() {
     screenshot "$2"
     drawn=$(colours "$2" | awk '!($2 == 128 && $3 == 128 && $4 == 255) { n += $1 } END { print n + 0 }')
-    [ "$drawn" -ge 500 ] && break
-    sleep 0.2
-  done
+    [ "$drawn" -ge 500 ]
+  }
+  WAIT_EVERY=0.2 wait_until 2 tree_drawn "$@" || true
   [ "$drawn" -ge 500 ] || fail "$1: no tree on the screen ($drawn pixels besides the background)"
 }
 

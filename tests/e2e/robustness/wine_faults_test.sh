@@ -21,16 +21,12 @@ for row in "wav|loop.wav" "mp3|song.mp3"; do
   start_recording "$WINE_TMP/$kind.raw"
   wine_start /s
   wine_wait_window Talvane_Main 30 || fail "$kind: no saver window shown"
-  heard=no
-  for i in $(seq 100); do
-    segments "$WINE_TMP/$kind.raw" 523 | awk '$1 == 523 { f = 1 } END { exit !f }' && { heard=yes; break; }
-    sleep 0.2
-  done
-  [ "$heard" = yes ] || fail "$kind: the music was not heard before the server was killed"
+  WAIT_EVERY=0.2 wait_until 20 tone_in "$WINE_TMP/$kind.raw" 523 ||
+    fail "$kind: the music was not heard before the server was killed"
   kill -9 "$PULSE_PID" "$REC_PID" 2>/dev/null || true
   wait "$PULSE_PID" 2>/dev/null || true
-  sleep 1  # the saver meets the missing server while it draws
-  wine_alive "$WINE_PID" || fail "$kind: the saver ended when the sound server went"
+  # The saver meets the missing server while it draws.
+  stays_for 1 wine_alive "$WINE_PID" || fail "$kind: the saver ended when the sound server went"
   wine_wait_window Talvane_Main 15 || fail "$kind: the saver window went with the sound server"
   sent=$(date +%s%N)
   xdotool key space
@@ -55,16 +51,14 @@ for trial in 1 2 3 4 5; do
   done
   # The starts that lose end at once; the one that wins shows its window (slowly, on a loaded
   # machine): look until that is so, 30 s at most, and a moment more for a late second window.
-  deadline=$(( $(date +%s) + 30 ))
-  while :; do
+  one_shown() {
     alive=()
     for pid in "${pids[@]}"; do wine_alive "$pid" && alive+=("$pid"); done
     saver=$(wine_window_state Talvane_Main) dialog=$(wine_window_state Brisalo)
-    [ "${#alive[@]}" = 1 ] && { [ "$saver" = shown ] || [ "$dialog" = shown ]; } && break
-    [ "$(date +%s)" -lt "$deadline" ] || break
-    sleep 0.2
-  done
-  sleep 1
+    [ "${#alive[@]}" = 1 ] && { [ "$saver" = shown ] || [ "$dialog" = shown ]; }
+  }
+  WAIT_EVERY=0.2 wait_until 30 one_shown || true
+  WAIT_EVERY=0.2 stays_for 1 one_shown || true
   alive=()
   for pid in "${pids[@]}"; do wine_alive "$pid" && alive+=("$pid"); done
   saver=$(wine_window_state Talvane_Main) dialog=$(wine_window_state Brisalo)

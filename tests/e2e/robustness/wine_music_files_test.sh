@@ -128,19 +128,12 @@ start_case() {
   case_start "$name"
   local shown i
   shown=$(date +%s%N)
-  for i in $(seq 100); do
-    trunk_shown "$WINE_TMP/trunk.png" && break
-    sleep 0.05
-  done
+  WAIT_EVERY=0.05 wait_until 5 trunk_shown "$WINE_TMP/trunk.png" || true
   trunk_shown "$WINE_TMP/trunk.png" || fail "$name: no trunk within several seconds of the window"
   local ms=$(( ($(date +%s%N) - shown) / 1000000 ))
   if [ "$name" = start-long ]; then
-    local i heard=no
-    for i in $(seq 150); do
-      segments "$REC" 523 | awk '$1 == 523 { f = 1 } END { exit !f }' && { heard=yes; break; }
-      sleep 0.2
-    done
-    [ "$heard" = yes ] || fail "$name: the MP3 was never heard"
+    WAIT_EVERY=0.2 wait_until 30 tone_in "$REC" 523 ||
+      fail "$name: the MP3 was never heard"
     local heard_after=", the music heard $(( ($(date +%s%N) - shown) / 1000000 )) ms after the window"
   fi
   [ "$ms" -le 3000 ] || fail "$name: the trunk showed $ms ms after the window"
@@ -154,7 +147,7 @@ early_key_case() {
   # keeps the open running when the key comes, where Wine once crashed on the way out.
   export GST_REGISTRY=$WINE_TMP/$name/gst-registry.bin
   case_start "$name"
-  sleep 0.5
+  sleep 0.5  # the key comes while the open runs, as it was found to
   case_key_ends "$name"
   echo "ok: $name: a key 0.5 s after the window took the saver's window away in $KEY_MS ms"
 }
