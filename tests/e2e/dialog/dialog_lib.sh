@@ -217,13 +217,11 @@ dialog_keyboard_scenario() {
   local file_label=($((pic + 45)) $((pic + 86))) cd_label=($((pic + 45)) $((pic + 46)))
   local choose=($((pic + 54)) $((pic + 110))) field=($((pic + 112)) $((pic + 46))) save=(366 194)
   focus_is() {  # focus_is NAME WHAT: waits for the focus on NAME
-    for _ in $(seq 1 30); do
-      [ "$(tree | sed -n 's/^focus=//p')" = "$1" ] && return 0
-      sleep 0.1
-    done
+    local want=$1
+    WAIT_EVERY=0.1 wait_until 3 eval '[ "$(tree | sed -n "s/^focus=//p")" = "$want" ]' && return 0
     $die "$2: the focus is on '$(tree | sed -n 's/^focus=//p')', not '$1'"
   }
-  key() { xdotool key "$1"; sleep 0.2; }
+  key() { xdotool key "$1"; wait_screen_still 2 || true; }
   fresh_ini() {
     ini_bytes ' 0' ' 0' '' >"$INI"
     touch -d '2001-02-03 04:05:06.789' "$INI"

@@ -255,11 +255,11 @@ export DBUS_SESSION_BUS_ADDRESS
 track_pid "$(cat "$E2E_TMP/dbus.pid")"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
 track_pid $!
-for _ in $(seq 1 50); do
+atspi_on() {
   dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-    string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null 2>&1 && break
-  sleep 0.1
-done
+    string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null 2>&1
+}
+WAIT_EVERY=0.1 wait_until 5 atspi_on || true
 ATSPI_TREE="$BRISALO_SOURCE/tests/e2e/dialog/tools/atspi_tree.py"
 tree() { /usr/bin/python3 "$ATSPI_TREE" Brisalo 2>/dev/null; }
 dialog_keyboard_scenario "$E2E_TMP/music/tone.mp3" "$E2E_TMP/music/tone.mp3" wait_pid_end fail

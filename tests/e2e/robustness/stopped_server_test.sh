@@ -75,8 +75,7 @@ for row in "wav|loop.wav" "mp3|song.mp3"; do
   start_timed
   shown=$SHOWN
   [ "$shown" -le "$limit" ] || fail "$kind: the window came $shown ms after the start with the server stopped (answering: $baseline ms)"
-  sleep 1
-  pid_alive "$SAVER_PID" || fail "$kind: the saver ended by itself"
+  stays_for 1 pid_alive "$SAVER_PID" || fail "$kind: the saver ended by itself"
   kill -CONT "$PULSE_PID"
   music_window_shown
   await_music "$E2E_TMP/$kind.raw" 523 15 || fail "$kind: no music within 15 s of the server let go; runs: $(segments "$E2E_TMP/$kind.raw" 523 | tr '\n' ';')"

@@ -89,8 +89,7 @@ for row in "wav|loop.wav" "mp3|song.mp3"; do
   kill -STOP "$PULSE_PID"
   start_timed "$kind, server let go"
   [ "$SHOWN" -le "$limit" ] || fail "$kind: the window came $SHOWN ms after the start with the server stopped (answering: $baseline ms)"
-  sleep 1
-  wine_alive "$WINE_PID" || fail "$kind: the saver ended by itself"
+  stays_for 1 wine_alive "$WINE_PID" || fail "$kind: the saver ended by itself"
   kill -CONT "$PULSE_PID"
   music_window_shown
   await_music "$WINE_TMP/$kind.raw" 523 20 || fail "$kind: no music within 20 s of the server let go; runs: $(segments "$WINE_TMP/$kind.raw" 523 | tr '\n' ';')"
