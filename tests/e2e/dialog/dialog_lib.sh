@@ -222,6 +222,11 @@ dialog_keyboard_scenario() {
     $die "$2: the focus is on '$(tree | sed -n 's/^focus=//p')', not '$1'"
   }
   key() { xdotool key "$1"; wait_screen_still 2 || true; }
+  # The tree holds this line (the dialog's answer to a key may follow the focus a moment later).
+  tree_has() {
+    local line=$1
+    WAIT_EVERY=0.1 wait_until 3 eval 'tree | grep -qx "$line"'
+  }
   fresh_ini() {
     ini_bytes ' 0' ' 0' '' >"$INI"
     touch -d '2001-02-03 04:05:06.789' "$INI"
@@ -269,8 +274,8 @@ TREE
   # Space.
   key Down
   focus_is MP3、WAV "after Down"
-  tree | grep -qx 'radio button|MP3、WAV|checked,focused,focusable' || $die "MP3、WAV is not checked after Down"
-  tree | grep -qx 'push button|...|focusable' || $die "「...」 is not available with MP3、WAV"
+  tree_has 'radio button|MP3、WAV|checked,focused,focusable' || $die "MP3、WAV is not checked after Down"
+  tree_has 'push button|...|focusable' || $die "「...」 is not available with MP3、WAV"
   key Tab
   focus_is ... "after Tab from the group"
   key space
@@ -281,7 +286,7 @@ TREE
   key Up
   key Up
   focus_is 音楽CD "after Up Up"
-  tree | grep -qx 'radio button|音楽CD|checked,focused,focusable' || $die "音楽CD is not checked after Up Up"
+  tree_has 'radio button|音楽CD|checked,focused,focusable' || $die "音楽CD is not checked after Up Up"
   key Tab
   focus_is 曲目をﾘﾋﾟｰﾄ "after Tab from 音楽CD"
   xdotool type 7

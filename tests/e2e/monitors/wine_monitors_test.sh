@@ -102,7 +102,8 @@ xdotool mouseup 1 || true
 # Changes while it runs.
 saver_up 300 300
 follows() {
-  WAIT_EVERY=0.25 wait_until 10 eval '(expect_covering "$1") >/dev/null 2>&1' && return 0
+  local why=$1
+  WAIT_EVERY=0.25 wait_until 10 eval '(expect_covering "$why") >/dev/null 2>&1' && return 0
   expect_covering "$1"
 }
 xrandr --output DUMMY1 --mode 800x600
