@@ -26,6 +26,9 @@ set(below_backends/shared backends/shared platform runtime)
 set(below_assets assets backends/shared startup saver settings_ui music program platform runtime)
 # The folders whose subfolders belong to them (the picture tool and the generated pictures).
 set(recursive assets)
+# Headers of libraries besides the standard one that a folder may use: the picture tool writes
+# PNG images with zlib.
+set(libraries_assets zlib.h)
 # The C++17 standard library's headers (the C ones by their <cname> names).
 set(standard_headers
   algorithm any array atomic bitset cassert cctype cerrno cfenv cfloat charconv chrono cinttypes
@@ -52,6 +55,9 @@ foreach(folder ${checked})
     foreach(line ${lines})
       if(line MATCHES "#[ \t]*include[ \t]*<([^>]*)>")
         list(FIND standard_headers "${CMAKE_MATCH_1}" found)
+        if(found EQUAL -1)
+          list(FIND libraries_${folder} "${CMAKE_MATCH_1}" found)
+        endif()
         if(found EQUAL -1)
           list(APPEND faults "${name}: ${line}")
         endif()
