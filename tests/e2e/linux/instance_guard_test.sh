@@ -19,8 +19,7 @@ start_host() {
   HOST_PID=$!
   track_pid "$HOST_PID"
   exec {host_in}>"$E2E_TMP/host.in"
-  local i
-  for i in $(seq 100); do [ -s "$E2E_TMP/host.out" ] && break; sleep 0.05; done
+  wait_file "$E2E_TMP/host.out" || true
   HOST_ID=$(head -n1 "$E2E_TMP/host.out")
   [ -n "$HOST_ID" ] || fail "the preview host did not appear"
 }
@@ -35,14 +34,14 @@ arguments=("/s" "/p $HOST_ID" "/p 1234" "/p" "/c" "" "s" "/a 1234")
 # The program's own shown window with exactly this title (another program's may have it too);
 # prints its id. False after the timeout.
 wait_own_window() {
-  local pid=$1 title=$2 timeout=${3:-10} i ids
-  for i in $(seq $((timeout * 20))); do
+  local pid=$1 title=$2 timeout=${3:-10} ids=""
+  own_window_or_end() {
     ids=$(xdotool search --all --onlyvisible --pid "$pid" --name "^${title}\$" 2>/dev/null || true)
-    [ -n "$ids" ] && { echo "$ids" | head -n1; return 0; }
-    pid_alive "$pid" || return 1
-    sleep 0.05
-  done
-  return 1
+    [ -n "$ids" ] || ! pid_alive "$pid"
+  }
+  WAIT_EVERY=0.05 wait_until "$timeout" own_window_or_end || return 1
+  [ -n "$ids" ] || return 1
+  echo "$ids" | head -n1
 }
 
 # Starts the program in the background; APP is its pid.
@@ -136,17 +135,12 @@ for kind in plain framed wm-name-only; do
   end_app "$APP"
 
   # The preview, in the host window (the last one's gone from it first).
-  for i in $(seq 100); do
-    [ -z "$("$E2E_TOOLS/preview_host" children "$HOST_ID" 2>/dev/null)" ] && break
-    sleep 0.05
-  done
+  wait_until 5 eval '[ -z "$("$E2E_TOOLS/preview_host" children "$HOST_ID" 2>/dev/null)" ]' || true
   start_app /p "$HOST_ID"
   shown=no
-  for i in $(seq 200); do
-    "$E2E_TOOLS/preview_host" children "$HOST_ID" 2>/dev/null | awk '$6 == 1 { f = 1 } END { exit !f }' && { shown=yes; break; }
-    pid_alive "$APP" || break
-    sleep 0.05
-  done
+  preview_in_host() { "$E2E_TOOLS/preview_host" children "$HOST_ID" 2>/dev/null | awk '$6 == 1 { f = 1 } END { exit !f }'; }
+  wait_until 10 eval 'preview_in_host || ! pid_alive "$APP"' || true
+  preview_in_host && shown=yes
   [ "$shown" = yes ] ||
     fail "/p beside $kind windows of another program: no preview in the host ($(pid_alive "$APP" && echo running || echo ended))"
   end_app "$APP"
@@ -169,14 +163,15 @@ for trial in 1 2 3; do
     track_pid "$!"
   done
   # The losers end at once; the winner shows its window (slowly, on a loaded machine).
-  for i in $(seq 200); do
+  one_shown() {
     alive=()
     for pid in "${pids[@]}"; do pid_alive "$pid" && alive+=("$pid"); done
     [ "${#alive[@]}" = 1 ] && { wait_own_window "${alive[0]}" Talvane_Main 1 >/dev/null ||
-      wait_own_window "${alive[0]}" Brisalo 1 >/dev/null; } && break
-    sleep 0.1
-  done
-  sleep 0.5
+      wait_own_window "${alive[0]}" Brisalo 1 >/dev/null; }
+  }
+  WAIT_EVERY=0.1 wait_until 20 one_shown || true
+  # A late second window shows within this time.
+  WAIT_EVERY=0.1 stays_for 0.5 one_shown || true
   alive=()
   for pid in "${pids[@]}"; do pid_alive "$pid" && alive+=("$pid"); done
   seen="saver windows $(x11probe count Talvane_Main), dialogs $(x11probe count Brisalo), another program's included"

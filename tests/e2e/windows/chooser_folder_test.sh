@@ -31,18 +31,12 @@ wine_screenshot "$BRISALO_BUILD/e2e-screens/chooser_music_folder.png"
 printf '%s' "$MUSIC\\none.mp3" >"$WINE_TMP/none.txt"
 wine_tool choose "$CHOOSER_TITLE" "Z:${WINE_TMP//\//\\}\\none.txt" || wine_die "the chooser took no name: $(cat "$WINE_TMP/tool.out")"
 refused=""
-for _ in $(seq 40); do
-  wine_tool chooser "$CHOOSER_TITLE" || true
-  if [ -n "$(wine_tool_value message)" ]; then refused=1; break; fi
-  sleep 0.25
-done
+refusal_shown() { wine_tool chooser "$CHOOSER_TITLE" || true; [ -n "$(wine_tool_value message)" ]; }
+WAIT_EVERY=0.25 wait_until 10 refusal_shown && refused=1
 [ -n "$refused" ] || { wine_screenshot "$BRISALO_BUILD/e2e-screens/chooser_not_refused.png"; wine_die "a name that does not exist was not refused"; }
 echo "refused with: $(wine_tool_value message)"
 xdotool key Return
-for _ in $(seq 40); do
-  wine_tool chooser "$CHOOSER_TITLE" && [ -z "$(wine_tool_value message)" ] && break
-  sleep 0.25
-done
+WAIT_EVERY=0.25 wait_until 10 eval 'wine_tool chooser "$CHOOSER_TITLE" && [ -z "$(wine_tool_value message)" ]' || true
 wine_tool chooser "$CHOOSER_TITLE" || wine_die "the chooser went with the refusal"
 chooser_close_all "refused name"
 [ ! -e "$USER_INI" ] || wine_die "cancelling wrote $USER_INI"

@@ -18,25 +18,19 @@ chooser_open() {  # WHAT
   local left top
   IFS=, read -r left top _ _ <<<"$(wine_field BrisaloPanel 3)"
   xdotool mousemove $((left + 60)) $((top + 86))
-  sleep 0.2
+  wait_screen_still 3 || true
   xdotool click 1
-  sleep 0.3
+  wait_screen_still 3 || true  # the file source marked, "..." enabled
   xdotool mousemove $((left + 54)) $((top + 110))
-  sleep 0.2
+  wait_screen_still 3 || true  # the button shows that it saw the cursor arrive
   xdotool click 1
   wine_wait_window "$CHOOSER_TITLE" 15 || wine_die "$1: 「...」 showed no chooser ($WINE_SEEN)"
-  for _ in $(seq 40); do
-    wine_tool chooser "$CHOOSER_TITLE" && [ -n "$(wine_tool_value folder_path)" ] && return 0
-    sleep 0.25
-  done
+  WAIT_EVERY=0.25 wait_until 10 eval 'wine_tool chooser "$CHOOSER_TITLE" && [ -n "$(wine_tool_value folder_path)" ]' && return 0
   wine_die "$1: the chooser tells no folder: $(cat "$WINE_TMP/tool.out")"
 }
 chooser_close_all() {  # WHAT
   xdotool key Escape
-  for _ in $(seq 40); do
-    wine_tool find "$CHOOSER_TITLE" || break
-    sleep 0.25
-  done
+  WAIT_EVERY=0.25 wait_until 10 eval '! wine_tool find "$CHOOSER_TITLE"' || true
   ! wine_tool find "$CHOOSER_TITLE" || wine_die "$1: the chooser did not close"
   wine_click_button cancel
   wine_expect_end "$APP" 30 Brisalo || wine_die "$1: ｷｬﾝｾﾙ did not end the dialog ($WINE_SEEN)"

@@ -40,13 +40,13 @@ glyph_cells() {
 # least MIN_CELLS glyph cells there), in which none of them comes three times or more (the texts
 # repeat no character more than twice; boxes repeat for every one).
 expect_glyphs() {
-  local cells distinct most
-  for _ in $(seq 40); do
+  local cells=0 distinct most
+  text_drawn() {
     wine_screenshot "$2"
     read -r cells distinct most <<<"$(glyph_cells "$2" "$3")"
-    [ "$cells" -ge "$4" ] && break
-    sleep 0.25
-  done
+    [ "$cells" -ge "$4" ]
+  }
+  WAIT_EVERY=0.25 wait_until 10 text_drawn "$@" || true
   [ "$cells" -ge "$4" ] && [ "$most" -le 2 ] || {
     convert "$2" -crop "$3" +repage "$BRISALO_BUILD/e2e-screens/japanese_fonts_failed.png"
     wine_die "$1: $cells glyphs, $distinct different, one of them $most times: boxes, not Japanese (e2e-screens/japanese_fonts_failed.png)"
@@ -63,19 +63,13 @@ cp "$WINE_TMP/dialog.png" "$BRISALO_BUILD/e2e-screens/japanese_fonts_dialog.png"
 
 # Its message: the first line, 設定を保存できませんでした。
 wine_click_button save
-for _ in $(seq 40); do
-  wine_tool message Brisalo && break
-  sleep 0.25
-done
+WAIT_EVERY=0.25 wait_until 10 wine_tool message Brisalo || true
 [ "$(wine_tool_value found)" = 1 ] || wine_die "saving into a folder showed no message"
 IFS=, read -r ML MT MR _ <<<"$(wine_tool_value text_rect)"
 expect_glyphs "the message 設定を保存できませんでした。" "$WINE_TMP/message.png" "$((MR - ML))x14+$ML+$MT" 10
 cp "$WINE_TMP/message.png" "$BRISALO_BUILD/e2e-screens/japanese_fonts_message.png"
 xdotool key Return
-for _ in $(seq 40); do
-  wine_tool message Brisalo || break
-  sleep 0.25
-done
+WAIT_EVERY=0.25 wait_until 10 eval '! wine_tool message Brisalo' || true
 
 # The chooser's list of types: BGMﾌｧｲﾙ (MP3 WAV), its first 40 pixels past the frame.
 chooser_open "English system"

@@ -81,14 +81,14 @@ wine_wait_window Brisalo 30 || wine_die "no settings dialog ($WINE_SEEN)"
 wine_tool find Brisalo || wine_die "the dialog could not be found"
 IFS=, read -r DL DT _ _ <<<"$(wine_tool_value rect)"
 found=""
-for _ in $(seq 20); do
-  sleep 0.25
+icon_in_title() {
   wine_screenshot "$WINE_TMP/title.png"
   caption=$(convert "$WINE_TMP/title.png" -format "%[pixel:p{$((DL + 30)),$((DT + 4))}]" info:)
   convert "$WINE_TMP/icon16.png" -background "$caption" -alpha remove "$WINE_TMP/icon16_on.png"
   convert "$WINE_TMP/title.png" -crop "40x24+$DL+$DT" +repage "$WINE_TMP/title_bar.png"
   differ=$(compare -metric AE -subimage-search "$WINE_TMP/title_bar.png" "$WINE_TMP/icon16_on.png" null: 2>&1 | cut -d' ' -f1 || true)
-  [ "$differ" = 0 ] && found=1 && break
-done
+  [ "$differ" = 0 ]
+}
+WAIT_EVERY=0.25 wait_until 5 icon_in_title && found=1
 [ -n "$found" ] || { cp "$WINE_TMP/title_bar.png" "$BRISALO_BUILD/e2e-screens/title_icon_failed.png"; wine_die "the dialog's title bar does not show the 16 x 16 icon (e2e-screens/title_icon_failed.png)"; }
 echo "PASS: imports $(echo $imports), $size bytes, version resource, icons and manifest as expected"

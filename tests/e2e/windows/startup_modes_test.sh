@@ -22,7 +22,7 @@ done
 HOST_OUT="$WINE_TMP/host.out"
 PREVIEW_HOST_OUT="Z:${HOST_OUT//\//\\}" wine "$WINE_TOOLS/preview_host.exe" host 152 112 100 100 >>"$WINE_TMP/tool.log" 2>&1 &
 WINE_PIDS+=("$!")
-for _ in $(seq 600); do grep -q '^host=' "$HOST_OUT" 2>/dev/null && break; sleep 0.05; done
+wait_until 30 grep -q '^host=' "$HOST_OUT" 2>/dev/null || true
 HOST_ID=$(sed -n 's/^host=//p' "$HOST_OUT" | tr -d '\r')
 [ -n "$HOST_ID" ] || wine_die "the preview host did not appear"
 # True once the host holds a shown preview.
@@ -36,13 +36,14 @@ preview_shown() {
 # Waits up to SECONDS until the process shows its window with exactly this title (a window of
 # another program may have the title too); false when it does not, or ends.
 wait_own_window() {
-  local pid=$1 title=$2 seconds=$3 i
-  for i in $(seq $((seconds * 10))); do
+  local pid=$1 title=$2 seconds=$3
+  own_window_shown() {
     xdotool search --all --onlyvisible --pid "$pid" --name "^${title}\$" >/dev/null 2>&1 && return 0
-    wine_alive "$pid" || return 1
-    sleep 0.1
-  done
-  return 1
+    wine_alive "$pid" || return 2
+    return 1
+  }
+  # (An ended program ends the wait at once: it shows nothing any more.)
+  WAIT_EVERY=0.1 wait_until "$seconds" eval 'own_window_shown; [ $? != 1 ]' && own_window_shown
 }
 
 # Ends the process and waits for it and for its window (of the program's own class) to go.
@@ -50,7 +51,7 @@ end_own() {
   local pid=$1 title=$2 class=$3 i
   kill "$pid" 2>/dev/null || true
   wine_wait_end "$pid" 20 || wine_die "the program $pid did not end"
-  for i in $(seq 100); do wine_tool find "$title" "$class" || return 0; sleep 0.1; done
+  WAIT_EVERY=0.1 wait_until 10 eval '! wine_tool find "$title" "$class"' && return 0
   wine_die "the window '$title' of the ended program stayed"
 }
 
@@ -92,7 +93,7 @@ wine_start /s
 wait_own_window "$WINE_PID" Talvane_Main 30 || wine_die "/s shows no saver ($(wine_program_state))"
 kill -9 "$WINE_PID"
 wine_wait_end "$WINE_PID" 10 || wine_die "the saver did not end on SIGKILL"
-for _ in $(seq 100); do wine_tool find Talvane_Main BrisaloSaver || break; sleep 0.1; done
+WAIT_EVERY=0.1 wait_until 10 eval '! wine_tool find Talvane_Main BrisaloSaver' || true
 wine_start /s
 wait_own_window "$WINE_PID" Talvane_Main 30 || wine_die "after a saver killed with SIGKILL, /s shows no saver ($(wine_program_state))"
 end_own "$WINE_PID" Talvane_Main BrisaloSaver
@@ -102,7 +103,7 @@ echo "ok: a saver killed with SIGKILL does not stop the next start"
 for title in Brisalo Talvane_Main; do
   wine "$WINE_TOOLS/wintool.exe" titled "$title" >>"$WINE_TMP/tool.log" 2>&1 &
   WINE_PIDS+=("$!")
-  for _ in $(seq 300); do wine_tool find "$title" WintoolTitled && break; sleep 0.1; done
+  WAIT_EVERY=0.1 wait_until 30 wine_tool find "$title" WintoolTitled || true
   wine_tool find "$title" WintoolTitled || wine_die "the window of another program titled $title did not appear"
 done
 wine_start /s
@@ -113,11 +114,8 @@ wait_own_window "$WINE_PID" Brisalo 30 || wine_die "/c beside windows of another
 end_own "$WINE_PID" Brisalo BrisaloDialog
 wine_start /p "$HOST_ID"
 shown=no
-for _ in $(seq 150); do
-  preview_shown && { shown=yes; break; }
-  wine_alive "$WINE_PID" || break
-  sleep 0.2
-done
+WAIT_EVERY=0.2 wait_until 30 eval 'preview_shown || ! wine_alive "$WINE_PID"' || true
+preview_shown && shown=yes
 [ "$shown" = yes ] || wine_die "/p beside windows of another program shows no preview ($(wine_program_state))"
 end_own "$WINE_PID" "Preview Window" BrisaloPreview
 echo "ok: /s, /c and /p run beside windows of another program titled Brisalo and Talvane_Main"
@@ -131,15 +129,14 @@ for i in $(seq 20); do
   WINE_PIDS+=("$!")
 done
 # The losers end at once; the winner shows its window (slowly, twenty Wine starts on two cores).
-deadline=$(( $(date +%s) + 120 ))
-while :; do
+one_shown() {
   alive=()
   for pid in "${pids[@]}"; do wine_alive "$pid" && alive+=("$pid"); done
-  [ "${#alive[@]}" = 1 ] && { wait_own_window "${alive[0]}" Talvane_Main 1 || wait_own_window "${alive[0]}" Brisalo 1; } && break
-  [ "$(date +%s)" -lt "$deadline" ] || break
-  sleep 0.2
-done
-sleep 1
+  [ "${#alive[@]}" = 1 ] && { wait_own_window "${alive[0]}" Talvane_Main 1 || wait_own_window "${alive[0]}" Brisalo 1; }
+}
+WAIT_EVERY=0.2 wait_until 120 one_shown || true
+# A late second window shows within this time.
+WAIT_EVERY=0.2 stays_for 1 one_shown || true
 alive=()
 for pid in "${pids[@]}"; do wine_alive "$pid" && alive+=("$pid"); done
 [ "${#alive[@]}" = 1 ] || wine_die "${#alive[@]} of twenty starts at the same instant still run"
