@@ -88,16 +88,10 @@ wait_pid_end "$APP" 10 || fail "Esc did not end the dialog"
 open_dialog
 click_at "${LBL_FILE[@]}"
 click_at "${CMD_BGM[@]}"
-for i in $(seq 1 100); do
-  windows_titled ﾌｧｲﾙを開く | grep -q True && break
-  sleep 0.05
-done
+wait_until 5 eval 'windows_titled ﾌｧｲﾙを開く | grep -q True' || true
 windows_titled ﾌｧｲﾙを開く | grep -q True || fail "no file chooser titled ﾌｧｲﾙを開く"
 wtype -s 150 -k Escape
-for i in $(seq 1 100); do
-  [ -z "$(windows_titled ﾌｧｲﾙを開く)" ] && break
-  sleep 0.05
-done
+wait_until 5 eval '[ -z "$(windows_titled ﾌｧｲﾙを開く)" ]' || true
 [ -z "$(windows_titled ﾌｧｲﾙを開く)" ] || fail "Esc did not close the file chooser"
 pid_alive "$APP" || fail "closing the chooser ended the dialog"
 

@@ -17,8 +17,5 @@ note "the saver covered the output $started ms after the idle daemon started"
 pid=$(pgrep -P "$idle" -f "^$BRISALO /s") || fail "no saver process started by the idle daemon"
 wtype -s 150 -k Escape
 wait_pid_end "$pid" 5 || fail "a key did not end the saver started by the idle daemon"
-for i in $(seq 1 100); do
-  [ -z "$(windows_titled Talvane_Main)" ] && break
-  sleep 0.02
-done
+wait_until 2 eval '[ -z "$(windows_titled Talvane_Main)" ]' || true
 [ -z "$(windows_titled Talvane_Main)" ] || fail "the saver's windows stay after the key"

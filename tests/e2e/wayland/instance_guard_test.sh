@@ -26,10 +26,7 @@ chmod 700 "$OTHER_RUN"
 XDG_RUNTIME_DIR="$OTHER_RUN" "$BRISALO" /c >"$E2E_TMP/foreign.log" 2>&1 &
 foreign=$!
 track_pid "$foreign"
-for i in $(seq 1 200); do
-  windows_titled Brisalo | grep -q True && break
-  sleep 0.05
-done
+wait_until 10 eval 'windows_titled Brisalo | grep -q True' || true
 windows_titled Brisalo | grep -q True || fail "no foreign window titled Brisalo: $(cat "$E2E_TMP/foreign.log")"
 
 # Beside it the saver starts; beside the saver every start ends at once.
@@ -42,10 +39,7 @@ wait_pid_end "$SAVER_PID" 5 || fail "a key did not end the saver"
 "$BRISALO" /c >"$E2E_TMP/dialog.log" 2>&1 &
 dialog=$!
 track_pid "$dialog"
-for i in $(seq 1 200); do
-  [ "$(windows_titled Brisalo | grep -c True)" = 2 ] && break
-  sleep 0.05
-done
+wait_until 10 eval '[ "$(windows_titled Brisalo | grep -c True)" = 2 ]' || true
 [ "$(windows_titled Brisalo | grep -c True)" = 2 ] || fail "our dialog did not open beside the foreign one: $(cat "$E2E_TMP/dialog.log")"
 for args in /s /c; do ends_at_once "beside a running dialog, '$args'" $args; done
 kill "$dialog"
@@ -67,10 +61,10 @@ for i in $(seq 1 20); do
   track_pid $!
 done
 wait_covered Talvane_Main 15 || fail "none of 20 starts covers the output"
-for i in $(seq 1 200); do
+at_most_one_alive() {
   alive=0
   for p in "${pids[@]}"; do pid_alive "$p" && alive=$((alive + 1)); done
-  [ "$alive" -le 1 ] && break
-  sleep 0.05
-done
+  [ "$alive" -le 1 ]
+}
+WAIT_EVERY=0.05 wait_until 10 at_most_one_alive || true
 [ "$alive" = 1 ] || fail "$alive of 20 simultaneous starts still run"

@@ -46,10 +46,7 @@ n=$(pgrep -c -P $$ -f "^$BRISALO" || true)  # this test's own
 # The second output unplugged: the saver goes on, on the output left; one plugged in is covered.
 unplug_output "$second"
 wait_outputs 1 || fail "the output was not unplugged"
-for i in $(seq 1 100); do
-  [ "$(windows_titled Talvane_Main | wc -l)" = 1 ] && break
-  sleep 0.05
-done
+wait_until 5 eval '[ "$(windows_titled Talvane_Main | wc -l)" = 1 ]' || true
 [ "$(windows_titled Talvane_Main | wc -l)" = 1 ] || fail "windows after the removal: $(windows_titled Talvane_Main | tr '\n' ';')"
 pid_alive "$SAVER_PID" || fail "the saver ended when an output was removed"
 third=$(plug_output)
@@ -80,8 +77,8 @@ wait_pid_end "$SAVER_PID" 5 || fail "a click did not end the saver"
 # A burst of moves ends it, a few moves do not.
 start_wayland_saver /s
 for i in $(seq 1 5); do pointer_to $((300 + i * 7)) 300; done
-sleep 0.5  # time for a move that would end it to arrive
-pid_alive "$SAVER_PID" || fail "five moves ended the saver"
+# A move that would end it arrives within this time.
+stays_for 0.5 pid_alive "$SAVER_PID" || fail "five moves ended the saver"
 # The saver ends on more than 30 moves within 2 s: the moves go out at a hand's pace, the
 # desktop's extent asked once.
 extent=$(desktop_extent)
