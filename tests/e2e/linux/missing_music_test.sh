@@ -21,7 +21,7 @@ cp "$INI" "$E2E_TMP/before.ini"
 app=$!
 track_pid "$app"
 win=$(wait_window Brisalo 10) || fail "no dialog: $(cat "$E2E_TMP/dialog.log")"
-sleep 0.5  # the opening animation
+wait_screen_still || fail "the screen does not settle after the opening"  # the animation
 screenshot "$E2E_TMP/missing.png"
 mkdir -p "$BRISALO_BUILD/e2e-screens"
 cp "$E2E_TMP/missing.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_missing_music.png"
@@ -30,7 +30,7 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 field=$(colours "$E2E_TMP/missing.png" "360x15+$((X + 90))+$((Y + 115))" | wc -l)
 [ "$field" -ge 2 ] || fail "the missing file's path is not shown ($field colours in the field)"
 xdotool mousemove $((X + 366)) $((Y + 194))
-sleep 0.15
+wait_screen_still 3 || true  # the button shows that it saw the cursor arrive
 xdotool click 1
 wait_pid_end "$app" 15 || fail "設定 did not end the dialog"
 cmp -s "$INI" "$E2E_TMP/before.ini" || fail "設定 with nothing changed changed the settings file: $(od -c "$INI" | head)"

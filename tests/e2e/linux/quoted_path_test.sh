@@ -23,14 +23,14 @@ cp "$INI" "$E2E_TMP/before.ini"
 APP=$!
 track_pid "$APP"
 WIN=$(wait_window Brisalo 10) || fail "no dialog: $(cat "$E2E_TMP/dialog.log")"
-sleep 0.5
+wait_screen_still || fail "the screen does not settle after the opening"
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 WX=$X WY=$Y
 click_at() {
   xdotool mousemove $((WX + $1)) $((WY + $2))
-  sleep 0.15
+  wait_screen_still 3 || true  # a skin button shows that it saw the cursor arrive
   xdotool click 1
-  sleep 0.2
+  wait_screen_still 3 || true
 }
 click_at 66 122  # the file button (…)
 chooser_shown "no file chooser titled ﾌｧｲﾙを開く"
@@ -41,12 +41,12 @@ paste_text "$E2E_TMP/music/"
 xdotool key Return
 entered=0
 for _ in $(seq 3); do
-  sleep 0.8
+  wait_screen_still 5 || true  # the chooser lists the folder
   eval "$(xdotool getwindowgeometry --shell "$CHOOSER")"
   xdotool mousemove $((X + 169)) $((Y + 70))
-  sleep 0.3
+  wait_screen_still 3 || true
   xdotool click --repeat 2 --delay 60 1
-  sleep 0.8
+  wait_screen_still 5 || true  # the chooser lists what is in the folder
   screenshot "$E2E_TMP/chooser.png"
   # In the folder, the list holds one file and no second row.
   [ "$(colours "$E2E_TMP/chooser.png" "300x14+$((X + 110))+$((Y + 82))" | wc -l)" -le 1 ] && { entered=1; break; }
@@ -54,24 +54,18 @@ done
 [ "$entered" = 1 ] || fail "the folder with quotes could not be entered"
 xdotool click --repeat 2 --delay 60 1  # its one file, in the same row
 n=0
-for _ in $(seq 100); do
-  n=$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)
-  [ "$n" -ge 2 ] && break
-  sleep 0.1
-done
+message_shown() { n=$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l); [ "$n" -ge 2 ]; }
+WAIT_EVERY=0.1 wait_until 10 message_shown || true
 [ "$n" -ge 2 ] || { screenshot "$BRISALO_BUILD/e2e-screens/dialog_linux_quoted_path.png"; fail "no message for a path with a double quote"; }
-sleep 0.3
+wait_screen_still 3 || true
 screenshot "$E2E_TMP/refused.png"
 cp "$E2E_TMP/refused.png" "$BRISALO_BUILD/e2e-screens/dialog_linux_quoted_path.png"
 box=$(xdotool search --onlyvisible --name '^Brisalo$' | grep -vx "$WIN" | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$box")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + 5))
-sleep 0.2
+wait_screen_still 3 || true
 xdotool key Return
-for _ in $(seq 50); do
-  [ "$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)" -eq 1 ] && break
-  sleep 0.1
-done
+wait_until 5 eval '[ "$(xdotool search --onlyvisible --name "^Brisalo\$" | wc -l)" -eq 1 ]' || true
 pid_alive "$APP" || fail "the program ended with the message"
 click_at 366 194  # 設定
 wait_pid_end "$APP" 15 || fail "設定 did not end the dialog"

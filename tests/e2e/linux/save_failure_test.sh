@@ -29,18 +29,15 @@ fails_with() {
   track_pid "$app"
   local win
   win=$(wait_window Brisalo 10) || fail "$cause: no dialog: $(cat "$E2E_TMP/$cause.log")"
-  sleep 0.4  # the opening animation
+  wait_screen_still || fail "$cause: the screen does not settle after the opening"  # the animation
   eval "$(xdotool getwindowgeometry --shell "$win")"
   xdotool mousemove $((X + CMD_SET[0])) $((Y + CMD_SET[1]))
-  sleep 0.15
+  wait_screen_still 3 || true  # the button shows that it saw the cursor arrive
   xdotool click 1
-  for _ in $(seq 100); do
-    n=$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)
-    [ "$n" -ge 2 ] && break
-    sleep 0.1
-  done
+  message_shown() { n=$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l); [ "$n" -ge 2 ]; }
+  WAIT_EVERY=0.1 wait_until 10 message_shown || true
   [ "$n" -ge 2 ] || fail "$cause: no message after 設定"
-  sleep 0.3
+  wait_screen_still 3 || true
   local box
   box=$(xdotool search --onlyvisible --name '^Brisalo$' | grep -vx "$win" | head -n1)
   eval "$(xdotool getwindowgeometry --shell "$box")"
@@ -48,8 +45,8 @@ fails_with() {
   convert "$E2E_TMP/shot.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$E2E_TMP/$cause.png"
   cp "$E2E_TMP/$cause.png" "$BRISALO_BUILD/e2e-screens/save_failure_linux_$cause.png" 2>/dev/null || true
   xdotool key Return
-  sleep 0.3
-  pid_alive "$app" || fail "$cause: the program ended without saving"
+  # A program that ended with the message would be gone within this time.
+  stays_for 0.3 pid_alive "$app" || fail "$cause: the program ended without saving"
   kill "$app"
   wait_pid_end "$app" 5 || fail "$cause: the dialog does not end on SIGTERM"
 }

@@ -25,11 +25,11 @@ x11_dialog() {
 }
 x11_click() {
   DISPLAY=$X11_DISPLAY xdotool mousemove $((XWX + $1)) $((XWY + $2))
-  sleep 0.15  # the skin buttons see the cursor arrive before the button goes down
+  DISPLAY=$X11_DISPLAY wait_screen_still 3 || true  # a skin button shows that it saw the cursor arrive
   DISPLAY=$X11_DISPLAY xdotool click 1
 }
 x11_dialog
-sleep 0.3  # the first paint
+DISPLAY=$X11_DISPLAY wait_screen_still || fail "the X11 dialog's screen does not settle"  # the first paint
 DISPLAY=$X11_DISPLAY import -window "$X11_WIN" "$E2E_TMP/x11.png"
 x11_click "${LBL_CD[@]}"
 x11_click "${CMD_SET[@]}"
@@ -46,12 +46,9 @@ open_dialog() {
   "$BRISALO" /c >"$E2E_TMP/dialog.log" 2>&1 &
   APP=$!
   track_pid "$APP"
-  local i place=""
-  for i in $(seq 1 200); do
-    place=$(windows_titled Brisalo | awk '$3 == "True" { print $4 }' | head -n1)
-    [ -n "$place" ] && break
-    sleep 0.05
-  done
+  local place=""
+  dialog_placed() { place=$(windows_titled Brisalo | awk '$3 == "True" { print $4 }' | head -n1); [ -n "$place" ]; }
+  WAIT_EVERY=0.05 wait_until 10 dialog_placed || true
   [ -n "$place" ] || fail "no dialog on the compositor: $(cat "$E2E_TMP/dialog.log")"
   read -r DX DY DW DH < <(swaymsg -t get_tree -r | python3 -c '
 import json, sys
@@ -70,12 +67,12 @@ click_at() {
 # The same pixels as on X11, once the first paint is on the output.
 open_dialog
 same=0
-for i in $(seq 1 50); do
+same_as_x11() {
   output_shot WL-1 "$E2E_TMP/output.png"
   convert "$E2E_TMP/output.png" -crop "${DW}x${DH}+${DX}+${DY}" +repage "$E2E_TMP/wayland.png"
-  [ "$(compare -metric AE "$E2E_TMP/x11.png" "$E2E_TMP/wayland.png" null: 2>&1)" = 0 ] && { same=1; break; }
-  sleep 0.1
-done
+  [ "$(compare -metric AE "$E2E_TMP/x11.png" "$E2E_TMP/wayland.png" null: 2>&1)" = 0 ]
+}
+WAIT_EVERY=0.1 wait_until 5 same_as_x11 && same=1
 [ "$same" = 1 ] || fail "the dialog differs from the X11 one in $(compare -metric AE "$E2E_TMP/x11.png" "$E2E_TMP/wayland.png" null: 2>&1) pixels"
 
 # Esc after a change: the program ends and writes nothing.

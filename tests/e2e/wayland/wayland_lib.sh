@@ -49,12 +49,13 @@ run_sway() {
     WLR_LIBINPUT_NO_DEVICES=1 "$@" sway -c "$conf" >"$run.log" 2>&1 &
   local pid=$! i
   track_pid "$pid"
-  for i in $(seq 1 250); do
+  sway_answers() {
     SWAYSOCK=$(ls "$run"/sway-ipc.*.sock 2>/dev/null | head -n1 || true)
     [ -n "$SWAYSOCK" ] && [ -S "$run/wayland-1" ] && SWAYSOCK=$SWAYSOCK swaymsg -t get_version >/dev/null 2>&1 && return 0
     pid_alive "$pid" || fail "sway did not start: $(tail -n 20 "$run.log")"
-    sleep 0.02
-  done
+    return 1
+  }
+  wait_until 5 sway_answers && return 0
   fail "sway does not answer: $(tail -n 20 "$run.log")"
 }
 
@@ -66,11 +67,11 @@ plug_output() {
   local before name i
   before=$(output_names)
   swayc create_output
-  for i in $(seq 1 250); do
+  new_output() {
     name=$(output_names | tr ' ' '\n' | grep -vxF -f <(echo "$before" | tr ' ' '\n') | head -n1 || true)
-    [ -n "$name" ] && { echo "$name"; return 0; }
-    sleep 0.02
-  done
+    [ -n "$name" ]
+  }
+  wait_until 5 new_output && { echo "$name"; return 0; }
   fail "no new output"
 }
 
@@ -83,12 +84,8 @@ output_count() { swaymsg -t get_outputs -r | python3 -c 'import json,sys; print(
 
 # Waits until COUNT outputs are active. wait_outputs COUNT [TIMEOUT]
 wait_outputs() {
-  local want=$1 timeout=${2:-5} i
-  for i in $(seq 1 $((timeout * 50))); do
-    [ "$(output_count)" = "$want" ] && return 0
-    sleep 0.02
-  done
-  return 1
+  local want=$1 timeout=${2:-5}
+  wait_until "$timeout" eval '[ "$(output_count)" = "$want" ]'
 }
 
 # The saver's windows as "OUTPUT FULLSCREEN VISIBLE WIDTHxHEIGHT", one a line, for the title.
@@ -106,14 +103,13 @@ walk(json.load(sys.stdin), "")' "$1"
 
 # Waits until every active output shows a full-screen window of this title. wait_covered TITLE [TIMEOUT]
 wait_covered() {
-  local title=$1 timeout=${2:-10} i outputs shown
-  for i in $(seq 1 $((timeout * 20))); do
+  local title=$1 timeout=${2:-10} outputs shown
+  every_output_covered() {
     outputs=$(output_count)
     shown=$(windows_titled "$title" | awk '$2 == 1 && $3 == "True"' | awk '{print $1}' | sort -u | wc -l)
-    [ "$shown" = "$outputs" ] && [ "$outputs" -gt 0 ] && return 0
-    sleep 0.05
-  done
-  return 1
+    [ "$shown" = "$outputs" ] && [ "$outputs" -gt 0 ]
+  }
+  WAIT_EVERY=0.05 wait_until "$timeout" every_output_covered
 }
 
 # A screenshot of one output in its own pixels. output_shot NAME FILE
@@ -147,11 +143,7 @@ start_pointer() {
   track_pid $!
   exec 7>"$E2E_TMP/pointer.in"
   POINTER_LINES=0
-  local i
-  for i in $(seq 1 250); do
-    grep -qx ready "$E2E_TMP/pointer.out" && return 0
-    sleep 0.02
-  done
+  wait_until 5 grep -qx ready "$E2E_TMP/pointer.out" && return 0
   fail "no pointer device: $(cat "$E2E_TMP/pointer.err")"
 }
 
@@ -159,11 +151,7 @@ start_pointer() {
 pointer() {
   echo "$*" >&7
   POINTER_LINES=$((POINTER_LINES + 1))
-  local i
-  for i in $(seq 1 250); do
-    grep -qx "done $POINTER_LINES" "$E2E_TMP/pointer.out" && return 0
-    sleep 0.01
-  done
+  WAIT_EVERY=0.01 wait_until 2.5 grep -qx "done $POINTER_LINES" "$E2E_TMP/pointer.out" && return 0
   fail "the pointer did not take \"$*\": $(cat "$E2E_TMP/pointer.err")"
 }
 

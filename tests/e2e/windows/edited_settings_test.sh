@@ -96,13 +96,10 @@ fails_with() {
   wine_open_dialog "$1"
   wine_click_button save
   local n=0
-  for _ in $(seq 100); do
-    n=$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l)
-    [ "$n" -ge 2 ] && break
-    sleep 0.1
-  done
+  message_shown() { n=$(xdotool search --onlyvisible --name '^Brisalo$' | wc -l); [ "$n" -ge 2 ]; }
+  WAIT_EVERY=0.1 wait_until 10 message_shown || true
   [ "$n" -ge 2 ] || fail "$1: no message"
-  sleep 0.5
+  wait_screen_still 5 || true
   # The message is the top window of that title: its text is a child of its own.
   wine_list_controls || fail "$1: the message could not be read"
   grep -q '設定を保存できませんでした。' "$WINE_TMP/controls" || fail "$1: the message says: $(cat "$WINE_TMP/controls")"
@@ -110,8 +107,8 @@ fails_with() {
   wine_screenshot "$WINE_TMP/$1.png"
   cp "$WINE_TMP/$1.png" "$BRISALO_BUILD/e2e-screens/save_failure_wine_$1.png"
   xdotool key Return
-  sleep 0.5
-  wine_alive "$APP" || fail "$1: the program ended without saving"
+  # A program that ended with the message would be gone within this time.
+  stays_for 0.5 wine_alive "$APP" || fail "$1: the program ended without saving"
   kill "$APP"
   wine_expect_end "$APP" 10 || true
 }
