@@ -41,9 +41,7 @@ has_stream() { pactl list sink-inputs 2>/dev/null | grep -q "application.process
 shot_sum() { screenshot "$E2E_TMP/sum.png"; convert "$E2E_TMP/sum.png" -crop "$1" +repage rgb:- | md5sum | cut -c1-32; }
 # waits up to SECONDS for a command to succeed. within SECONDS COMMAND...
 within() {
-  local deadline=$(( $(now_ms) + $1 * 1000 ))
-  shift
-  until "$@"; do [ "$(now_ms)" -lt "$deadline" ] || return 1; sleep 0.1; done
+  WAIT_EVERY=0.1 wait_until "$@"
 }
 # Watches the program for 5 s: sets SAME (1 when the area showed no new frame), WAKES and TICKS.
 watch_5s() {  # PID AREA
@@ -92,7 +90,7 @@ monitor on
 on_ms=$(( $(now_ms) - REC_START_MS ))
 within 6 changed_since 1024x768+0+0 "$before" || fail "no frame within 6 s of the monitor coming on"
 within 8 has_stream "$SAVER_PID" || fail "no stream of the saver again after the monitor came on"
-sleep 2.5
+sleep 2.5  # the music plays again for a while: the recording must hold it
 xdotool key a
 expect_saver_ended "a key after the monitor came on"
 stop_recording
@@ -121,7 +119,7 @@ area="${hw}x${hh}+${hx}+${hy}"
 "$BRISALO" --window-id "$(printf '0x%x' "$HOST")" >"$E2E_TMP/hack.out" 2>"$E2E_TMP/hack.err" &
 HACK=$!
 track_pid "$HACK"
-sleep 2
+stays_for 2 pid_alive "$HACK" || fail "the hack ended: $(cat "$E2E_TMP/hack.err")"
 watch_5s "$HACK" "$area"
 [ "$SAME" = 0 ] || fail "the hack shows no frame while the monitor is on"
 drawing_wakes=$WAKES

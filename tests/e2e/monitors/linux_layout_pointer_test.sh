@@ -30,11 +30,8 @@ for i in $(seq 0 59); do
   pid_alive "$SAVER_PID" || fail "the saver ended at layout change $((i + 1)), the pointer untouched"
 done
 # The last change settles: the window covers the desktop again.
-for _ in $(seq 50); do
-  read -r x y w h _ < <(x11probe info "$SAVER_WIN")
-  [ "$x $y $w $h" = "$(desktop_box)" ] && break
-  sleep 0.1
-done
+covers_desktop() { read -r x y w h _ < <(x11probe info "$SAVER_WIN"); [ "$x $y $w $h" = "$(desktop_box)" ]; }
+WAIT_EVERY=0.1 wait_until 5 covers_desktop || true
 [ "$x $y $w $h" = "$(desktop_box)" ] || fail "after the changes the window is at $x $y $w $h, the desktop is $(desktop_box)"
 expect_saver_running "after the 60 layout changes, the pointer untouched"
 move_burst 31 200 300

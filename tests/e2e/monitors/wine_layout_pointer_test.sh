@@ -12,7 +12,7 @@ wine_setup
 xdotool mousemove 2200 1000
 wine_start /s
 wine_wait_window Talvane_Main 30 || wine_die "no saver window: $(cat "$WINE_TMP/scr.err")"
-sleep 2.5
+sleep 2.5  # a rest: the move before the start no longer counts towards a burst
 layouts=(
   "--output DUMMY1 --off"
   "--output DUMMY1 --mode 1280x1024 --left-of DUMMY0"
@@ -25,11 +25,10 @@ layouts=(
 for i in $(seq 0 59); do
   # shellcheck disable=SC2086
   xrandr ${layouts[i % ${#layouts[@]}]} || wine_die "xrandr could not make change $i"
-  sleep 0.3
-  wine_alive "$WINE_PID" || wine_die "the saver ended at layout change $((i + 1)), the pointer untouched"
+  stays_for 0.3 wine_alive "$WINE_PID" || wine_die "the saver ended at layout change $((i + 1)), the pointer untouched"
 done
-sleep 4  # Wine looks at the monitors every 3 s: the last change is taken
-wine_alive "$WINE_PID" || wine_die "the saver ended after the 60 layout changes, the pointer untouched"
+# Wine looks at the monitors every 3 s: within this time the last change is taken.
+WAIT_EVERY=0.1 stays_for 4 wine_alive "$WINE_PID" || wine_die "the saver ended after the 60 layout changes, the pointer untouched"
 wine_expect_tree "$WINE_TMP/after.png" || wine_die "no tree after the changes"
 gone() { ! wine_alive "$WINE_PID"; }
 move_burst 31 200 300

@@ -21,9 +21,7 @@ no_stream() { ! has_stream "$1"; }
 shot_sum() { screenshot "$WINE_TMP/sum.png"; convert "$WINE_TMP/sum.png" rgb:- | md5sum | cut -c1-32; }
 changed_since() { [ "$(shot_sum)" != "$1" ]; }
 within() {
-  local deadline=$(( $(now_ms) + $1 * 1000 ))
-  shift
-  until "$@"; do [ "$(now_ms)" -lt "$deadline" ] || return 1; sleep 0.1; done
+  WAIT_EVERY=0.1 wait_until "$@"
 }
 # Watches the saver for 5 s: SAME (1: no new frame), WAKES (of its main thread), TICKS (10 ms).
 watch_5s() {
@@ -71,7 +69,7 @@ display 1
 on_ms=$(( $(now_ms) - REC_START_MS ))
 within 5 changed_since "$before" || wine_die "no frame within 5 s of the display coming on"
 within 15 has_stream "$WINE_PID" || wine_die "no stream of the saver again after the display came on"
-sleep 2
+stays_for 2 wine_alive "$WINE_PID" || wine_die "the saver ended after the display came on"
 wine_expect_tree "$WINE_TMP/back.png" || wine_die "no tree after the display came on"
 xdotool key a
 wine_expect_end "$WINE_PID" 10 || wine_die "a key did not end the saver after the display came on ($WINE_SEEN)"
