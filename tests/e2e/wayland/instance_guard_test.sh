@@ -3,20 +3,9 @@
 # window of another program titled like ours stops nothing.
 . "$(dirname "$0")/../lib.sh"
 . "$(dirname "$0")/wayland_lib.sh"
+. "$(dirname "$0")/../linux/saver_lib.sh"
 e2e_init
 start_sway 1024x768 1
-
-# ends_at_once WHY ARGS...: the start ends by itself with status 0, and shows no window.
-ends_at_once() {
-  local why=$1
-  shift
-  "$BRISALO" "$@" >"$E2E_TMP/other.out" 2>"$E2E_TMP/other.err" &
-  local pid=$!
-  track_pid "$pid"
-  wait_pid_end "$pid" 5 || fail "$why: the second start still runs"
-  exit_status "$pid"
-  [ "$EXIT_STATUS" = 0 ] || fail "$why: exit status $EXIT_STATUS: $(cat "$E2E_TMP/other.err")"
-}
 
 # A window of another session titled "Brisalo": the dialog of a program whose runtime folder is
 # not this user's, so it holds none of this user's locks; only its title is like ours.
@@ -31,7 +20,7 @@ windows_titled Brisalo | grep -q True || fail "no foreign window titled Brisalo:
 
 # Beside it the saver starts; beside the saver every start ends at once.
 start_wayland_saver /s
-for args in /s /c ""; do ends_at_once "beside a running saver, '$args'" $args; done
+for args in /s /c ""; do expect_ends_at_once "beside a running saver, '$args'" $args; done
 wtype -s 150 -k space
 wait_pid_end "$SAVER_PID" 5 || fail "a key did not end the saver"
 
@@ -41,7 +30,7 @@ dialog=$!
 track_pid "$dialog"
 wait_until 10 eval '[ "$(windows_titled Brisalo | grep -c True)" = 2 ]' || true
 [ "$(windows_titled Brisalo | grep -c True)" = 2 ] || fail "our dialog did not open beside the foreign one: $(cat "$E2E_TMP/dialog.log")"
-for args in /s /c; do ends_at_once "beside a running dialog, '$args'" $args; done
+for args in /s /c; do expect_ends_at_once "beside a running dialog, '$args'" $args; done
 kill "$dialog"
 wait_pid_end "$dialog" 5 || fail "the dialog did not end on SIGTERM"
 
