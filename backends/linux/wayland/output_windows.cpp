@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -53,15 +54,21 @@ class OutputWidget final : public QWidget {
   QScreen* Screen() const { return screen_; }
   const QRect& Area() const { return area_; }
 
-  // Asks for the part of the memory in r (device pixels of the memory) to be painted.
+  // Adds the part of the memory in r (device pixels of the memory) to what the frame shows.
   void Changed(const QRect& r) {
     const QRect inside = r & area_;
     if (inside.isEmpty()) return;
     const double ratio = devicePixelRatioF();
     const QRect local = inside.translated(-area_.topLeft());
-    update(QRect(QPoint(static_cast<int>(std::floor(local.left() / ratio)), static_cast<int>(std::floor(local.top() / ratio))),
-                 QPoint(static_cast<int>(std::ceil((local.right() + 1) / ratio)) - 1,
-                        static_cast<int>(std::ceil((local.bottom() + 1) / ratio)) - 1)));
+    changed_ += QRect(QPoint(static_cast<int>(std::floor(local.left() / ratio)), static_cast<int>(std::floor(local.top() / ratio))),
+                      QPoint(static_cast<int>(std::ceil((local.right() + 1) / ratio)) - 1,
+                             static_cast<int>(std::ceil((local.bottom() + 1) / ratio)) - 1));
+  }
+  // Shows the frame's changes at once, in one buffer.
+  void ShowChanged() {
+    if (changed_.isEmpty()) return;
+    update(changed_);
+    changed_ = QRegion();
   }
 
  protected:
@@ -104,6 +111,7 @@ class OutputWidget final : public QWidget {
   QColor back_;
   QScreen* screen_ = nullptr;
   QRect area_;
+  QRegion changed_;
   bool pressed_ = false;
 };
 
@@ -148,6 +156,10 @@ class OutputWindows final : public Window {
   void Put(const QRect& r) override {
     for (auto& w : widgets_)
       if (w) w->Changed(r);
+  }
+  void AfterFrame() override {
+    for (auto& w : widgets_)
+      if (w) w->ShowChanged();
   }
   void Show() override {
     shown_ = true;
