@@ -225,7 +225,9 @@ dialog_keyboard_scenario() {
   # The tree holds this line (the dialog's answer to a key may follow the focus a moment later).
   tree_has() {
     local line=$1
-    WAIT_EVERY=0.1 wait_until 3 eval 'tree | grep -qx "$line"'
+    WAIT_EVERY=0.1 wait_until 3 eval 'tree | grep -qx "$line"' && return 0
+    tree >&2  # what it holds instead
+    return 1
   }
   fresh_ini() {
     ini_bytes ' 0' ' 0' '' >"$INI"
@@ -250,7 +252,6 @@ dialog_keyboard_scenario() {
   fresh_ini
   open_dialog
   focus_is 無し "at the start"
-  tree | grep -v '^focus=' | sort >"$E2E_TMP/tree"
   sort >"$E2E_TMP/tree_want" <<'TREE'
 radio button|音楽CD|focusable
 radio button|無し|checked,focused,focusable
@@ -261,6 +262,8 @@ edit|BGMﾌｧｲﾙ|read only,focusable
 push button|設定|focusable
 push button|ｷｬﾝｾﾙ|focusable
 TREE
+  # The states may follow the focus a moment later, as after a key; the last look is the one shown.
+  WAIT_EVERY=0.1 wait_until 3 eval 'tree | grep -v "^focus=" | sort >"$E2E_TMP/tree"; cmp -s "$E2E_TMP/tree_want" "$E2E_TMP/tree"' || true
   diff "$E2E_TMP/tree_want" "$E2E_TMP/tree" >&2 || $die "the accessibility tree at the start (above: - wanted, + found)"
   screenshot_to "$E2E_TMP/focus_choice.png"
   # The focus shows as dots on the row above 無し's label; 設定, not focused, shows its picture
@@ -284,6 +287,7 @@ TREE
   key shift+Tab
   focus_is MP3、WAV "after Shift+Tab"
   key Up
+  focus_is 無し "after Up"
   key Up
   focus_is 音楽CD "after Up Up"
   tree_has 'radio button|音楽CD|checked,focused,focusable' || $die "音楽CD is not checked after Up Up"
