@@ -52,6 +52,7 @@ start_pulse() {
 
 # Records what reaches the sink into FILE (raw 16-bit stereo 44100 Hz) until stop_recording.
 start_recording() {
+  REC_FILE=$1
   parec --device=brisalo_sink.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=20 \
     >"$1" 2>>"$E2E_TMP/parec.log" &
   REC_PID=$!
@@ -60,6 +61,13 @@ start_recording() {
   REC_START_MS=$(now_ms)
 }
 stop_recording() {
+  # A recorder starved of the processor (beside a CPU hog) is seconds behind the sink: it is
+  # stopped once the file holds the time that has passed (less 300 ms), or after 10 s.
+  local want=$(( ($(now_ms) - REC_START_MS - 300) * 176400 / 1000 )) i
+  for i in $(seq 1 500); do
+    [ "$(stat -c %s "$REC_FILE" 2>/dev/null || echo 0)" -ge "$want" ] && break
+    sleep 0.02
+  done
   kill "$REC_PID" 2>/dev/null || true
   wait "$REC_PID" 2>/dev/null || true
 }
