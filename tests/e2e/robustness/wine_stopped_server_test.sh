@@ -5,6 +5,7 @@
 # plays the music.
 set -euo pipefail
 source "$(dirname "$0")/../windows/wine_lib.sh"
+source "$(dirname "$0")/../pointer_lib.sh"
 wine_setup
 wine_use_audio
 wine_japanese_locale
@@ -32,12 +33,13 @@ start_timed() {
   SHOWN=$(( ($(date +%s%N) - t0) / 1000000 ))
 }
 
-# send_input key|click|moves: what ends the saver; the moves are 40 to new places, at once.
+# send_input key|click|moves: what ends the saver; the moves are a burst of 40 to new places,
+# 30 ms apart: sent all at once, Wine merges queued moves into fewer than the 31 that end it.
 send_input() {
   case "$1" in
     key) xdotool key space ;;
     click) xdotool click 1 ;;
-    moves) for i in $(seq 40); do xdotool mousemove $((512 + 5 * i)) $((300 + 3 * i)); done ;;
+    moves) move_burst 40 512 300 ;;
   esac
 }
 
