@@ -144,13 +144,21 @@ wait_pid_end() {
 #   wait_until 5 eval '[ "$(x11probe count Brisalo)" = 0 ]'
 # WAIT_EVERY=SECONDS before it (or stays_for) polls less often, for a condition that is costly
 # to evaluate.
+# The bound is both a time and a count of polls (the time over the pause), and it is over only
+# when both are: on a loaded machine a costly poll (a Wine tool, a screenshot) takes longer than
+# its pause, and the wait then stretches with the machine instead of giving up after few looks.
 wait_until() {
-  local timeout=$1
+  # Names of its own: the condition runs in this function's scope and may set the caller's.
+  local _wu_timeout=$1
   shift
-  local deadline=$(( $(date +%s%N) + $(awk -v t="$timeout" 'BEGIN { printf "%.0f", t * 1e9 }') ))
+  local _wu_every=${WAIT_EVERY:-0.02}
+  local _wu_deadline=$(( $(date +%s%N) + $(awk -v t="$_wu_timeout" 'BEGIN { printf "%.0f", t * 1e9 }') ))
+  local _wu_polls _wu_n=0
+  _wu_polls=$(awk -v t="$_wu_timeout" -v e="$_wu_every" 'BEGIN { printf "%d", t / e }')
   until "$@"; do
-    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-    sleep "${WAIT_EVERY:-0.02}"
+    _wu_n=$((_wu_n + 1))
+    [ "$(date +%s%N)" -lt "$_wu_deadline" ] || [ "$_wu_n" -lt "$_wu_polls" ] || return 1
+    sleep "$_wu_every"
   done
 }
 
