@@ -130,8 +130,13 @@ start_wayland_saver() {
   "$BRISALO" "$@" >"$E2E_TMP/saver.out" 2>"$E2E_TMP/saver.err" &
   SAVER_PID=$!
   track_pid "$SAVER_PID"
-  wait_covered Talvane_Main 10 ||
-    fail "the saver does not cover every output ($(windows_titled Talvane_Main | tr '\n' ';')); $(pid_alive "$SAVER_PID" && echo running || echo ended); stderr: $(tail -n 20 "$E2E_TMP/saver.err")"
+  wait_covered Talvane_Main 10 && return 0
+  local state=running
+  if ! pid_alive "$SAVER_PID"; then
+    exit_status "$SAVER_PID"
+    state="ended with status $EXIT_STATUS"
+  fi
+  fail "the saver does not cover every output ($(windows_titled Talvane_Main | tr '\n' ';')); $state; stderr: $(tail -n 20 "$E2E_TMP/saver.err")"
 }
 
 # A pointer device on the desktop (a headless compositor has none): started before the program
