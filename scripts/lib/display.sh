@@ -147,6 +147,9 @@ wait_pid_end() {
 # The bound is both a time and a count of polls (the time over the pause), and it is over only
 # when both are: on a loaded machine a costly poll (a Wine tool, a screenshot) takes longer than
 # its pause, and the wait then stretches with the machine instead of giving up after few looks.
+# Milliseconds on the clock, for the e2e tests' measured delays.
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
 wait_until() {
   # Names of its own: the condition runs in this function's scope and may set the caller's.
   local _wu_timeout=$1

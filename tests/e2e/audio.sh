@@ -175,5 +175,3 @@ music_ini() {
   printf '[Section]\r\nBGM区分= %s\r\nBGMﾘﾋﾟｰﾄ= %s\r\nBGMﾌｧｲﾙ=%s\r\n' "$2" "$3" "$4" | iconv -f UTF-8 -t CP932 >"$1"
 }
 
-# Milliseconds on the clock that start_recording's data starts at (approximately).
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }

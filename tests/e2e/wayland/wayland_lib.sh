@@ -173,5 +173,3 @@ pointer_to() {
   pointer move "$1" "$2" $(desktop_extent)
 }
 
-# Milliseconds on a steady clock.
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
