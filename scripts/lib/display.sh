@@ -121,7 +121,11 @@ screenshot() { import -window root "$1"; }
 pid_alive() {
   local state
   state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-  [ -n "$state" ] && [ "${state:0:1}" != Z ]
+  [ -n "$state" ] || return 1
+  [ "${state:0:1}" != Z ] && return 0
+  # A leader that has ended shows Z while its other threads are still ending, and the process's
+  # descriptors (its locks among them) go only with the last of them.
+  [ "$(ls /proc/"$1"/task 2>/dev/null | wc -l)" -gt 1 ]
 }
 
 # Waits until the process has ended; false after the timeout (seconds).
