@@ -76,6 +76,8 @@ read -r small_ms small_kb < <(best_of_two "small file")
 printf '[Section]\r\n' >"$INI"
 head -c 100000000 /dev/zero | tr '\0' ';' >>"$INI"
 sum=$(md5sum <"$INI")
+# Its 100 MB written out first: a start beside the write-back is a start on a busy disk.
+sync "$INI"
 read -r big_ms big_kb < <(best_of_two "100 MB file")
 note "the window after: $small_ms ms with a small file, $big_ms ms with 100 MB; memory $small_kb kB and $big_kb kB"
 # Reading the whole file took 0.8 s more on a quiet machine: the bound is 300 ms over the small
