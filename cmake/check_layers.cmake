@@ -27,8 +27,10 @@ set(below_assets assets backends/shared startup saver settings_ui music program 
 # The folders whose subfolders belong to them (the picture tool and the generated pictures).
 set(recursive assets)
 # Headers of libraries besides the standard one that a folder may use: the picture tool writes
-# PNG images with zlib.
+# PNG images with zlib; the shared rasteriser takes two rows at a time with the compiler's SSE2
+# intrinsics (no platform's header).
 set(libraries_assets zlib.h)
+set(libraries_backends/shared emmintrin.h)
 # The C++17 standard library's headers (the C ones by their <cname> names).
 set(standard_headers
   algorithm any array atomic bitset cassert cctype cerrno cfenv cfloat charconv chrono cinttypes
