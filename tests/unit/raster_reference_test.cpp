@@ -3,7 +3,9 @@
 // every pen width from 1 to 10, with the trees placed whole inside and across each edge.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "backends/shared/raster.h"
@@ -114,6 +116,72 @@ TEST(RasterReference, EveryLineOfTheNineShapesAtEveryPenWidthInksTheReferencesPi
   // The placements do reach the surface: most lines ink something.
   EXPECT_GT(compared, 9 * 6 * 10 * 700);
   EXPECT_GT(inked, compared * 5);
+}
+
+// The cases where the shared rasteriser picks one way of drawing rows over another: level,
+// upright and nearly so, zero and sub-pixel lengths, slopes whose span width lies just below or
+// above 2, 4 and 8 pixels (where the rows' stores change), ends on pixel centres and edges, and
+// lines across each edge of the surface and wholly outside it; every pen width from 1 to 10.
+TEST(RasterReference, LevelUprightShortAndEdgeLinesAtEveryPenWidthInkTheReferencesPixels) {
+  constexpr int kW = 64, kH = 48;
+  std::vector<std::uint32_t> ours(kW * kH, kBack), theirs(kW * kH, kBack);
+  plat::RasterSurface fast;
+  fast.Attach(ours.data(), kW, kH, kW);
+  raster_reference::ReferenceRaster reference;
+  reference.Attach(theirs.data(), kW, kH, kW);
+  // Directions (dx, dy) for a length of 1; for each pen, also the slopes whose span is 2, 4 or 8
+  // pixels wide (pen * len / |dy|), and a hair either side.
+  std::vector<std::pair<double, double>> directions = {
+      {1, 0}, {0, 1}, {1, 1e-7}, {1e-7, 1}, {1, 1}, {1, -1}, {1, 0.5}, {0.5, 1}, {-1, 0.01}, {0.01, -1}, {0, 0}};
+  long inked = 0, lines = 0;
+  for (std::int16_t pen = 1; pen <= 10; ++pen) {
+    std::vector<std::pair<double, double>> dirs = directions;
+    for (double width : {2.0, 3.0, 4.0, 8.0})
+      for (double hair : {-1e-7, 0.0, 1e-7}) {
+        const double ratio = (width + hair) / pen;  // len / |dy|
+        if (ratio <= 1) continue;
+        const double t = std::sqrt(ratio * ratio - 1);  // |dx| / |dy|
+        dirs.push_back({t / std::sqrt(1 + t * t), 1 / std::sqrt(1 + t * t)});
+        dirs.push_back({-t / std::sqrt(1 + t * t), 1 / std::sqrt(1 + t * t)});
+      }
+    fast.SetPenWidth(pen);
+    reference.SetPenWidth(pen);
+    for (const auto& [ux, uy] : dirs)
+      for (double length : {0.0, 0.3, 1.0, 2.5, 9.0, 70.0})
+        // Starts inside, on a pixel's centre and on its edge, and near or past each edge.
+        for (const auto& [sx, sy] : std::vector<std::pair<double, double>>{{20.5, 20.5},
+                                                                           {21, 17},
+                                                                           {30.25, 24.75},
+                                                                           {0.2, 20},
+                                                                           {-3, 30},
+                                                                           {kW - 0.4, 10},
+                                                                           {kW + 2, 25},
+                                                                           {30, 0.3},
+                                                                           {12, -4},
+                                                                           {40, kH - 0.2},
+                                                                           {20, kH + 3},
+                                                                           {-40, -40},
+                                                                           {kW + 30, kH + 30}}) {
+          const float x1 = static_cast<float>(sx - ux * length / 2), y1 = static_cast<float>(sy - uy * length / 2);
+          const float x2 = static_cast<float>(sx + ux * length / 2), y2 = static_cast<float>(sy + uy * length / 2);
+          fast.DrawLine(x1, y1, x2, y2, plat::Rgb(0, 0, 0));
+          reference.DrawLine(x1, y1, x2, y2, 0xFF000000u);
+          const plat::DirtyRect a = fast.TakeDirty(), b = reference.TakeDirty();
+          const std::string where = "pen " + std::to_string(pen) + ", line (" + std::to_string(x1) + ", " +
+                                    std::to_string(y1) + ") to (" + std::to_string(x2) + ", " + std::to_string(y2) + ")";
+          ASSERT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom)
+              << "dirty area, " << where;
+          for (std::size_t i = 0; i < ours.size(); ++i) {
+            ASSERT_EQ(ours[i], theirs[i]) << "pixel (" << i % kW << ", " << i / kW << "), " << where;
+            inked += theirs[i] != kBack;
+          }
+          std::fill(ours.begin(), ours.end(), kBack);
+          std::fill(theirs.begin(), theirs.end(), kBack);
+          ++lines;
+        }
+  }
+  // Most of the lines reach the surface.
+  EXPECT_GT(inked, lines * 5);
 }
 
 }  // namespace
