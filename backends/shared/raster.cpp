@@ -20,7 +20,7 @@ int CeilToInt(double v) {
   const int t = static_cast<int>(v);
   return t < v ? t + 1 : t;
 }
-int FloorToInt(float v) {
+[[maybe_unused]] int FloorToInt(float v) {
   const int t = static_cast<int>(v);
   return static_cast<float>(t) > v ? t - 1 : t;
 }
@@ -34,7 +34,7 @@ void RasterSurface::Attach(std::uint32_t* pixels, int width, int height, int str
   dirty_ = {};
 }
 
-void RasterSurface::Touch(int left, int top, int right, int bottom) {
+inline void RasterSurface::Touch(int left, int top, int right, int bottom) {
   if (dirty_.Empty()) {
     dirty_ = {left, top, right, bottom};
     return;
@@ -73,59 +73,70 @@ void RasterSurface::Stroke(float x1, float y1, float x2, float y2, std::uint32_t
 
 // One-pixel pen: a DDA over the pixels that hold the two end points, both ends set.
 void RasterSurface::Thin(float x1, float y1, float x2, float y2, std::uint32_t pixel) {
-  const float lo = -1e6f, hi = 1e6f;  // keeps the integer conversion defined for wild points
-  const int ax = FloorToInt(std::clamp(x1, lo, hi));
-  const int ay = FloorToInt(std::clamp(y1, lo, hi));
-  const int bx = FloorToInt(std::clamp(x2, lo, hi));
-  const int by = FloorToInt(std::clamp(y2, lo, hi));
-  if (std::max(ax, bx) < 0 || std::min(ax, bx) >= width_ || std::max(ay, by) < 0 || std::min(ay, by) >= height_)
-    return;
+  // The end points' pixels, clamped to keep the integer conversion defined for wild points.
+  int ax, ay, bx, by;
+#if defined(__SSE2__)
+  {  // all four at once, FloorToInt's truncation and step down in each lane
+    const __m128 v = _mm_min_ps(_mm_max_ps(_mm_set_ps(y2, x2, y1, x1), _mm_set1_ps(-1e6f)), _mm_set1_ps(1e6f));
+    const __m128i t = _mm_cvttps_epi32(v);
+    const __m128i f = _mm_add_epi32(t, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), v)));
+    ax = _mm_cvtsi128_si32(f), ay = _mm_cvtsi128_si32(_mm_shuffle_epi32(f, 1));
+    bx = _mm_cvtsi128_si32(_mm_shuffle_epi32(f, 2)), by = _mm_cvtsi128_si32(_mm_shuffle_epi32(f, 3));
+  }
+#else
+  const float lo = -1e6f, hi = 1e6f;
+  ax = FloorToInt(std::clamp(x1, lo, hi)), ay = FloorToInt(std::clamp(y1, lo, hi));
+  bx = FloorToInt(std::clamp(x2, lo, hi)), by = FloorToInt(std::clamp(y2, lo, hi));
+#endif
+  const int width = width_, height = height_, stride = stride_;
+  std::uint32_t* const pixels = pixels_;
+  const int left = std::min(ax, bx), right = std::max(ax, bx), top = std::min(ay, by), bottom = std::max(ay, by);
   const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
   const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
-  int err = dx + dy, x = ax, y = ay;
-  const bool inside = std::min(ax, bx) >= 0 && std::max(ax, bx) < width_ && std::min(ay, by) >= 0 &&
-                      std::max(ay, by) < height_;
-  if (inside) {
+  if ((left | top) >= 0 && right < width && bottom < height) {
     // Both ends inside (nearly every branch): no pixel needs its own check. The same pixels as the
     // loop below, walked along the major axis, which steps every pixel: one decision a pixel
-    // instead of two.
-    std::uint32_t* at = pixels_ + y * stride_ + x;
-    const int step_y = sy * stride_;
+    // instead of two. The walk ends on the far end's pixel; twice the error is kept.
+    std::uint32_t* at = pixels + ay * stride + ax;
+    std::uint32_t* const end = pixels + by * stride + bx;
+    const int step_y = sy * stride;
+    int e2 = 2 * (dx + dy);
     if (dx >= -dy) {
-      for (int i = 0; i < dx; ++i, at += sx) {
+      for (; at != end; at += sx) {
         *at = pixel;
-        const int e2 = 2 * err;
-        err += dy;
-        if (e2 <= dx) err += dx, at += step_y;
+        const bool down = e2 <= dx;
+        e2 += 2 * dy;
+        if (down) e2 += 2 * dx, at += step_y;
       }
     } else {
-      for (int i = 0; i < -dy; ++i, at += step_y) {
+      for (; at != end; at += step_y) {
         *at = pixel;
-        const int e2 = 2 * err;
-        err += dx;
-        if (e2 >= dy) err += dy, at += sx;
+        const bool across = e2 >= dy;
+        e2 += 2 * dx;
+        if (across) e2 += 2 * dy, at += sx;
       }
     }
-    *at = pixel;  // the far end
-  } else {
-    for (;;) {
-      if (static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
-          static_cast<unsigned>(y) < static_cast<unsigned>(height_))
-        pixels_[y * stride_ + x] = pixel;
-      if (x == bx && y == by) break;
-      const int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y += sy;
-      }
+    *at = pixel;
+    Touch(left, top, right + 1, bottom + 1);
+    return;
+  }
+  if (right < 0 || left >= width || bottom < 0 || top >= height) return;
+  int err = dx + dy, x = ax, y = ay;
+  for (;;) {
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(width) && static_cast<unsigned>(y) < static_cast<unsigned>(height))
+      pixels[y * stride + x] = pixel;
+    if (x == bx && y == by) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
     }
   }
-  Touch(std::max(0, std::min(ax, bx)), std::max(0, std::min(ay, by)), std::min(width_, std::max(ax, bx) + 1),
-        std::min(height_, std::max(ay, by) + 1));
+  Touch(std::max(0, left), std::max(0, top), std::min(width, right + 1), std::min(height, bottom + 1));
 }
 
 namespace {
