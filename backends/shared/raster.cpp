@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
+// BRISALO_PLAIN_RASTER: the portable loops on any machine, so that the tests also check them where
+// SSE2 is there.
+#if defined(__SSE2__) && !defined(BRISALO_PLAIN_RASTER)
 #include <emmintrin.h>
 #endif
 
@@ -75,7 +77,7 @@ void RasterSurface::Stroke(float x1, float y1, float x2, float y2, std::uint32_t
 void RasterSurface::Thin(float x1, float y1, float x2, float y2, std::uint32_t pixel) {
   // The end points' pixels, clamped to keep the integer conversion defined for wild points.
   int ax, ay, bx, by;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(BRISALO_PLAIN_RASTER)
   {  // all four at once, FloorToInt's truncation and step down in each lane
     const __m128 v = _mm_min_ps(_mm_max_ps(_mm_set_ps(y2, x2, y1, x1), _mm_set1_ps(-1e6f)), _mm_set1_ps(1e6f));
     const __m128i t = _mm_cvttps_epi32(v);
@@ -268,7 +270,7 @@ void RasterSurface::Thick(float x1, float y1, float x2, float y2, float radius, 
     min_x = std::min({min_x, xa0, xa1});
     max_x = std::max({max_x, xb0, xb1});
   };
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(BRISALO_PLAIN_RASTER)
   // Two rows in the two lanes, without branches, by the same operations as any_row's and ends':
   // a part of the union that a row lacks is moved out of it by 1e300 (which leaves the others as
   // they are); the clamps of `columns` come before the rounding (the same columns, since rounding
