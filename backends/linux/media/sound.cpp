@@ -61,15 +61,25 @@ bool SeekToStart(GstElement* player, GstSeekFlags flags) {
                           GST_SEEK_TYPE_SET, 0, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
 }
 
-// The looping sound's own thread: once the file has started, the whole file becomes the segment;
-// each end of it starts the segment again. Ends with an error, or when the sound is stopped. It
-// waits on the bus without a time-out: a poll would wake it ten times a second for the whole run.
-void Loop(Sound* sound) {
+// Waits until the player has reached the state it was sent to; its state then, or NULL once the
+// sound is stopped.
+GstState Settled(Sound* sound) {
   GstState state = GST_STATE_NULL;
   while (!sound->stopping && gst_element_get_state(sound->player, &state, nullptr, 100 * GST_MSECOND) ==
                                  GST_STATE_CHANGE_ASYNC) {
   }
-  if (sound->stopping || state < GST_STATE_PAUSED || !SeekToStart(sound->player, GST_SEEK_FLAG_FLUSH)) return;
+  return sound->stopping ? GST_STATE_NULL : state;
+}
+
+// The looping sound's own thread: once the file has started, the whole file becomes the segment;
+// each end of it starts the segment again. Ends with an error, or when the sound is stopped. It
+// waits on the bus without a time-out: a poll would wake it ten times a second for the whole run.
+void Loop(Sound* sound) {
+  if (Settled(sound) < GST_STATE_PAUSED || !SeekToStart(sound->player, GST_SEEK_FLAG_FLUSH)) return;
+  // The flush takes the player back to PAUSED until the output has its first sound again; a
+  // seek sent before it is PLAYING again (a short file's first end comes that soon) leaves it
+  // PAUSED for good, silent.
+  if (Settled(sound) < GST_STATE_PAUSED) return;
   GstBus* bus = gst_element_get_bus(sound->player);
   while (!sound->stopping) {
     GstMessage* m = gst_bus_timed_pop(bus, GST_CLOCK_TIME_NONE);
