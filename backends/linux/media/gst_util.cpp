@@ -2,19 +2,25 @@
 
 #include <sys/stat.h>
 
+#include "backends/linux/media/audio_pieces.h"
 #include "backends/linux/media/mci_engine.h"
 
 namespace linuxmedia {
 
+namespace {
+// Background music, not a call: a second of sound queued at the server, written in halves, so
+// that the sound threads wake a few times a second instead of a hundred (the defaults, 200 ms
+// in 10 ms pieces, are for speech). A stop or pause still takes effect at once. A longer queue
+// (2 s or 4 s) now and then left the restart of a short looping MP3 silent: a file shorter
+// than the queue only starts at its end.
+constexpr gint64 kQueuedUs = 1000000, kWriteUs = 500000;
+// The sound goes to the output in pieces of a write, so each write is one request to the server.
+constexpr GstClockTime kPiece = kWriteUs * GST_USECOND;
+}  // namespace
+
 GstElement* MakeAudioSink() {
   GstElement* sink = gst_element_factory_make("pulsesink", nullptr);
-  // Background music, not a call: a second of sound queued at the server, taken in quarters, so
-  // that the sound threads wake a few times a second instead of a hundred (the defaults, 200 ms
-  // in 10 ms pieces, are for speech). A stop or pause still takes effect at once. Longer pieces
-  // (1 s of 4) now and then left the restart of a short looping MP3 silent.
-  if (sink)
-    g_object_set(sink, "client-name", "Brisalo", "buffer-time", static_cast<gint64>(1000000), "latency-time",
-                 static_cast<gint64>(250000), nullptr);
+  if (sink) g_object_set(sink, "client-name", "Brisalo", "buffer-time", kQueuedUs, "latency-time", kWriteUs, nullptr);
   return sink;
 }
 
@@ -27,13 +33,17 @@ GstElement* MakeFilePlayer(const std::string& path, std::string& uri) {
   g_free(u);
   GstElement* player = gst_element_factory_make("playbin", nullptr);
   GstElement* sink = MakeAudioSink();
-  if (!player || !sink) {
+  GstElement* pieces = MakeAudioPieces(kPiece);
+  if (!player || !sink || !pieces) {
     if (player) gst_object_unref(player);
     if (sink) gst_object_unref(sink);
+    if (pieces) gst_object_unref(pieces);
     return nullptr;
   }
   constexpr guint kAudio = 0x2, kSoftVolume = 0x10;  // playbin's flags: sound only
-  g_object_set(player, "uri", uri.c_str(), "audio-sink", sink, "flags", kAudio | kSoftVolume, nullptr);
+  // playbin puts its filter before its queue, so the decoding thread too wakes once a piece.
+  g_object_set(player, "uri", uri.c_str(), "audio-sink", sink, "audio-filter", pieces, "flags", kAudio | kSoftVolume,
+               nullptr);
   KeepOnlyEndAndErrors(player);
   return player;
 }
