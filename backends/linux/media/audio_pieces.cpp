@@ -16,6 +16,7 @@ struct AudioPieces {
   gint frame_bytes;
   GstClockTime start;   // the first held buffer's time
   bool discont;         // the first held buffer starts anew
+  GstEvent* loop_end;   // a segment's end that came after the held sound, or null
 };
 
 struct AudioPiecesClass {
@@ -32,10 +33,16 @@ GstStaticPadTemplate sink_template =
 GstStaticPadTemplate src_template =
     GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS("audio/x-raw, layout = interleaved"));
 
-// Passes on all that is held as one buffer, timed from its first part.
+// Passes on all that is held as one buffer, timed from its first part, and the segment's end
+// that followed it.
 GstFlowReturn PassOn(AudioPieces* self) {
   const gsize bytes = gst_adapter_available(self->held);
-  if (bytes == 0) return GST_FLOW_OK;
+  GstEvent* loop_end = self->loop_end;
+  self->loop_end = nullptr;
+  if (bytes == 0) {
+    if (loop_end) gst_pad_push_event(self->src, loop_end);
+    return GST_FLOW_OK;
+  }
   GstBuffer* out = gst_adapter_take_buffer(self->held, bytes);
   GST_BUFFER_PTS(out) = self->start;
   GST_BUFFER_DURATION(out) =
@@ -43,19 +50,28 @@ GstFlowReturn PassOn(AudioPieces* self) {
   if (self->discont) GST_BUFFER_FLAG_SET(out, GST_BUFFER_FLAG_DISCONT);
   else GST_BUFFER_FLAG_UNSET(out, GST_BUFFER_FLAG_DISCONT);
   self->discont = false;
-  return gst_pad_push(self->src, out);
+  const GstFlowReturn r = gst_pad_push(self->src, out);
+  if (loop_end) gst_pad_push_event(self->src, loop_end);
+  return r;
+}
+
+void Drop(AudioPieces* self) {
+  gst_adapter_clear(self->held);
+  self->discont = false;
+  if (self->loop_end) gst_event_unref(self->loop_end);
+  self->loop_end = nullptr;
 }
 
 GstFlowReturn Chain(GstPad*, GstObject* parent, GstBuffer* buffer) {
   AudioPieces* self = AUDIO_PIECES(parent);
-  if (GST_BUFFER_IS_DISCONT(buffer)) {
+  if (GST_BUFFER_IS_DISCONT(buffer) || self->loop_end) {
     // What is held ends where this starts anew: it goes on alone.
     const GstFlowReturn r = PassOn(self);
     if (r != GST_FLOW_OK) {
       gst_buffer_unref(buffer);
       return r;
     }
-    self->discont = true;
+    self->discont = GST_BUFFER_IS_DISCONT(buffer);
   }
   if (gst_adapter_available(self->held) == 0) self->start = GST_BUFFER_PTS(buffer);
   gst_adapter_push(self->held, buffer);
@@ -68,8 +84,17 @@ gboolean SinkEvent(GstPad* pad, GstObject* parent, GstEvent* event) {
   AudioPieces* self = AUDIO_PIECES(parent);
   switch (GST_EVENT_TYPE(event)) {
     case GST_EVENT_FLUSH_STOP:
-      gst_adapter_clear(self->held);
-      self->discont = false;
+      Drop(self);
+      break;
+    case GST_EVENT_SEGMENT_DONE:
+      // A loop's end: the reader sends it holding its stream, which the seek for the next pass
+      // waits for, and the queue after us may be full for a piece's time; so the held sound and
+      // this end go on with what comes next (the next pass's segment), not now.
+      if (gst_adapter_available(self->held) > 0) {
+        if (self->loop_end) gst_event_unref(self->loop_end);
+        self->loop_end = event;
+        return TRUE;
+      }
       break;
     case GST_EVENT_CAPS: {
       PassOn(self);  // in the format it came in
@@ -97,15 +122,12 @@ gboolean SinkEvent(GstPad* pad, GstObject* parent, GstEvent* event) {
 
 GstStateChangeReturn ChangeState(GstElement* element, GstStateChange transition) {
   const GstStateChangeReturn r = GST_ELEMENT_CLASS(audio_pieces_parent_class)->change_state(element, transition);
-  if (transition == GST_STATE_CHANGE_PAUSED_TO_READY) {
-    AudioPieces* self = AUDIO_PIECES(element);
-    gst_adapter_clear(self->held);
-    self->discont = false;
-  }
+  if (transition == GST_STATE_CHANGE_PAUSED_TO_READY) Drop(AUDIO_PIECES(element));
   return r;
 }
 
 void Finalize(GObject* object) {
+  Drop(AUDIO_PIECES(object));
   g_object_unref(AUDIO_PIECES(object)->held);
   G_OBJECT_CLASS(audio_pieces_parent_class)->finalize(object);
 }
@@ -136,6 +158,7 @@ void audio_pieces_init(AudioPieces* self) {
   self->frame_bytes = 1;
   self->start = GST_CLOCK_TIME_NONE;
   self->discont = false;
+  self->loop_end = nullptr;
 }
 
 }  // namespace
