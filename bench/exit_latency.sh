@@ -3,17 +3,19 @@
 # 2.5 s after the saver window shows, mostly while a large tree grows: the tree of 6 forks and
 # depth 8, two million branches, takes over half of the drawing time), timed from the input
 # event to the end of the process.
-#   bench/exit_latency.sh [--wine] [--wav-server-killed] [RUNS]   (RUNS of each kind, 60 unless given)
+#   bench/exit_latency.sh [--wine] [--wav-server-killed | --music mp3|wav] [RUNS]   (RUNS of each kind, 60 unless given)
 # With --wav-server-killed a WAV loops, and a private sound server started for each run is
-# killed 0.8 s after the window shows; only the key is timed then.
+# killed 0.8 s after the window shows; only the key is timed then. With --music a looping MP3
+# (4 s) or WAV (1 s) plays at a private sound server throughout, so the exit stops it.
 # Prints the raw figures and "key: median .. p99 .." and "move: ..." in milliseconds.
 set -euo pipefail
 BENCH_ROOT=${BRISALO_SOURCE:-$(cd "$(dirname "$0")/.." && pwd)}
-wine_mode=0 wav_killed=0
+wine_mode=0 wav_killed=0 music=""
 while [ $# -gt 0 ]; do
   case $1 in
     --wine) wine_mode=1 ;;
     --wav-server-killed) wav_killed=1 ;;
+    --music) music=$2; shift ;;
     *) break ;;
   esac
   shift
@@ -31,6 +33,16 @@ else
 fi
 
 kinds="key move"
+if [ -n "$music" ]; then
+  . "$BENCH_ROOT/tests/e2e/audio.sh"
+  start_pulse
+  case $music in
+    mp3) tone_mp3 "$APP/music.mp3" 3 523 1 ;;
+    wav) tone_wav "$APP/music.wav" 1 523 ;;
+    *) fail "--music takes mp3 or wav" ;;
+  esac
+  if [ "$wine_mode" = 1 ]; then music_ini "$APP/Brisalo.ini" 2 0 "C:\\Brisalo\\music.$music"; else music_ini "$APP/Brisalo.ini" 2 0 "$APP/music.$music"; fi
+fi
 if [ "$wav_killed" = 1 ]; then
   . "$BENCH_ROOT/tests/e2e/audio.sh"
   tone_wav "$APP/loop.wav" 1 523
