@@ -162,7 +162,10 @@ wine_program_state() {
         '{ printf " %s(%s %s %.1f s, %d threads)", comm, $1, $3, ($14 + $15) / tick, $20 }' "/proc/$pid/stat" 2>/dev/null
     done
   else
-    echo -n ended
+    local status=0
+    [ -z "${WINE_PID:-}" ] || wait "$WINE_PID" 2>/dev/null || status=$?
+    # 127: reaped before, by a wait that knew its status.
+    if [ "$status" = 127 ]; then echo -n ended; else echo -n "ended with status $status"; fi
   fi
   [ -s "$WINE_TMP/scr.err" ] && echo -n "; its errors: $(tail -c 300 "$WINE_TMP/scr.err" | tr '\n' ' ')"
   echo
