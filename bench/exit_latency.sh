@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Exit latency: one key, and separately the 31st pointer move, sent at a random moment (0.2 to
+# Exit latency: one key, and separately the 31st pointer move of a burst, sent at a random moment (0.2 to
 # 2.5 s after the saver window shows, mostly while a large tree grows: the tree of 6 forks and
 # depth 8, two million branches, takes over half of the drawing time), timed from the input
 # event to the end of the process.
@@ -26,8 +26,9 @@ bench_begin_probe
 moves=move
 if [ "$wine_mode" = 1 ]; then
   bench_wine_app
-  # Wine merges pointer moves that wait in its queue together: ours come 100 ms apart.
-  moves=move:30:100
+  # Wine merges pointer moves that wait in its queue together: ours come 50 ms apart, all 31
+  # within the 2 s of a burst.
+  moves=move:30:50
 else
   bench_linux_app
 fi

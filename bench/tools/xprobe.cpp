@@ -138,6 +138,8 @@ int Exit(Display* d, bool key, int moves_before, int gap_us, int runs, char** ar
     const double t0 = NowMs();
     while (!FindViewable(d, "Talvane_Main") && NowMs() - t0 < 10000) usleep(500);
     if (when_shown && *when_shown && std::system(when_shown) != 0) std::fprintf(stderr, "xprobe: '%s' failed\n", when_shown);
+    // The random moment comes before the moves: a burst counts only the moves of the last 2 s.
+    usleep(static_cast<useconds_t>(wait_ms(gen) * 1000));
     int moves = 0;
     if (!key) {
       // Separate pointer moves, each its own event; the one after them is timed.
@@ -147,7 +149,6 @@ int Exit(Display* d, bool key, int moves_before, int gap_us, int runs, char** ar
         usleep(static_cast<useconds_t>(gap_us));
       }
     }
-    usleep(static_cast<useconds_t>(wait_ms(gen) * 1000));
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
       std::printf("exit -1 (ended before the input)\n");
