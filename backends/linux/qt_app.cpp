@@ -88,8 +88,9 @@ QApplication& App() {
   if (g_app) return *g_app;
   if (TheDisplaySystem() == DisplaySystem::kWayland) {
     // Qt checks every frame callback against a timer of 100 ms and counts a window whose callback
-    // is late as hidden: a wake-up more each frame, and nothing the saver needs, whose windows
-    // simply wait for the compositor. 0 turns the check off; the user's own value is kept.
+    // is late as hidden: a wake-up more each frame of a window Qt paints (the dialog; the saver's
+    // windows show buffers of their own, without frame callbacks), and nothing a window needs.
+    // 0 turns the check off; the user's own value is kept.
     setenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "0", 0);
     // Where Qt's Wayland platform is not installed, XWayland (when there is one) takes its place.
     QApplication& app = StartQt(X11Reachable() ? "wayland;xcb" : "wayland", WaylandReachable(), "a Wayland display");

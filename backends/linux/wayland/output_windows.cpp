@@ -1,18 +1,15 @@
 // The saver's windows on Wayland: one full-screen toplevel on each output, each showing its
-// output's area of the display's memory through Qt's shared-memory buffers, and each taking the
-// input that ends the saver. Outputs that come or go are followed at the next covering of the
+// output's area of the display's memory through shared-memory buffers of its own (shm_surface.h),
+// and each taking the input that ends the saver. Outputs that come or go are followed at the next covering of the
 // desktop, which the form starts once their change has settled.
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPointer>
-#include <QRegion>
 #include <QScreen>
-#include <QWidget>
 #include <QWindow>
-#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,23 +18,23 @@
 #include "backends/linux/qt_app.h"
 #include "backends/linux/saver_display.h"
 #include "backends/linux/wayland/outputs.h"
+#include "backends/linux/wayland/shm_surface.h"
 
 namespace plat::linux_saver {
 
 namespace {
 
-class OutputWidget final : public QWidget {
+// A bare QWindow, not a widget: a widget would paint through Qt's backing store, whose buffers
+// Qt attaches itself. Qt keeps the window's role and input; its pictures are the ShmSurface's.
+class OutputWindow final : public QWindow {
  public:
-  OutputWidget(std::shared_ptr<SaverWindowHandlers> handlers, const QString& title, Colour back)
-      : handlers_(std::move(handlers)) {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setWindowTitle(title);
-    setCursor(Qt::ArrowCursor);
-    back_ = QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF);
+  OutputWindow(std::shared_ptr<SaverWindowHandlers> handlers, std::shared_ptr<linux_wayland::ShmQueue> queue,
+               const QString& title, Colour back)
+      : handlers_(std::move(handlers)),
+        frames_(std::move(queue), this),
+        back_(((back & 0xFFu) << 16) | (back & 0xFF00u) | ((back >> 16) & 0xFFu)) {
+    setFlags(Qt::Window | Qt::FramelessWindowHint);
+    setTitle(title);
   }
 
   // Its output and its area of the memory (device pixels).
@@ -49,46 +46,25 @@ class OutputWidget final : public QWidget {
       setGeometry(screen->geometry());
       if (isVisible()) showFullScreen();  // the compositor moves a full-screen window to its output
     }
-    update();
+    frames_.ChangedAll();
   }
   QScreen* Screen() const { return screen_; }
-  const QRect& Area() const { return area_; }
+  void ChangedAll() { frames_.ChangedAll(); }
 
   // Adds the part of the memory in r (device pixels of the memory) to what the frame shows.
   void Changed(const QRect& r) {
     const QRect inside = r & area_;
-    if (inside.isEmpty()) return;
-    const double ratio = devicePixelRatioF();
-    const QRect local = inside.translated(-area_.topLeft());
-    changed_ += QRect(QPoint(static_cast<int>(std::floor(local.left() / ratio)), static_cast<int>(std::floor(local.top() / ratio))),
-                      QPoint(static_cast<int>(std::ceil((local.right() + 1) / ratio)) - 1,
-                             static_cast<int>(std::ceil((local.bottom() + 1) / ratio)) - 1));
+    if (!inside.isEmpty()) frames_.Changed(inside.translated(-area_.topLeft()));
   }
   // Shows the frame's changes at once, in one buffer.
-  void ShowChanged() {
-    if (changed_.isEmpty()) return;
-    update(changed_);
-    changed_ = QRegion();
-  }
+  void ShowChanged() { frames_.Present(TheMemory().image, area_, back_); }
 
  protected:
-  void paintEvent(QPaintEvent* event) override {
-    const Memory& d = TheMemory();
-    QPainter p(this);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    const double ratio = devicePixelRatioF();
-    const QRect shown = event->rect();
-    const QRectF source(area_.left() + shown.left() * ratio, area_.top() + shown.top() * ratio, shown.width() * ratio,
-                        shown.height() * ratio);
-    const QRectF inside = source & QRectF(d.image.rect());
-    if (d.image.isNull() || inside.isEmpty()) {
-      p.fillRect(shown, back_);
-      return;
-    }
-    if (inside != source) p.fillRect(shown, back_);  // an output bigger than its area, for a moment
-    p.drawImage(QRectF(inside.left() / ratio - area_.left() / ratio, inside.top() / ratio - area_.top() / ratio,
-                       inside.width() / ratio, inside.height() / ratio),
-                d.image, inside);
+  // Shown, or shown again at a new size: all of it, from the memory.
+  void exposeEvent(QExposeEvent*) override {
+    if (!isExposed()) return;
+    frames_.ChangedAll();
+    ShowChanged();
   }
 
   // Where the pointer is on the desktop, as QCursor tells it (GetCursorPos).
@@ -108,10 +84,10 @@ class OutputWidget final : public QWidget {
 
  private:
   std::shared_ptr<SaverWindowHandlers> handlers_;
-  QColor back_;
+  linux_wayland::ShmSurface frames_;
+  std::uint32_t back_;
   QScreen* screen_ = nullptr;
   QRect area_;
-  QRegion changed_;
   bool pressed_ = false;
 };
 
@@ -145,38 +121,39 @@ class OutputWindows final : public Window {
     d.place = QRect(left, top, std::max(width, 0), std::max(height, 0));
     SizeMemory(width, height);
     d.areas.SetAreas({});
-    for (auto& w : widgets_) w->update();
+    for (auto& w : windows_)
+      if (w) w->ChangedAll();
   }
   bool Showing() const override {
     if (!shown_) return false;
-    for (const auto& w : widgets_)
+    for (const auto& w : windows_)
       if (w && w->isVisible()) return true;
     return false;
   }
   void Put(const QRect& r) override {
-    for (auto& w : widgets_)
+    for (auto& w : windows_)
       if (w) w->Changed(r);
   }
   void AfterFrame() override {
-    for (auto& w : widgets_)
+    for (auto& w : windows_)
       if (w) w->ShowChanged();
   }
   void Show() override {
     shown_ = true;
     linux_qt::ApplyCursor();  // hidden from the moment the windows map, when the count says so
-    for (auto& w : widgets_) ShowOne(w);
-    if (!widgets_.empty() && widgets_.front()) widgets_.front()->activateWindow();
+    for (auto& w : windows_) ShowOne(w);
+    if (!windows_.empty() && windows_.front()) windows_.front()->requestActivate();
   }
   WindowHandle Handle() const override { return 0; }  // a Wayland surface has no number to share
   void Unload() override {
     linux_qt::UnmarkOwnWindow(title_.toStdString());
     shown_ = false;
-    for (auto& w : widgets_)
+    for (auto& w : windows_)
       if (w) {
         w->hide();
         w->deleteLater();
       }
-    widgets_.clear();
+    windows_.clear();
   }
 
  private:
@@ -186,45 +163,45 @@ class OutputWindows final : public Window {
     return all;
   }
 
-  void ShowOne(OutputWidget* w) {
+  void ShowOne(OutputWindow* w) {
     w->setGeometry(w->Screen()->geometry());
     w->showFullScreen();
-    w->setFocus();
   }
 
   // A window for each output of now, each knowing its area; windows of outputs gone are closed.
   void Follow() {
     const std::vector<linux_wayland::Output> outputs = linux_wayland::Outputs();
-    std::vector<QPointer<OutputWidget>> kept;
+    std::vector<QPointer<OutputWindow>> kept;
     for (const linux_wayland::Output& o : outputs) {
-      OutputWidget* w = nullptr;
-      for (auto& old : widgets_)
+      OutputWindow* w = nullptr;
+      for (auto& old : windows_)
         if (old && old->Screen() == o.screen) {
           w = old;
           old = nullptr;
         }
       const bool made = !w;
       if (made) {
-        w = new OutputWidget(handlers_, title_, back_);
+        w = new OutputWindow(handlers_, queue_, title_, back_);
         linux_qt::RegisterWindow(w);
       }
       w->Assign(o.screen, o.memory);
       if (made && shown_) ShowOne(w);
       kept.emplace_back(w);
     }
-    for (auto& old : widgets_)
+    for (auto& old : windows_)
       if (old) {
         old->hide();
         old->deleteLater();
       }
-    widgets_ = std::move(kept);
+    windows_ = std::move(kept);
   }
 
   std::shared_ptr<SaverWindowHandlers> handlers_;
   QString title_;
   Colour back_;
   QObject watcher_;
-  std::vector<QPointer<OutputWidget>> widgets_;
+  std::shared_ptr<linux_wayland::ShmQueue> queue_ = linux_wayland::ShmQueue::Open();
+  std::vector<QPointer<OutputWindow>> windows_;
   bool shown_ = false;
 };
 

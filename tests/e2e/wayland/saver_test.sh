@@ -38,6 +38,26 @@ window_sizes=$(windows_titled Talvane_Main | awk '{print $1, $4}' | sort | tr '\
 want=$(printf '%s\n' "WL-1 1024x768" "$second 512x384" | sort | tr '\n' ';')
 [ "$window_sizes" = "$want" ] || fail "the windows are $window_sizes"
 
+# The scale-2 output set to scale 1, and the first output made larger, while it runs: each
+# picture fills its output at the new size, the trunk at its bottom centre and the light blue to
+# its bottom right corner (not the picture of before in a corner of a buffer of the old scale,
+# nor a buffer of the old size on a larger output).
+# fills_output OUTPUT WIDTHxHEIGHT: waits for it.
+fills_output() {
+  local size=$2 width=${2%x*} height=${2#*x} shot="$E2E_TMP/$1-now.png" i
+  for i in $(seq 1 100); do
+    output_shot "$1" "$shot"
+    [ "$(identify -format '%wx%h' "$shot")" = "$size" ] && [ "$(pixel "$shot" $((width / 2)) $((height - 2)))" != "128 128 255" ] &&
+      [ "$(pixel "$shot" $((width - 1)) $((height - 1)))" = "128 128 255" ] && [ "$(blue_share "$shot")" -ge 50 ] && return 0
+    sleep 0.1
+  done
+  fail "after its change, $1 does not show its tree over all of $size ($(identify -format '%wx%h' "$shot"), $(blue_share "$shot") % blue, bottom right $(pixel "$shot" $((width - 1)) $((height - 1))))"
+}
+swayc output "$second" scale 1
+fills_output "$second" 1024x768
+swayc output WL-1 resolution 1280x960
+fills_output WL-1 1280x960
+
 # One music for both outputs.
 await_music "$E2E_TMP/music.raw" 660 15 || fail "the music is not heard"
 n=$(pgrep -c -P $$ -f "^$BRISALO" || true)  # this test's own
