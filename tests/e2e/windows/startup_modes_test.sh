@@ -23,8 +23,8 @@ HOST_OUT="$WINE_TMP/host.out"
 PREVIEW_HOST_OUT="Z:${HOST_OUT//\//\\}" wine "$WINE_TOOLS/preview_host.exe" host 152 112 100 100 >>"$WINE_TMP/tool.log" 2>&1 &
 WINE_PIDS+=("$!")
 wait_until 30 grep -q '^host=' "$HOST_OUT" 2>/dev/null || true
-HOST_ID=$(sed -n 's/^host=//p' "$HOST_OUT" | tr -d '\r')
-[ -n "$HOST_ID" ] || wine_die "the preview host did not appear"
+HOST_ID=$(sed -n 's/^host=//p' "$HOST_OUT" 2>/dev/null | tr -d '\r')
+[ -n "$HOST_ID" ] || wine_die "the preview host did not appear: $(tail -c 600 "$WINE_TMP/tool.log" 2>/dev/null | tr '\n' ' ')"
 # True once the host holds a shown preview.
 preview_shown() {
   local out="$WINE_TMP/query.out"
