@@ -63,22 +63,23 @@ timed_start() {  # prints "MS KB": until the window shows, and the most memory h
   wine_expect_end "$WINE_PID" 10 || fail "$1: a key did not end the saver ($WINE_SEEN)"
   echo "$(( (t1 - t0) / 1000000 )) $kb"
 }
-# Wine's own start varies by hundreds of ms on a busy machine: each file is started twice and the
-# quicker start counts (the most memory of the two).
-best_of_two() {  # prints "MS KB"
-  local ms1 kb1 ms2 kb2
-  read -r ms1 kb1 < <(timed_start "$1")
-  read -r ms2 kb2 < <(timed_start "$1")
-  echo "$(( ms1 < ms2 ? ms1 : ms2 )) $(( kb1 > kb2 ? kb1 : kb2 ))"
-}
-printf '[Section]\r\n' >"$INI"
-read -r small_ms small_kb < <(best_of_two "small file")
-printf '[Section]\r\n' >"$INI"
-head -c 100000000 /dev/zero | tr '\0' ';' >>"$INI"
-sum=$(md5sum <"$INI")
+# Wine's start varies by hundreds of ms on a busy machine, and another test's disk or CPU load
+# comes and goes: the two files take turns, three starts each, and the quickest start of each
+# counts (and the most memory).
+printf '[Section]\r\n' >"$WINE_TMP/small.ini"
+{ printf '[Section]\r\n'; head -c 100000000 /dev/zero | tr '\0' ';'; } >"$WINE_TMP/big.ini"
+sum=$(md5sum <"$WINE_TMP/big.ini")
 # Its 100 MB written out first: a start beside the write-back is a start on a busy disk.
-sync "$INI"
-read -r big_ms big_kb < <(best_of_two "100 MB file")
+sync "$WINE_TMP/big.ini"
+small_ms=999999 big_ms=999999 small_kb=0 big_kb=0
+for round in 1 2 3; do
+  ln -f "$WINE_TMP/small.ini" "$INI"
+  read -r ms kb < <(timed_start "small file")
+  small_ms=$(( ms < small_ms ? ms : small_ms )) small_kb=$(( kb > small_kb ? kb : small_kb ))
+  ln -f "$WINE_TMP/big.ini" "$INI"
+  read -r ms kb < <(timed_start "100 MB file")
+  big_ms=$(( ms < big_ms ? ms : big_ms )) big_kb=$(( kb > big_kb ? kb : big_kb ))
+done
 note "the window after: $small_ms ms with a small file, $big_ms ms with 100 MB; memory $small_kb kB and $big_kb kB"
 # Reading the whole file took 0.8 s more on a quiet machine: the bound is 300 ms over the small
 # file's start, which a start's spread under load and the polling for the window stay within.
