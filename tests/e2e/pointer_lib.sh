@@ -33,3 +33,12 @@ more_moves_until() {
   sleep 1
   "$@"
 }
+
+# Under Wine (after wine_lib.sh): a burst of 31 moves within a second, with more of the same
+# burst where Wine merged some, ends the saver WINE_PID within 10 s.
+wine_burst_ends() {
+  gone() { ! wine_alive "$WINE_PID"; }
+  move_burst 31 200 300
+  more_moves_until 10 500 350 gone || true
+  wine_expect_end "$WINE_PID" 10 || wine_die "a burst of 31 moves within a second did not end the saver ($WINE_SEEN)"
+}

@@ -15,18 +15,9 @@ start_saver /s
 # The pointer rests far on the second monitor, where every change below moves it.
 xdotool mousemove 2200 1000
 sleep 2.5  # a rest: that move no longer counts towards a burst
-# Each change in turn: the second monitor goes (the pointer is moved onto the primary), comes
-# back on the left, goes below, comes back on the right at a smaller size, and so on.
-layouts=(
-  "--output DUMMY1 --off"
-  "--output DUMMY1 --mode 1280x1024 --left-of DUMMY0"
-  "--output DUMMY1 --mode 800x600 --below DUMMY0"
-  "--output DUMMY0 --mode 800x600 --output DUMMY1 --mode 1280x1024 --right-of DUMMY0"
-  "--output DUMMY0 --mode 1024x768 --output DUMMY1 --mode 1280x1024 --right-of DUMMY0"
-)
 for i in $(seq 0 59); do
   # shellcheck disable=SC2086
-  xrandr ${layouts[i % ${#layouts[@]}]} || fail "xrandr could not make change $i"
+  xrandr ${LAYOUT_CHANGES[i % ${#LAYOUT_CHANGES[@]}]} || fail "xrandr could not make change $i"
   pid_alive "$SAVER_PID" || fail "the saver ended at layout change $((i + 1)), the pointer untouched"
 done
 # The last change settles: the window covers the desktop again.

@@ -1,5 +1,16 @@
 # Helpers of the tests with several monitors (Linux and Wine), sourced after ../lib.sh.
 
+# xrandr's arguments for a round of layout changes on two dummy outputs: the second monitor goes
+# (the pointer on it is moved onto the primary), comes back on the left, goes below, comes back
+# on the right at a smaller size, and the first takes its own size back.
+LAYOUT_CHANGES=(
+  "--output DUMMY1 --off"
+  "--output DUMMY1 --mode 1280x1024 --left-of DUMMY0"
+  "--output DUMMY1 --mode 800x600 --below DUMMY0"
+  "--output DUMMY0 --mode 800x600 --output DUMMY1 --mode 1280x1024 --right-of DUMMY0"
+  "--output DUMMY0 --mode 1024x768 --output DUMMY1 --mode 1280x1024 --right-of DUMMY0"
+)
+
 # Checks one monitor's part of a screenshot: the background in its top corners, the trunk (10
 # black pixels wide, 95 rows up from its bottom edge) at its own bottom centre, and branches in
 # the colour tables' colours. check_monitor PNG WxH+X+Y [MIN_BRANCH_PIXELS]

@@ -6,6 +6,7 @@ set -euo pipefail
 export WINE_MONITORS="1024x768 1280x1024 right-of"
 source "$(dirname "$0")/../windows/wine_lib.sh"
 source "$(dirname "$0")/../pointer_lib.sh"
+source "$(dirname "$0")/monitors_lib.sh"
 wine_setup
 
 # The pointer rests far on the second monitor, where the changes below move it.
@@ -13,25 +14,15 @@ xdotool mousemove 2200 1000
 wine_start /s
 wine_wait_window Talvane_Main 30 || wine_die "no saver window: $(cat "$WINE_TMP/scr.err")"
 sleep 2.5  # a rest: the move before the start no longer counts towards a burst
-layouts=(
-  "--output DUMMY1 --off"
-  "--output DUMMY1 --mode 1280x1024 --left-of DUMMY0"
-  "--output DUMMY1 --mode 800x600 --below DUMMY0"
-  "--output DUMMY0 --mode 800x600 --output DUMMY1 --mode 1280x1024 --right-of DUMMY0"
-  "--output DUMMY0 --mode 1024x768 --output DUMMY1 --mode 1280x1024 --right-of DUMMY0"
-)
 # A change every 0.3 s: Wine passes the pointer's moves of each on (changes in a heap give it
 # moves in a heap, which it merges), and looks at the monitors only every 3 s.
 for i in $(seq 0 59); do
   # shellcheck disable=SC2086
-  xrandr ${layouts[i % ${#layouts[@]}]} || wine_die "xrandr could not make change $i"
+  xrandr ${LAYOUT_CHANGES[i % ${#LAYOUT_CHANGES[@]}]} || wine_die "xrandr could not make change $i"
   stays_for 0.3 wine_alive "$WINE_PID" || wine_die "the saver ended at layout change $((i + 1)), the pointer untouched"
 done
 # Wine looks at the monitors every 3 s: within this time the last change is taken.
 WAIT_EVERY=0.1 stays_for 4 wine_alive "$WINE_PID" || wine_die "the saver ended after the 60 layout changes, the pointer untouched"
 wine_expect_tree "$WINE_TMP/after.png" || wine_die "no tree after the changes"
-gone() { ! wine_alive "$WINE_PID"; }
-move_burst 31 200 300
-more_moves_until 10 500 350 gone || true
-wine_expect_end "$WINE_PID" 10 || wine_die "a burst of 31 moves within a second did not end the saver ($WINE_SEEN)"
+wine_burst_ends
 echo "PASS: layout changes do not end the saver, a burst does"

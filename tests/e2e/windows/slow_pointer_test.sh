@@ -15,8 +15,5 @@ slow_moves 200 300 400 1
 echo "-- 200 moves in $(( $(date +%s) - start_s )) s"
 wine_alive "$WINE_PID" || wine_die "200 one-pixel moves a second apart ended the saver"
 wine_expect_tree "$WINE_TMP/drift.png" || wine_die "no tree is drawn after the drift"
-gone() { ! wine_alive "$WINE_PID"; }
-move_burst 31 200 300
-more_moves_until 10 500 350 gone || true
-wine_expect_end "$WINE_PID" 10 || wine_die "a burst of 31 moves within a second did not end the saver ($WINE_SEEN)"
+wine_burst_ends
 echo "PASS: a slow drift does not end the saver, a burst does"
